@@ -1,0 +1,123 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/dac.h"
+#include "platform/host.h"
+#include "platform/memory.h"
+#include "platform/pc.h"
+
+namespace selfshow {
+
+// Input at a moment of virtual time: a BIOS key code, or Ctrl-Break.
+struct ScriptedInput {
+  enum class Kind { Key, CtrlBreak };
+  std::int64_t atUs = 0;
+  Kind kind = Kind::Key;
+  std::uint16_t code = 0;
+
+  static ScriptedInput key(std::int64_t atUs, std::uint16_t code) { return {atUs, Kind::Key, code}; }
+  static ScriptedInput ctrlBreak(std::int64_t atUs) { return {atUs, Kind::CtrlBreak, 0}; }
+};
+
+// What a person would have seen and heard, in virtual time.
+namespace trace {
+struct ModeRequest {
+  std::int64_t atUs;
+  std::uint8_t mode;
+  bool taken;  // false: the display refused it
+};
+struct DacUpload {
+  std::int64_t atUs;
+  int firstRegister;
+  int count;
+  std::array<DacColor, Dac::kRegisters> registers;  // the whole DAC after the load
+};
+struct FrameWrite {
+  std::int64_t atUs;
+  std::vector<std::uint8_t> pixels;  // the 320×200 shown bytes after the write
+};
+struct Speaker {
+  std::int64_t atUs;
+  SpeakerOutput output;  // sounding with its divisor, or still
+};
+struct InputDelivered {
+  std::int64_t atUs;
+  ScriptedInput input;
+};
+struct Console {
+  std::int64_t atUs;
+  std::string text;
+};
+}  // namespace trace
+
+using TraceEvent = std::variant<trace::ModeRequest, trace::DacUpload, trace::FrameWrite, trace::Speaker,
+                                trace::InputDelivered, trace::Console>;
+
+struct Trace {
+  std::vector<TraceEvent> events;
+  int exitCode = -1;
+
+  // All events of one kind, in order.
+  template <typename Event>
+  [[nodiscard]] std::vector<Event> all() const {
+    std::vector<Event> out;
+    for (const auto& e : events) {
+      if (const auto* hit = std::get_if<Event>(&e)) out.push_back(*hit);
+    }
+    return out;
+  }
+  [[nodiscard]] std::string consoleText() const;
+};
+
+struct HeadlessOptions {
+  std::string ownFile;  // the file that plays the program's own file
+  std::vector<ScriptedInput> script;
+  bool refuseVga = false;  // a display that will not take mode 13h
+};
+
+// A host with a virtual clock: time passes only when the show waits, and a
+// 30-second fade runs in microseconds. Keys arrive as scripted. A key wait
+// with no input left would hang a real machine; here it is a test error
+// (std::logic_error).
+class HeadlessHost final : public Host {
+ public:
+  explicit HeadlessHost(HeadlessOptions options);
+
+  [[nodiscard]] const Trace& trace() const { return trace_; }
+  Trace& trace() { return trace_; }
+
+  std::int64_t nowUs() override { return nowUs_; }
+  void passTime(Pc& pc, std::int64_t untilUs) override;
+  void waitForInput(Pc& pc) override;
+  void pollInput(Pc& pc) override;
+  bool takeVideoMode(std::uint8_t mode) override;
+  void dacLoaded(const Pc& pc, int firstRegister, int count) override;
+  void frameBufferWritten(const Pc& pc) override;
+  void speakerChanged(SpeakerOutput output, std::int64_t atUs) override;
+  void writeConsole(std::string_view text) override;
+  std::string_view ownProgramPath() override { return options_.ownFile; }
+
+ private:
+  void deliverNext(Pc& pc);
+
+  HeadlessOptions options_;
+  std::size_t nextInput_ = 0;
+  std::int64_t nowUs_ = 0;
+  Trace trace_;
+};
+
+// Runs the show once on a fresh PC and hands back the trace with its exit
+// code, and the PC as the run left it.
+struct HeadlessRun {
+  Trace trace;
+  std::unique_ptr<Pc> pc;
+};
+[[nodiscard]] HeadlessRun runHeadless(HeadlessOptions options);
+
+}  // namespace selfshow

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <span>
+
+#include "picture/picture_block.h"
+#include "platform/platform.h"
+
+namespace selfshow {
+
+// The reads of the own file, in the order the show makes them. Each goes
+// straight to its destination and tests nothing: a short read leaves the rest
+// of its destination as it was.
+
+// Brings the file position to the block's first byte. A leading part that fits
+// the scratch area is read into it; a longer one (our program file is larger
+// than the 8 KiB a DOS one was held to) is passed over by moving the position.
+void readLeadingPart(Platform& platform, DosFile& file, std::span<std::uint8_t, kScratchAreaBytes> scratchArea);
+
+void readBlockPalette(Platform& platform, DosFile& file, std::span<std::uint8_t, kPaletteBytes> palette);
+
+// The pixels and the seven off-screen bytes, in one read, into video memory.
+void readImage(Platform& platform, DosFile& file);
+
+// Five reads of one byte, in block order.
+void readTrailer(Platform& platform, DosFile& file, BlockTrailer& trailer);
+
+}  // namespace selfshow

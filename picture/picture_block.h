@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace selfshow {
+
+// The picture block that ends every self-showing file: palette, image, seven
+// off-screen bytes and the five show settings, with no header, length or
+// checksum. Its size is the only sign that a file carries one.
+inline constexpr std::size_t kPaletteBytes = 768;
+inline constexpr std::size_t kPixelBytes = 64000;
+inline constexpr std::size_t kOffscreenBytes = 7;
+inline constexpr std::size_t kTrailerBytes = 5;
+inline constexpr std::size_t kBlockSize = kPaletteBytes + kPixelBytes + kOffscreenBytes + kTrailerBytes;
+static_assert(kBlockSize == 64780);
+
+inline constexpr std::size_t kPaletteOffset = 0;
+inline constexpr std::size_t kPixelsOffset = kPaletteOffset + kPaletteBytes;
+inline constexpr std::size_t kOffscreenOffset = kPixelsOffset + kPixelBytes;
+inline constexpr std::size_t kTrailerOffset = kOffscreenOffset + kOffscreenBytes;
+// The image and the off-screen bytes travel in one read.
+inline constexpr std::size_t kImageReadBytes = kPixelBytes + kOffscreenBytes;
+
+// The show's largest leading part that the reads store; a longer one is passed
+// over by moving the file position.
+inline constexpr std::size_t kScratchAreaBytes = 8192;
+
+// The highest intensity the DAC takes, and the palette entry the show never
+// uploads.
+inline constexpr std::uint8_t kMaxIntensity = 63;
+inline constexpr std::size_t kUnshownEntry = 255;
+
+using PaletteBuffer = std::array<std::uint8_t, kPaletteBytes>;
+
+// The five settings. A flag is on for every value but 0; writers store 1.
+struct BlockTrailer {
+  std::uint8_t fadeInFlag = 0;
+  std::uint8_t fadeOutFlag = 0;
+  std::uint8_t toneInFlag = 0;
+  std::uint8_t toneOutFlag = 0;
+  std::uint8_t stepDelay = 0;  // ms of wait after each fade pass
+  friend constexpr bool operator==(const BlockTrailer&, const BlockTrailer&) = default;
+};
+
+// The block as one value, for the tools that write and inspect files. The
+// show itself never holds one: its reads go straight to their destinations.
+struct PictureBlock {
+  PaletteBuffer blockPalette{};
+  std::array<std::uint8_t, kPixelBytes> blockPixels{};
+  std::array<std::uint8_t, kOffscreenBytes> offscreenBytes{};
+  BlockTrailer trailer{};
+
+  void writeTo(std::span<std::uint8_t, kBlockSize> out) const;
+  [[nodiscard]] static PictureBlock readFrom(std::span<const std::uint8_t, kBlockSize> in);
+  friend bool operator==(const PictureBlock&, const PictureBlock&) = default;
+};
+
+// Admission by size: the length of the leading part for a file of `fileSize`
+// bytes, or nothing if the file cannot hold a block (64,780 bytes or less,
+// the block alone included).
+[[nodiscard]] constexpr std::optional<std::int64_t> leadingPartLength(std::int64_t fileSize) {
+  if (fileSize <= static_cast<std::int64_t>(kBlockSize)) return std::nullopt;
+  return fileSize - static_cast<std::int64_t>(kBlockSize);
+}
+
+}  // namespace selfshow

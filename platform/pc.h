@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/dac.h"
+#include "platform/key_buffer.h"
+#include "platform/memory.h"
+#include "platform/speaker.h"
+
+namespace selfshow {
+
+inline constexpr std::uint8_t kTextMode = 0x03;
+inline constexpr std::uint8_t kVgaMode = 0x13;
+
+// The emulated machine: what a host reads to present it (frame buffer, DAC,
+// video mode, speaker) and what it feeds (keys, Ctrl-Break). It knows nothing
+// of any host; the services over it live in Platform.
+//
+// About 1 MiB in size: make it once, before the run, on the heap.
+struct Pc {
+  Memory memory;
+  Dac dac;
+  Speaker speaker;
+  KeyBuffer keys;
+  std::uint8_t videoMode = kTextMode;
+  bool breakFlag = false;  // raised by Ctrl-Break, tested by the key wait and the console
+
+  // A key as the keyboard interrupt would store it: false if the buffer is full.
+  bool typeKey(std::uint16_t code) { return keys.push(code); }
+
+  // The BIOS's Ctrl-Break handling: raise the flag and queue the all-zero key.
+  void pressCtrlBreak() {
+    breakFlag = true;
+    keys.push(0x0000);
+  }
+};
+
+}  // namespace selfshow

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string_view>
+
+#include "effects/run_state.h"
+#include "platform/platform.h"
+
+namespace selfshow {
+
+// Code page 437 text: each ─ is byte C4h.
+inline constexpr std::string_view badSizeMessage =
+    "To be used by VELDRAN Only \xC4 Unacceptable File Size \xC4 File Corrupt";
+inline constexpr std::string_view noVgaMessage = "This Program Requires VGA";
+
+// Refusals end with a code of their own, so that a caller can tell them from a
+// show that ran to its end (0) or was broken off (255).
+inline constexpr int kExitShown = 0;
+inline constexpr int kExitBadSize = 1;
+inline constexpr int kExitNoVga = 2;
+inline constexpr int kExitBreak = 255;
+
+// Sends palette entries 0 to 254 of `currentPalette` to DAC registers 0 to 254
+// in one BIOS call. Register 255 is never loaded.
+void uploadPalette(RunState& state, Platform& platform);
+
+// The program's driver: admits the own file by its size, sets up and checks
+// the display, loads the picture behind a black palette, fades it in, waits
+// for a key, fades it out and returns to text mode. Every path ends in
+// Platform::terminate.
+class ShowSequence {
+ public:
+  explicit ShowSequence(Platform& platform);
+  [[noreturn]] void run();
+
+ private:
+  void refuse(std::string_view message, int exitCode);
+  void takeKey();
+
+  Platform& platform_;
+  RunState state_;
+};
+
+}  // namespace selfshow

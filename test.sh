@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test.
+#   ./test.sh              the normal build, warnings as errors
+#   BUILD_DIR=... ./test.sh  another build folder
+#   CMAKE_ARGS="-DSELFSHOW_SANITIZE=ON" BUILD_DIR=build-asan ./test.sh
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/install-deps.sh
+build=${BUILD_DIR:-build}
+# shellcheck disable=SC2086
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELFSHOW_WERROR=ON ${CMAKE_ARGS:-}
+cmake --build "$build"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
