@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/speaker.h"
+
+namespace selfshow {
+
+// Turns the PC speaker's timestamped changes into mono PCM: a band-limited
+// square wave at kPitClockHz / divisor while sounding, silence otherwise. The
+// wave keeps its phase across pitch changes, starts and stops without a click,
+// and a pitch above the audible range sounds as silence. One renderer serves
+// the desktop's audio device and the preview's WAV file.
+//
+// Stream time: sample n of the stream sits at originUs + n × 1e6 / sampleRate
+// on the show's clock. A change takes effect at the sample of its time; a
+// change stamped earlier than the samples already rendered takes effect at
+// the next sample rendered. Not thread-safe: a host that renders on another
+// thread hands the changes over itself.
+class SpeakerSound {
+ public:
+  static constexpr float kVolume = 0.25f;  // peak amplitude of the square wave
+  static constexpr int kPendingChanges = 1024;
+
+  SpeakerSound(int sampleRate, std::int64_t originUs);
+
+  // Changes come in time order. Returns false (and drops it) when
+  // kPendingChanges changes are already waiting to be rendered.
+  bool push(SpeakerOutput output, std::int64_t atUs);
+
+  // Renders the next samples of the stream, in -kVolume to kVolume.
+  void render(std::span<float> samples);
+
+  [[nodiscard]] int sampleRate() const;
+  // The stream time of the next sample render() will produce.
+  [[nodiscard]] std::int64_t nextSampleUs() const;
+};
+
+}  // namespace selfshow
