@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -35,6 +37,31 @@ class SpeakerSound {
   [[nodiscard]] int sampleRate() const;
   // The stream time of the next sample render() will produce.
   [[nodiscard]] std::int64_t nextSampleUs() const;
+
+ private:
+  struct Change {
+    SpeakerOutput output;
+    std::int64_t atUs = 0;
+  };
+
+  [[nodiscard]] std::int64_t sampleIndexAt(std::int64_t atUs) const;
+  void applyDueChanges();
+  void apply(SpeakerOutput output);
+  [[nodiscard]] float nextSample();
+
+  int sampleRate_;
+  std::int64_t originUs_;
+  std::int64_t nextSample_ = 0;  // index of the next sample render() produces
+
+  std::array<Change, kPendingChanges> pending_{};
+  std::size_t pendingHead_ = 0;
+  std::size_t pendingCount_ = 0;
+
+  bool audible_ = false;    // sounding at a pitch the stream can carry
+  double phase_ = 0.0;      // where in its period the wave is, 0 to 1; 0 is the rising edge
+  double phaseStep_ = 0.0;  // periods per sample of the last audible pitch
+  float gain_ = 0.0f;       // the start and stop ramp, 0 to 1
+  float gainStep_;
 };
 
 }  // namespace selfshow
