@@ -1,0 +1,199 @@
+#!/usr/bin/env python3
+"""Whole runs of selfshow under Xvfb, each beside what it is measured against.
+
+    bench/whole_runs.py BUILD_DIR
+
+BUILD_DIR is a release build holding selfshow, bench_picture and sdl_floor
+(bench/run makes one). Prints a table; bench/run takes the rows from measure().
+
+- A fade of 64 passes at stepDelay 1, 10 and 100 ms against 64 x stepDelay.
+  The show is stopped with SIGINT (Ctrl-Break) as soon as its first frame is
+  presented: the fade still runs to its end, then the key wait ends the run.
+  The same run without the fade gives the time that is not the fade (the
+  signal's way in, the key wait, the exit), which is taken off.
+- Start-up, from exec to the first presented frame, beside sdl_floor (opens a
+  window, presents one frame).
+- CPU used by all threads during a 3-second key wait.
+- Peak memory (ru_maxrss) beside sdl_floor.
+- The stripped release size of selfshow against the 64,780 bytes under which
+  the bare program is refused.
+"""
+import os
+import pathlib
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from desktop import Desktop  # noqa: E402
+
+FADE_PASSES = 64
+BLOCK_SIZE = 64780
+
+
+class Run:
+    """One program run whose first presented frame is awaited in its log."""
+
+    def __init__(self, command, env, log):
+        self.log = log
+        log.unlink(missing_ok=True)
+        env = dict(env, SELFSHOW_PRESENT_LOG=str(log))
+        self.started = time.monotonic()  # CLOCK_MONOTONIC, as the log's stamps
+        self.pid = os.posix_spawn(command[0], command, env)
+        self.status = None
+        self.rusage = None
+
+    def first_frame(self, timeout=20.0):
+        """Seconds on CLOCK_MONOTONIC at which the first frame was presented."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.log.exists():
+                for line in self.log.read_text().split("\n")[:-1]:  # whole lines only
+                    if line.strip().isdigit():
+                        return int(line) / 1e6
+            if self.status is None:
+                pid, status = os.waitpid(self.pid, os.WNOHANG)
+                if pid:
+                    self.status = status
+                    raise RuntimeError(f"the program ended before presenting a frame (status {status})")
+            time.sleep(0.0005)
+        raise RuntimeError("no frame presented in time")
+
+    def cpu_seconds(self):
+        """CPU time of all the process's threads so far, from the scheduler's own accounts (ns)."""
+        total = 0
+        for task in pathlib.Path(f"/proc/{self.pid}/task").iterdir():
+            try:
+                total += int((task / "schedstat").read_text().split()[0])
+            except (FileNotFoundError, ProcessLookupError):
+                pass  # a thread that ended meanwhile
+        return total / 1e9
+
+    def end(self, sig=None, timeout=30.0):
+        """Sends sig (if any), waits for the exit and returns its moment."""
+        if sig is not None:
+            os.kill(self.pid, sig)
+        deadline = time.monotonic() + timeout
+        while True:
+            pid, status, rusage = os.wait4(self.pid, os.WNOHANG)
+            if pid:
+                self.status, self.rusage = status, rusage
+                return time.monotonic()
+            if time.monotonic() > deadline:
+                os.kill(self.pid, signal.SIGKILL)
+                os.wait4(self.pid, 0)
+                raise RuntimeError("the program did not end in time")
+            time.sleep(0.0005)
+
+    @property
+    def exit_code(self):
+        return os.waitstatus_to_exitcode(self.status)
+
+    @property
+    def peak_rss_kib(self):
+        return self.rusage.ru_maxrss
+
+
+def find_program(build, name):
+    hits = [p for p in pathlib.Path(build).rglob(name) if p.is_file() and os.access(p, os.X_OK)]
+    if not hits:
+        raise FileNotFoundError(f"{name} is not built in {build}")
+    return hits[0]
+
+
+class WholeRuns:
+    def __init__(self, build, env, work):
+        self.env = env
+        self.work = pathlib.Path(work)
+        self.selfshow = find_program(build, "selfshow")
+        self.floor = find_program(build, "sdl_floor")
+        self.writer = find_program(build, "bench_picture")
+        self.log = self.work / "present.log"
+
+    def picture(self, fade_in, step_delay):
+        path = self.work / f"picture-{fade_in}-{step_delay}"
+        if not path.exists():
+            subprocess.run([str(self.writer), str(self.selfshow), str(path), str(fade_in), "0", str(step_delay)],
+                           check=True)
+        return path
+
+    def run(self, program):
+        return Run([str(program)], self.env, self.log)
+
+    def until_exit_after_first_frame(self, picture):
+        run = self.run(picture)
+        shown = run.first_frame()
+        ended = run.end(signal.SIGINT)
+        if run.exit_code != 255:
+            raise RuntimeError(f"Ctrl-Break ended the show with {run.exit_code}, not 255")
+        return ended - shown
+
+    def fade_ms(self, step_delay, repeats):
+        with_fade = [self.until_exit_after_first_frame(self.picture(1, step_delay)) for _ in range(repeats)]
+        without = [self.until_exit_after_first_frame(self.picture(0, step_delay)) for _ in range(repeats)]
+        return (statistics.median(with_fade) - statistics.median(without)) * 1000
+
+    def start_up(self, program, repeats, stop):
+        """Median ms from exec to the first frame, and the highest peak memory in KiB."""
+        times, peaks = [], []
+        for _ in range(repeats):
+            run = self.run(program)
+            times.append((run.first_frame() - run.started) * 1000)
+            run.end(stop)
+            peaks.append(run.peak_rss_kib)
+        return statistics.median(times), max(peaks)
+
+    def key_wait_cpu_ms(self, seconds=3.0):
+        run = self.run(self.picture(0, 0))
+        run.first_frame()
+        time.sleep(0.2)  # let the first frame's work settle
+        before = run.cpu_seconds()
+        time.sleep(seconds)
+        used = run.cpu_seconds() - before
+        run.end(signal.SIGTERM)
+        return used * 1000
+
+    def stripped_size(self):
+        stripped = self.work / "selfshow.stripped"
+        subprocess.run(["strip", "-o", str(stripped), str(self.selfshow)], check=True)
+        return stripped.stat().st_size
+
+
+def measure(build):
+    """Rows of (measurement, figure, beside, ratio)."""
+    rows = []
+    with tempfile.TemporaryDirectory(prefix="selfshow-bench-") as work, Desktop() as env:
+        runs = WholeRuns(build, env, work)
+        for step_delay, repeats in ((1, 9), (10, 5), (100, 3)):
+            fade = runs.fade_ms(step_delay, repeats)
+            nominal = FADE_PASSES * step_delay
+            rows.append((f"fade of 64 passes, stepDelay {step_delay} ms", f"{fade:.1f} ms", f"{nominal} ms",
+                         f"{fade / nominal:.3f}"))
+        show_ms, show_kib = runs.start_up(runs.picture(0, 0), 9, signal.SIGTERM)
+        floor_ms, floor_kib = runs.start_up(runs.floor, 9, None)
+        rows.append(("start-up, exec to first presented frame", f"{show_ms:.1f} ms",
+                     f"sdl_floor {floor_ms:.1f} ms", f"{show_ms / floor_ms:.2f}"))
+        cpu = runs.key_wait_cpu_ms()
+        rows.append(("CPU during a 3 s key wait", f"{cpu:.1f} ms", "3000 ms", f"{cpu / 3000:.4f}"))
+        rows.append(("peak memory (ru_maxrss)", f"{show_kib / 1024:.1f} MiB", f"sdl_floor {floor_kib / 1024:.1f} MiB",
+                     f"{show_kib / floor_kib:.2f}"))
+        size = runs.stripped_size()
+        rows.append(("selfshow, stripped release", f"{size:,} bytes", f"limit {BLOCK_SIZE:,} bytes",
+                     f"{size / BLOCK_SIZE:.3f}"))
+    return rows
+
+
+def print_table(rows):
+    print("| measurement | figure | beside | ratio |")
+    print("|---|---|---|---|")
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit("usage: bench/whole_runs.py BUILD_DIR")
+    print_table(measure(sys.argv[1]))
