@@ -1,0 +1,194 @@
+#include "veldran/image_header.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "veldran/veldran_error.h"
+
+namespace selfshow::veldran {
+
+using namespace std::literals;
+
+namespace {
+
+// Reads within the file's bytes; a read past the end means the header is
+// cut short, which is reported as such.
+class HeaderBytes {
+ public:
+  HeaderBytes(std::span<const std::uint8_t> bytes, std::string_view format) : bytes_(bytes), format_(format) {}
+
+  [[nodiscard]] bool has(std::size_t offset, std::size_t count) const {
+    return offset <= bytes_.size() && count <= bytes_.size() - offset;
+  }
+  [[nodiscard]] std::uint8_t at(std::size_t offset) const {
+    if (!has(offset, 1)) corrupt();
+    return bytes_[offset];
+  }
+  [[nodiscard]] std::uint32_t le16(std::size_t o) const { return at(o) | static_cast<std::uint32_t>(at(o + 1)) << 8; }
+  [[nodiscard]] std::uint32_t be16(std::size_t o) const { return static_cast<std::uint32_t>(at(o)) << 8 | at(o + 1); }
+  [[nodiscard]] std::uint32_t le32(std::size_t o) const { return le16(o) | le16(o + 2) << 16; }
+  [[nodiscard]] std::uint32_t be32(std::size_t o) const { return be16(o) << 16 | be16(o + 2); }
+  [[nodiscard]] bool startsWith(std::size_t offset, std::string_view text) const {
+    return has(offset, text.size()) && std::equal(text.begin(), text.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(offset),
+                                                  [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+  }
+  [[nodiscard]] std::size_t size() const { return bytes_.size(); }
+  [[noreturn]] void corrupt() const {
+    failBadInput("the " + std::string(format_) + " header is cut short or corrupt");
+  }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::string_view format_;
+};
+
+ImageHeader png(const HeaderBytes& b) {
+  if (!b.startsWith(12, "IHDR"sv)) b.corrupt();
+  return {"PNG", b.be32(16), b.be32(20)};
+}
+
+// The first start-of-frame marker holds the size; the markers before it are
+// skipped by their lengths.
+ImageHeader jpeg(const HeaderBytes& b) {
+  std::size_t at = 2;
+  for (;;) {
+    if (b.at(at) != 0xFF) b.corrupt();
+    const std::uint8_t marker = b.at(at + 1);
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (startOfFrame) return {"JPEG", b.be16(at + 7), b.be16(at + 5)};
+    if (marker == 0xD9 || marker == 0xDA) b.corrupt();  // image end or data before any frame
+    at += 2 + b.be16(at + 2);
+  }
+}
+
+// The decoder takes the first image's own size, which may differ from the
+// logical screen's, so both are read and the larger counts.
+ImageHeader gif(const HeaderBytes& b) {
+  const std::uint32_t screenWidth = b.le16(6);
+  const std::uint32_t screenHeight = b.le16(8);
+  const std::uint8_t screenFlags = b.at(10);
+  std::size_t at = 13;
+  if ((screenFlags & 0x80) != 0) at += 3u << ((screenFlags & 7) + 1);
+  for (;;) {
+    const std::uint8_t introducer = b.at(at);
+    if (introducer == 0x2C) {
+      return {"GIF", std::max(screenWidth, b.le16(at + 5)), std::max(screenHeight, b.le16(at + 7))};
+    }
+    if (introducer != 0x21) b.corrupt();
+    at += 2;  // introducer and label, then data sub-blocks up to an empty one
+    while (const std::uint8_t length = b.at(at)) at += 1u + length;
+    ++at;
+  }
+}
+
+ImageHeader bmp(const HeaderBytes& b) {
+  const std::uint32_t infoSize = b.le32(14);
+  if (infoSize == 12) return {"BMP", b.le16(18), b.le16(20)};
+  const auto height = static_cast<std::int32_t>(b.le32(22));  // negative: rows from the top
+  const auto magnitude = static_cast<std::uint64_t>(height < 0 ? -static_cast<std::int64_t>(height) : height);
+  return {"BMP", b.le32(18), magnitude};
+}
+
+ImageHeader pcx(const HeaderBytes& b) {
+  const std::uint32_t xMin = b.le16(4), yMin = b.le16(6), xMax = b.le16(8), yMax = b.le16(10);
+  if (xMax < xMin || yMax < yMin) b.corrupt();
+  return {"PCX", xMax - xMin + 1, yMax - yMin + 1};
+}
+
+ImageHeader tga(const HeaderBytes& b) { return {"TGA", b.le16(12), b.le16(14)}; }
+
+// Width and length are tags of the first image file directory.
+ImageHeader tiff(const HeaderBytes& b) {
+  const bool little = b.at(0) == 'I';
+  auto u16 = [&](std::size_t o) { return little ? b.le16(o) : b.be16(o); };
+  auto u32 = [&](std::size_t o) { return little ? b.le32(o) : b.be32(o); };
+  const std::size_t directory = u32(4);
+  const std::uint32_t entries = u16(directory);
+  std::uint64_t width = 0, height = 0;
+  for (std::uint32_t i = 0; i < entries; ++i) {
+    const std::size_t entry = directory + 2 + 12 * i;
+    const std::uint32_t tag = u16(entry);
+    const std::uint32_t value = u16(entry + 2) == 3 ? u16(entry + 8) : u32(entry + 8);  // SHORT or LONG
+    if (tag == 256) width = value;
+    if (tag == 257) height = value;
+  }
+  return {"TIFF", width, height};
+}
+
+ImageHeader webp(const HeaderBytes& b) {
+  if (b.startsWith(12, "VP8 "sv)) {
+    if (b.at(23) != 0x9D || b.at(24) != 0x01 || b.at(25) != 0x2A) b.corrupt();
+    return {"WebP", b.le16(26) & 0x3FFF, b.le16(28) & 0x3FFF};
+  }
+  if (b.startsWith(12, "VP8L"sv)) {
+    const std::uint32_t bits = b.le32(21);
+    return {"WebP", (bits & 0x3FFF) + 1, ((bits >> 14) & 0x3FFF) + 1};
+  }
+  if (b.startsWith(12, "VP8X"sv)) {
+    const std::uint32_t width = b.le16(24) | static_cast<std::uint32_t>(b.at(26)) << 16;
+    const std::uint32_t height = b.le16(27) | static_cast<std::uint32_t>(b.at(29)) << 16;
+    return {"WebP", width + 1u, height + 1u};
+  }
+  b.corrupt();
+}
+
+ImageHeader qoi(const HeaderBytes& b) { return {"QOI", b.be32(4), b.be32(8)}; }
+
+// P1 to P6: magic, then width and height as decimal text, with # comments.
+ImageHeader pnm(const HeaderBytes& b) {
+  std::size_t at = 2;
+  auto number = [&] {
+    for (;;) {
+      const char c = static_cast<char>(b.at(at));
+      if (c == '#') {
+        while (b.at(at) != '\n') ++at;
+      } else if (std::isspace(static_cast<unsigned char>(c))) {
+        ++at;
+      } else {
+        break;
+      }
+    }
+    std::uint64_t value = 0;
+    int digits = 0;
+    while (std::isdigit(b.at(at)) && digits < 12) {
+      value = value * 10 + (b.at(at++) - '0');
+      ++digits;
+    }
+    if (digits == 0) b.corrupt();
+    return value;
+  };
+  const std::uint64_t width = number();
+  return {"PNM", width, number()};
+}
+
+std::string lowercase(std::string_view text) {
+  std::string out(text);
+  std::ranges::transform(out, out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+}  // namespace
+
+std::optional<ImageHeader> readImageHeader(std::span<const std::uint8_t> bytes, std::string_view extension) {
+  const HeaderBytes sniff(bytes, "");
+  if (sniff.startsWith(0, "\x89PNG\r\n\x1A\n"sv)) return png(HeaderBytes(bytes, "PNG"));
+  if (sniff.startsWith(0, "\xFF\xD8\xFF"sv)) return jpeg(HeaderBytes(bytes, "JPEG"));
+  if (sniff.startsWith(0, "GIF87a"sv) || sniff.startsWith(0, "GIF89a"sv)) return gif(HeaderBytes(bytes, "GIF"));
+  if (sniff.startsWith(0, "BM"sv)) return bmp(HeaderBytes(bytes, "BMP"));
+  if (sniff.startsWith(0, "II*\0"sv) || sniff.startsWith(0, "MM\0*"sv)) return tiff(HeaderBytes(bytes, "TIFF"));
+  if (sniff.startsWith(0, "RIFF"sv) && sniff.startsWith(8, "WEBP"sv)) return webp(HeaderBytes(bytes, "WebP"));
+  if (sniff.startsWith(0, "qoif"sv)) return qoi(HeaderBytes(bytes, "QOI"));
+  if (sniff.has(0, 3) && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6' && std::isspace(bytes[2])) {
+    return pnm(HeaderBytes(bytes, "PNM"));
+  }
+  if (sniff.has(0, 3) && bytes[0] == 0x0A && bytes[1] <= 5 && bytes[2] == 1) return pcx(HeaderBytes(bytes, "PCX"));
+  if (lowercase(extension) == ".tga") return tga(HeaderBytes(bytes, "TGA"));
+  return std::nullopt;
+}
+
+}  // namespace selfshow::veldran

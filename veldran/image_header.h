@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace selfshow::veldran {
+
+// An image file's format and dimensions as its header states them, read
+// before anything is decoded so that an absurd size is refused without
+// allocating for it.
+struct ImageHeader {
+  std::string_view format;   // "PNG", "JPEG", ...: also the type name SDL_image takes
+  std::uint64_t width = 0;
+  std::uint64_t height = 0;
+};
+
+// The formats veldran reads, for messages.
+inline constexpr std::string_view kReadableFormats = "PNG, JPEG, GIF, BMP, PCX, TGA, TIFF, WebP, QOI or PNM";
+
+// The header of `bytes`, or nothing if they are in none of the formats veldran
+// reads. TGA carries no signature, so it is taken on its extension. A header
+// that is recognised but cut short or nonsensical is an error (bad input).
+[[nodiscard]] std::optional<ImageHeader> readImageHeader(std::span<const std::uint8_t> bytes,
+                                                         std::string_view extension);
+
+}  // namespace selfshow::veldran

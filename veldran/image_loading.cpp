@@ -1,0 +1,126 @@
+#include "veldran/image_loading.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "picture/picture_block.h"
+#include "veldran/image_header.h"
+#include "veldran/vga_geometry.h"
+#include "veldran/veldran_error.h"
+
+namespace selfshow::veldran {
+
+namespace {
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// Far above any sensible photograph, and within what SDL's memory reader takes.
+constexpr std::streamoff kMaxFileBytes = std::streamoff{1} << 30;
+
+std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) failBadInput("cannot read " + path.string() + ": " + std::strerror(errno));
+  const auto size = static_cast<std::streamoff>(in.tellg());
+  if (size < 0) failBadInput("cannot read " + path.string());
+  if (size > kMaxFileBytes) {
+    failBadInput(path.string() + " is over " + std::to_string(kMaxFileBytes >> 20) + " MiB, more than veldran takes");
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), size);
+  if (!in) failBadInput("cannot read " + path.string());
+  return bytes;
+}
+
+void refuseAbsurdSize(const std::filesystem::path& path, const ImageHeader& header) {
+  const std::string size = std::to_string(header.width) + "×" + std::to_string(header.height);
+  if (header.width == 0 || header.height == 0) {
+    failBadInput(path.string() + ": the " + std::string(header.format) + " header gives a size of " + size +
+                 " pixels; the file is corrupt");
+  }
+  if (header.width > kMaxImageSide || header.height > kMaxImageSide ||
+      header.width * header.height > kMaxImagePixels) {
+    failBadInput(path.string() + ": the image is " + size + " pixels, more than veldran takes (" +
+                 std::to_string(kMaxImagePixels / 1'000'000) + " megapixels, " + std::to_string(kMaxImageSide) +
+                 " on a side); scale it down first");
+  }
+}
+
+RgbaImage toRgba(SDL_Surface* surface) {
+  const Surface converted(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
+  if (!converted) failBadInput(std::string("cannot convert the image: ") + SDL_GetError());
+  RgbaImage image{converted->w, converted->h, {}};
+  image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+  const auto rowBytes = static_cast<std::size_t>(image.width) * sizeof(Rgba8);
+  for (int y = 0; y < image.height; ++y) {
+    std::memcpy(image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width),
+                static_cast<const std::uint8_t*>(converted->pixels) + static_cast<std::ptrdiff_t>(y) * converted->pitch,
+                rowBytes);
+  }
+  return image;
+}
+
+// A colour key makes its entry transparent; otherwise an entry is as opaque
+// as its own alpha says.
+IndexedImage toIndexed(SDL_Surface* surface) {
+  const SDL_Palette* palette = surface->format->palette;
+  IndexedImage image;
+  Uint32 key = 0;
+  const bool keyed = SDL_GetColorKey(surface, &key) == 0;
+  for (int i = 0; i < palette->ncolors; ++i) {
+    const SDL_Color c = palette->colors[i];
+    const bool transparent = keyed && key == static_cast<Uint32>(i);
+    image.palette.push_back(Rgba8{c.r, c.g, c.b, transparent ? std::uint8_t{0} : c.a});
+  }
+  image.indices.resize(kPixelBytes);
+  for (int y = 0; y < kVgaHeight; ++y) {
+    std::memcpy(image.indices.data() + static_cast<std::size_t>(y) * kVgaWidth,
+                static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                kVgaWidth);
+  }
+  // An index past the palette's end shows as black, as a decoder would show it.
+  for (const std::uint8_t index : image.indices) {
+    if (index >= image.palette.size()) image.palette.resize(index + 1u, Rgba8{0, 0, 0, 255});
+  }
+  return image;
+}
+
+}  // namespace
+
+LoadedImage loadImage(const std::filesystem::path& path) {
+  const std::vector<std::uint8_t> bytes = readWholeFile(path);
+  std::optional<ImageHeader> header;
+  try {
+    header = readImageHeader(bytes, path.extension().string());
+  } catch (const VeldranError& error) {
+    failBadInput(path.string() + ": " + error.what());
+  }
+  if (!header) {
+    failBadInput(path.string() + " is not an image veldran can read (it reads " + std::string(kReadableFormats) + ")");
+  }
+  refuseAbsurdSize(path, *header);
+
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  const Surface surface(IMG_LoadTyped_RW(source, 1, header->format == "TGA" ? "TGA" : nullptr));
+  if (!surface) {
+    failBadInput(path.string() + ": cannot decode the " + std::string(header->format) + " image (" + IMG_GetError() +
+                 "); the file is corrupt or cut short");
+  }
+  LoadedImage loaded{toRgba(surface.get()), std::nullopt};
+  if (surface->w == kVgaWidth && surface->h == kVgaHeight && surface->format->BitsPerPixel == 8 &&
+      surface->format->palette != nullptr) {
+    loaded.indexed = toIndexed(surface.get());
+  }
+  return loaded;
+}
+
+}  // namespace selfshow::veldran

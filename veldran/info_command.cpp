@@ -1,0 +1,61 @@
+#include <cstdio>
+#include <string>
+
+#include "veldran/block_checks.h"
+#include "veldran/command_line.h"
+#include "veldran/commands.h"
+#include "veldran/self_showing_file.h"
+#include "veldran/veldran_error.h"
+
+namespace selfshow::veldran {
+
+namespace {
+
+void line(std::string_view label, const std::string& value) {
+  std::printf("%-14s %s\n", std::string(label).c_str(), value.c_str());
+}
+
+std::string flag(std::uint8_t value) {
+  if (value == 0) return "off";
+  if (value == 1) return "on";
+  return "on (stored as " + std::to_string(value) + ")";
+}
+
+std::string count(int n, std::string_view what) { return "  " + std::to_string(n) + " " + std::string(what); }
+
+std::string fade(int passes, int stepDelayMs) {
+  if (passes == 0) return "none";
+  return std::to_string(passes) + " passes × " + std::to_string(stepDelayMs) + " ms = " +
+         std::to_string(passes * stepDelayMs) + " ms";
+}
+
+}  // namespace
+
+int infoCommand(std::span<const std::string> argv) {
+  const Arguments args("info", argv, {}, 1);
+  if (args.wantsHelp()) return printHelp();
+  const SelfShowingFile file = readSelfShowingFile(args.operand(0));
+  const BlockTrailer& t = file.block.trailer;
+  const BlockChecks checks = checkBlock(file.block);
+  const FadeTiming timing = fadeTiming(file.block);
+
+  line("file", args.operand(0));
+  line("size", std::to_string(file.fileSize) + " bytes");
+  line("leading part", std::to_string(file.leadingPartLength) + " bytes (the show program)");
+  line("fade in", flag(t.fadeInFlag));
+  line("fade out", flag(t.fadeOutFlag));
+  line("tone in", flag(t.toneInFlag));
+  line("tone out", flag(t.toneOutFlag));
+  line("step delay", std::to_string(t.stepDelay) + " ms");
+  line("colours", std::to_string(checks.paletteEntriesInUse) + " palette entries in use");
+  line("writer rules", checks.followWriterRules() ? "followed" : "broken");
+  std::printf("%s\n%s\n%s\n%s\n", count(checks.paletteBytesAbove63, "palette bytes above 63 in entries 0 to 254").c_str(),
+              count(checks.pixelsOfColour255, "pixels of colour 255").c_str(),
+              count(checks.nonZeroOffscreenBytes, "non-zero off-screen bytes").c_str(),
+              count(checks.flagsNotZeroOrOne, "flags stored as neither 0 nor 1").c_str());
+  line("fade-in time", fade(timing.fadeInPasses, t.stepDelay));
+  line("fade-out time", fade(timing.fadeOutPasses, t.stepDelay));
+  return kExitOk;
+}
+
+}  // namespace selfshow::veldran

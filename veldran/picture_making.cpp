@@ -1,0 +1,21 @@
+#include "veldran/picture_making.h"
+
+#include <algorithm>
+
+#include "veldran/native_art.h"
+#include "veldran/quantize.h"
+#include "veldran/screen_resize.h"
+#include "veldran/veldran_error.h"
+
+namespace selfshow::veldran {
+
+void drawPicture(const LoadedImage& image, const PictureOptions& options, PictureBlock& block) {
+  std::ranges::fill(block.offscreenBytes, std::uint8_t{0});
+  if (image.indexed) {
+    if (keepNativeArt(*image.indexed, block)) return;
+    reportWarning("the 320×200 image uses all 256 colours; it is reduced to the 255 the show displays");
+  }
+  quantizeInto(resizeToScreen(image.rgba, options.fit), options.dither, block);
+}
+
+}  // namespace selfshow::veldran

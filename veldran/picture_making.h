@@ -1,0 +1,19 @@
+#pragma once
+
+#include "picture/picture_block.h"
+#include "veldran/rgba_image.h"
+#include "veldran/vga_geometry.h"
+
+namespace selfshow::veldran {
+
+struct PictureOptions {
+  Fit fit = Fit::contain;
+  float dither = 1.0f;  // 0 (none) to 1 (full)
+};
+
+// Fills the block's palette and pixels from an image: native VGA art is kept
+// as it is; anything else is fitted to the screen and quantized. The
+// off-screen bytes are zero, and the trailer is left as it is.
+void drawPicture(const LoadedImage& image, const PictureOptions& options, PictureBlock& block);
+
+}  // namespace selfshow::veldran
