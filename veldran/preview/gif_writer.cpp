@@ -1,0 +1,89 @@
+#include "veldran/preview/gif_writer.h"
+
+#include <gif_lib.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/dac.h"
+#include "platform/memory.h"
+
+namespace selfshow::veldran {
+
+namespace {
+
+// giflib hands its encoded bytes to this function, one block at a time.
+int appendBytes(GifFileType* gif, const GifByteType* bytes, int length) {
+  auto& out = *static_cast<std::vector<std::uint8_t>*>(gif->UserData);
+  out.insert(out.end(), bytes, bytes + length);
+  return length;
+}
+
+void check(int result, const GifFileType* gif, const char* step) {
+  if (result != GIF_OK) throw std::runtime_error(std::string("GIF encoder: ") + step + ": " + GifErrorString(gif->Error));
+}
+
+struct GifCloser {
+  void operator()(GifFileType* gif) const { (void)EGifCloseFile(gif, nullptr); }
+};
+struct ColorMapFreer {
+  void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
+};
+
+// The Netscape application extension: loop count 0 plays forever.
+void putLoopForever(GifFileType* gif) {
+  static constexpr GifByteType kApplication[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+  static constexpr GifByteType kLoop[] = {1, 0, 0};
+  check(EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE), gif, "loop");
+  check(EGifPutExtensionBlock(gif, sizeof kApplication, kApplication), gif, "loop");
+  check(EGifPutExtensionBlock(gif, sizeof kLoop, kLoop), gif, "loop");
+  check(EGifPutExtensionTrailer(gif), gif, "loop");
+}
+
+void putFrame(GifFileType* gif, const GifFrame& frame) {
+  GraphicsControlBlock control{};
+  control.DisposalMode = DISPOSE_DO_NOT;
+  control.UserInputFlag = false;
+  control.DelayTime = frame.delayCs;
+  control.TransparentColor = NO_TRANSPARENT_COLOR;
+  GifByteType extension[4];
+  const auto size = EGifGCBToExtension(&control, extension);
+  check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(size), extension), gif, "frame delay");
+
+  const std::unique_ptr<ColorMapObject, ColorMapFreer> colors(GifMakeMapObject(Dac::kRegisters, nullptr));
+  if (!colors) throw std::runtime_error("GIF encoder: out of memory");
+  for (int i = 0; i < Dac::kRegisters; ++i) {
+    const DacColor c = (*frame.registers)[static_cast<std::size_t>(i)];
+    colors->Colors[i] = {dacToRgb8(c.red), dacToRgb8(c.green), dacToRgb8(c.blue)};
+  }
+  constexpr int kWidth = static_cast<int>(kScreenWidth);
+  constexpr int kHeight = static_cast<int>(kScreenHeight);
+  check(EGifPutImageDesc(gif, 0, 0, kWidth, kHeight, false, colors.get()), gif, "frame");
+  // giflib takes the pixels through a non-const pointer but only reads them.
+  auto* pixels = const_cast<GifPixelType*>(frame.pixels->data());
+  check(EGifPutLine(gif, pixels, kWidth * kHeight), gif, "pixels");
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encodeGif(std::span<const GifFrame> frames,
+                                    const std::function<void(std::size_t done)>& progress) {
+  std::vector<std::uint8_t> out;
+  int error = 0;
+  std::unique_ptr<GifFileType, GifCloser> gif(EGifOpen(&out, appendBytes, &error));
+  if (!gif) throw std::runtime_error(std::string("GIF encoder: ") + GifErrorString(error));
+  EGifSetGifVersion(gif.get(), true);  // GIF89a: frame delays and the loop
+  check(EGifPutScreenDesc(gif.get(), static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight), 8, 0, nullptr),
+        gif.get(), "screen");
+  putLoopForever(gif.get());
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    putFrame(gif.get(), frames[i]);
+    if (progress) progress(i + 1);
+  }
+  // Closing writes the trailer and frees the encoder, whatever it reports.
+  if (EGifCloseFile(gif.release(), &error) != GIF_OK) throw std::runtime_error(std::string("GIF encoder: ") + GifErrorString(error));
+  return out;
+}
+
+}  // namespace selfshow::veldran

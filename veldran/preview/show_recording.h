@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hosts/headless/headless_host.h"
+#include "picture/picture_block.h"
+
+namespace selfshow::veldran {
+
+// When the one key of the show is pressed. A key pressed before the show
+// waits for it stays in the keyboard buffer, and the wait ends as soon as it
+// begins, as on the real machine. The picture stays up waiting for the key at
+// most `holdMs`: a key pressed later than that comes `holdMs` after the wait
+// began.
+struct KeyTiming {
+  std::int64_t keyAtMs = 0;
+  std::int64_t holdMs = 2000;
+};
+
+// The key the preview presses: the space bar.
+inline constexpr std::uint16_t kPreviewKey = 0x3920;
+
+// What made one DAC load of the run.
+struct UploadStep {
+  enum class Kind {
+    ModeDefaults,  // the BIOS's colours at the switch to mode 13h
+    Black,         // the black palette the picture loads behind
+    FadeIn,
+    Shown,  // the palette sent once more before the key wait
+    FadeOut,
+  };
+  Kind kind = Kind::ModeDefaults;
+  int pass = 0;         // 1, 2, ... within its fade; 0 outside the fades
+  int highestSent = 0;  // the highest byte sent, before the DAC keeps its low 6 bits
+};
+
+// One run of the show on the headless host, with what the trace alone does
+// not say: which step made each upload, and when the run ended.
+struct ShowRecording {
+  Trace trace;
+  std::vector<UploadStep> uploads;  // one for each trace::DacUpload, in order
+  std::int64_t endUs = 0;
+  std::int64_t keyWaitUs = 0;  // when the show began to wait for the key
+
+  [[nodiscard]] bool refused() const { return trace.exitCode != 0; }
+};
+
+// Runs the show in `path`, pressing the key as `timing` says. A file the show
+// refuses comes back refused(), with the show's message in its trace's
+// console text.
+[[nodiscard]] ShowRecording recordShow(const std::string& path, KeyTiming timing);
+
+// Which step made each of `loads`, the DAC loads of a run of `block`. The
+// show's structure says it: the defaults at the mode switch, the black
+// upload, the fade-in's passes (one more than the highest level among the
+// palette's 768 bytes), the upload before the key wait, and the fade-out's
+// passes for the rest. A fade pass sends every byte at its level or at the
+// pass number, whichever is lower; a fade-out pass k sends what the upload
+// before the key wait sent, less k, down to 0.
+[[nodiscard]] std::vector<UploadStep> uploadSteps(const PictureBlock& block,
+                                                  const std::vector<trace::DacUpload>& loads);
+
+}  // namespace selfshow::veldran
