@@ -21,7 +21,8 @@ int appendBytes(GifFileType* gif, const GifByteType* bytes, int length) {
 }
 
 void check(int result, const GifFileType* gif, const char* step) {
-  if (result != GIF_OK) throw std::runtime_error(std::string("GIF encoder: ") + step + ": " + GifErrorString(gif->Error));
+  if (result != GIF_OK)
+    throw std::runtime_error(std::string("GIF encoder: ") + step + ": " + GifErrorString(gif->Error));
 }
 
 struct GifCloser {
@@ -82,7 +83,8 @@ std::vector<std::uint8_t> encodeGif(std::span<const GifFrame> frames,
     if (progress) progress(i + 1);
   }
   // Closing writes the trailer and frees the encoder, whatever it reports.
-  if (EGifCloseFile(gif.release(), &error) != GIF_OK) throw std::runtime_error(std::string("GIF encoder: ") + GifErrorString(error));
+  if (EGifCloseFile(gif.release(), &error) != GIF_OK)
+    throw std::runtime_error(std::string("GIF encoder: ") + GifErrorString(error));
   return out;
 }
 

@@ -29,7 +29,8 @@ namespace selfshow::veldran {
 
 namespace {
 
-constexpr std::string_view kHelp = R"(usage: veldran preview FILE -o OUT.gif [--wav OUT.wav] [--timeline] [--key-at MS] [--hold MS] [--force]
+constexpr std::string_view kHelp =
+    R"(usage: veldran preview FILE -o OUT.gif [--wav OUT.wav] [--timeline] [--key-at MS] [--hold MS] [--force]
 
 Runs the show in FILE (a self-showing file, as veldran make writes it) on a
 virtual clock and writes down what a person would see and hear. The show's
@@ -84,8 +85,8 @@ std::int64_t parseMs(std::string_view option, std::string_view text) {
   std::int64_t value = -1;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc{} || end != text.data() + text.size() || value < 0 || value > kLongestMs) {
-    failBadInput(std::string(option) + " takes a whole number of milliseconds from 0 to " +
-                 std::to_string(kLongestMs) + ", not \"" + std::string(text) + "\"");
+    failBadInput(std::string(option) + " takes a whole number of milliseconds from 0 to " + std::to_string(kLongestMs) +
+                 ", not \"" + std::string(text) + "\"");
   }
   return value;
 }
@@ -114,7 +115,8 @@ void checkOutputs(const Options& options) {
   checkOutputPath(options.gif, {options.file}, options.overwrite);
   if (options.wav) {
     checkOutputPath(*options.wav, {options.file}, options.overwrite);
-    if (std::filesystem::path(*options.wav).lexically_normal() == std::filesystem::path(options.gif).lexically_normal()) {
+    if (std::filesystem::path(*options.wav).lexically_normal() ==
+        std::filesystem::path(options.gif).lexically_normal()) {
       failUsage("-o and --wav name the same file, " + options.gif + "; give each its own");
     }
   }

@@ -30,13 +30,13 @@ std::vector<std::uint8_t> wavFileBytes(std::span<const std::int16_t> samples, in
   putLe(out, static_cast<std::uint32_t>(kHeaderBytes - 8 + dataBytes), 4);
   putTag(out, "WAVE");
   putTag(out, "fmt ");
-  putLe(out, 16, 4);                       // the format chunk's size
-  putLe(out, 1, 2);                        // PCM
-  putLe(out, 1, 2);                        // one channel
-  putLe(out, rate, 4);                     // samples a second
-  putLe(out, rate * kBytesPerSample, 4);   // bytes a second
-  putLe(out, kBytesPerSample, 2);          // bytes a frame
-  putLe(out, 8 * kBytesPerSample, 2);      // bits a sample
+  putLe(out, 16, 4);                      // the format chunk's size
+  putLe(out, 1, 2);                       // PCM
+  putLe(out, 1, 2);                       // one channel
+  putLe(out, rate, 4);                    // samples a second
+  putLe(out, rate * kBytesPerSample, 4);  // bytes a second
+  putLe(out, kBytesPerSample, 2);         // bytes a frame
+  putLe(out, 8 * kBytesPerSample, 2);     // bits a sample
   putTag(out, "data");
   putLe(out, static_cast<std::uint32_t>(dataBytes), 4);
   for (const std::int16_t s : samples) putLe(out, static_cast<std::uint16_t>(s), 2);

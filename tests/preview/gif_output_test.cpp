@@ -1,0 +1,120 @@
+// The GIF: 50 samples a second of show time, merged where nothing changed,
+// each frame in the colours the DAC held.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "platform/dac.h"
+#include "tests/preview/preview_outputs.h"
+
+namespace selfshow::testing {
+namespace {
+
+constexpr int kBlack = -1;  // a frame whose every colour is black
+
+int totalCs(const std::vector<DecodedFrame>& frames) {
+  return std::accumulate(frames.begin(), frames.end(), 0, [](int sum, const auto& f) { return sum + f.delayCs; });
+}
+
+// Colours 0 to 254 as the show sends `palette` at fade level `level`
+// (255: the bytes as stored), or all black.
+void expectColors(const DecodedFrame& frame, const PaletteBuffer& palette, int level, const std::string& what) {
+  for (std::size_t n = 0; n < 255; ++n) {
+    const Rgb expected = level == kBlack ? Rgb{0, 0, 0} : shownAtLevel(palette, n, level);
+    ASSERT_EQ(frame.colors[n], expected) << what << ", colour " << n;
+  }
+}
+
+TEST(PreviewGif, FramesFollowThePassesOfTheFades) {
+  struct Case {
+    const char* name;
+    BlockTrailer trailer;
+    std::vector<std::string> options;
+    std::size_t frames;
+    int totalCs;
+    int firstLevel;
+    int lastLevel;
+  };
+  // The sample palette reaches level 63, so each fade makes 64 passes.
+  const Case cases[] = {
+      // 63 rising levels (the 64th pass changes nothing), 62 falling ones, then black;
+      // 64 × 255 ms each way is 32.64 s: 1632 samples.
+      {"both fades, 255 ms a pass", {1, 1, 0, 0, 255}, {}, 126, 3264, 1, kBlack},
+      // The whole show happens at 0 ms: one frame, as the show left the display.
+      {"both fades, no pauses", {1, 1, 1, 1, 0}, {}, 1, 2, kBlack, kBlack},
+      {"no fades", {0, 0, 0, 0, 0}, {}, 1, 2, 255, 255},
+      // Two passes a sample: levels 1, 3, ..., 61, then the last frame at 63.
+      {"fade-in only, 10 ms a pass", {1, 0, 0, 0, 10}, {}, 32, 64, 1, 63},
+      // 640 ms in, the picture held until the key at 1000 ms, 640 ms out.
+      {"key during the wait", {1, 1, 0, 0, 10}, {"--key-at", "1000"}, 64, 164, 1, kBlack},
+  };
+  for (const auto& c : cases) {
+    const PictureBlock block = sampleBlock(c.trailer);
+    const PreviewFiles files(block);
+    const auto result = files.preview(c.options);
+    ASSERT_EQ(result.exitCode, 0) << c.name << ": " << result.err;
+    const auto frames = readGif(files.gif());
+    ASSERT_EQ(frames.size(), c.frames) << c.name;
+    EXPECT_EQ(totalCs(frames), c.totalCs) << c.name;
+    expectColors(frames.front(), block.blockPalette, c.firstLevel, std::string(c.name) + ", first frame");
+    expectColors(frames.back(), block.blockPalette, c.lastLevel, std::string(c.name) + ", last frame");
+    EXPECT_EQ(frames.front().pixels, std::vector<std::uint8_t>(block.blockPixels.begin(), block.blockPixels.end()))
+        << c.name;
+  }
+}
+
+TEST(PreviewGif, EachSlowPassLastsItsShareOfSamples) {
+  const PreviewFiles files(sampleBlock({1, 1, 0, 0, 255}));
+  ASSERT_EQ(files.preview().exitCode, 0);
+  const auto frames = readGif(files.gif());
+  ASSERT_GE(frames.size(), 62u);
+  // A pass of 255 ms takes 12 or 13 of the 20 ms samples.
+  int fadeInCs = 0;
+  for (std::size_t k = 0; k < 62; ++k) {
+    EXPECT_TRUE(frames[k].delayCs == 24 || frames[k].delayCs == 26) << "pass " << k + 1 << ": " << frames[k].delayCs;
+    fadeInCs += frames[k].delayCs;
+  }
+  // Passes 1 to 62 cover 0 to 15,810 ms: samples 0 to 790.
+  EXPECT_EQ(fadeInCs, 791 * 2);
+}
+
+TEST(PreviewGif, HoldsThePictureUntilTheKeyAtMostTheHoldTime) {
+  struct Case {
+    const char* keyAt;
+    const char* hold;
+    int heldCs;  // the frame of the whole picture, from pass 63 on
+    int totalCs;
+  };
+  // The fade-in's pass 63 shows from 620 ms; the key wait begins at 640 ms.
+  const Case cases[] = {
+      {"1000", "2000", 38, 164},  // the key as given
+      {"90000", "500", 52, 178},  // no later than 500 ms into the wait
+      {"300", "2000", 2, 128},    // during the fade-in: the fade-out follows at once
+  };
+  for (const auto& c : cases) {
+    const PreviewFiles files(sampleBlock({1, 1, 0, 0, 10}));
+    ASSERT_EQ(files.preview({"--key-at", c.keyAt, "--hold", c.hold}).exitCode, 0) << c.keyAt;
+    const auto frames = readGif(files.gif());
+    ASSERT_GT(frames.size(), 31u);
+    EXPECT_EQ(frames[31].delayCs, c.heldCs) << "key at " << c.keyAt << ", hold " << c.hold;
+    EXPECT_EQ(totalCs(frames), c.totalCs) << "key at " << c.keyAt << ", hold " << c.hold;
+  }
+}
+
+TEST(PreviewGif, ColourTwoHundredFiftyFiveShowsWhatItsRegisterHolds) {
+  PaletteBuffer palette = sampleBlock().blockPalette;
+  palette[765] = 63;  // entry 255: red in the file, but never uploaded
+  PictureBlock block = blockWithPalette(palette, {0, 0, 0, 0, 0});
+  block.blockPixels[0] = 255;
+  const PreviewFiles files(block);
+  ASSERT_EQ(files.preview().exitCode, 0);
+  const DacColor reg255 = vgaDefaultPalette()[255];
+  const Rgb expected{dacToRgb8(reg255.red), dacToRgb8(reg255.green), dacToRgb8(reg255.blue)};
+  for (const auto& frame : readGif(files.gif())) {
+    EXPECT_EQ(frame.pixels[0], 255);
+    EXPECT_EQ(frame.colors[255], expected);
+  }
+}
+
+}  // namespace
+}  // namespace selfshow::testing

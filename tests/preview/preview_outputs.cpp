@@ -1,0 +1,94 @@
+#include "tests/preview/preview_outputs.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/dac.h"
+#include "veldran/preview/preview_command.h"
+
+namespace selfshow::testing {
+
+PreviewResult runPreview(const std::vector<std::string>& args) {
+  std::vector<std::string> words{"preview"};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  PreviewResult result;
+  result.exitCode = veldran::previewCommand(static_cast<int>(words.size()), argv.data());
+  result.out = ::testing::internal::GetCapturedStdout();
+  result.err = ::testing::internal::GetCapturedStderr();
+  return result;
+}
+
+PreviewResult PreviewFiles::preview(std::vector<std::string> more) const {
+  std::vector<std::string> args{show(), "-o", gif()};
+  args.insert(args.end(), more.begin(), more.end());
+  return runPreview(args);
+}
+
+std::vector<DecodedFrame> readGif(const std::string& path) {
+  int error = 0;
+  const auto close = [](GifFileType* gif) { (void)DGifCloseFile(gif, nullptr); };
+  const std::unique_ptr<GifFileType, decltype(close)> gif(DGifOpenFileName(path.c_str(), &error), close);
+  if (!gif || DGifSlurp(gif.get()) != GIF_OK) throw std::runtime_error("not a GIF: " + path);
+  std::vector<DecodedFrame> frames;
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    const SavedImage& image = gif->SavedImages[i];
+    DecodedFrame frame;
+    const ColorMapObject* map = image.ImageDesc.ColorMap;
+    if (map == nullptr || map->ColorCount != 256) throw std::runtime_error("a frame without its 256 colours");
+    for (int c = 0; c < 256; ++c) {
+      frame.colors[static_cast<std::size_t>(c)] = {map->Colors[c].Red, map->Colors[c].Green, map->Colors[c].Blue};
+    }
+    const auto count = static_cast<std::size_t>(image.ImageDesc.Width * image.ImageDesc.Height);
+    frame.pixels.assign(image.RasterBits, image.RasterBits + count);
+    GraphicsControlBlock control{};
+    if (DGifSavedExtensionToGCB(gif.get(), i, &control) == GIF_OK) frame.delayCs = control.DelayTime;
+    frames.push_back(std::move(frame));
+  }
+  return frames;
+}
+
+DecodedWav readWav(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  const auto le = [&bytes](std::size_t at, int n) {
+    std::uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = (v << 8) | bytes.at(at + static_cast<std::size_t>(i));
+    return v;
+  };
+  const auto tag = [&bytes](std::size_t at) {
+    return std::string(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at) + 4);
+  };
+  if (bytes.size() < 44 || tag(0) != "RIFF" || tag(8) != "WAVE" || tag(12) != "fmt " || tag(36) != "data" ||
+      le(20, 2) != 1 || le(4, 4) != bytes.size() - 8 || le(40, 4) != bytes.size() - 44) {
+    throw std::runtime_error("not a plain PCM WAV: " + path);
+  }
+  DecodedWav wav;
+  wav.channels = static_cast<int>(le(22, 2));
+  wav.sampleRate = static_cast<int>(le(24, 4));
+  wav.bitsPerSample = static_cast<int>(le(34, 2));
+  for (std::size_t at = 44; at + 1 < bytes.size(); at += 2) {
+    wav.samples.push_back(static_cast<std::int16_t>(le(at, 2)));
+  }
+  return wav;
+}
+
+Rgb shownAtLevel(const PaletteBuffer& palette, std::size_t entry, int level) {
+  const auto at = [&](std::size_t c) {
+    const int byte = std::min<int>(palette[3 * entry + c], level);
+    return dacToRgb8(static_cast<std::uint8_t>(byte));
+  };
+  return {at(0), at(1), at(2)};
+}
+
+}  // namespace selfshow::testing

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "picture/picture_block.h"
+#include "tests/show_file_fixture.h"
+
+namespace selfshow::testing {
+
+// `veldran preview` run in this process, with what it wrote to the console.
+struct PreviewResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+[[nodiscard]] PreviewResult runPreview(const std::vector<std::string>& args);
+
+// A self-showing file of `block`, and the preview's outputs beside it; all of
+// it goes when the value does.
+class PreviewFiles {
+ public:
+  explicit PreviewFiles(const PictureBlock& block) : file_(showFileBytes(64, block)) {}
+  [[nodiscard]] const std::string& show() const { return file_.path(); }
+  [[nodiscard]] std::string gif() const { return file_.path() + ".gif"; }
+  [[nodiscard]] std::string wav() const { return file_.path() + ".wav"; }
+
+  // Previews the file into gif() (and wav()), with `more` options.
+  [[nodiscard]] PreviewResult preview(std::vector<std::string> more = {}) const;
+
+ private:
+  TempFile file_;
+};
+
+using Rgb = std::array<std::uint8_t, 3>;
+
+struct DecodedFrame {
+  std::array<Rgb, 256> colors{};
+  std::vector<std::uint8_t> pixels;
+  int delayCs = 0;
+};
+// The frames of a GIF file, each with its local colour map.
+[[nodiscard]] std::vector<DecodedFrame> readGif(const std::string& path);
+
+struct DecodedWav {
+  int channels = 0;
+  int sampleRate = 0;
+  int bitsPerSample = 0;
+  std::vector<std::int16_t> samples;
+};
+[[nodiscard]] DecodedWav readWav(const std::string& path);
+
+// The palette the show sends for `palette` at fade level `level`: every byte
+// at the lower of its level and `level`, shown at 8 bits.
+[[nodiscard]] Rgb shownAtLevel(const PaletteBuffer& palette, std::size_t entry, int level);
+
+}  // namespace selfshow::testing
