@@ -25,6 +25,15 @@ void expectColors(const DecodedFrame& frame, const PaletteBuffer& palette, int l
   }
 }
 
+// Every pixel in the colour of its register (the GIF may give pixels of one
+// colour one index).
+void expectPicture(const DecodedFrame& frame, const PictureBlock& block, const std::string& what) {
+  ASSERT_EQ(frame.pixels.size(), kPixelBytes) << what;
+  for (std::size_t i = 0; i < kPixelBytes; ++i) {
+    ASSERT_EQ(frame.colors[frame.pixels[i]], frame.colors[block.blockPixels[i]]) << what << ", pixel " << i;
+  }
+}
+
 TEST(PreviewGif, FramesFollowThePassesOfTheFades) {
   struct Case {
     const char* name;
@@ -58,8 +67,7 @@ TEST(PreviewGif, FramesFollowThePassesOfTheFades) {
     EXPECT_EQ(totalCs(frames), c.totalCs) << c.name;
     expectColors(frames.front(), block.blockPalette, c.firstLevel, std::string(c.name) + ", first frame");
     expectColors(frames.back(), block.blockPalette, c.lastLevel, std::string(c.name) + ", last frame");
-    EXPECT_EQ(frames.front().pixels, std::vector<std::uint8_t>(block.blockPixels.begin(), block.blockPixels.end()))
-        << c.name;
+    expectPicture(frames.front(), block, c.name);
   }
 }
 
@@ -110,10 +118,10 @@ TEST(PreviewGif, ColourTwoHundredFiftyFiveShowsWhatItsRegisterHolds) {
   ASSERT_EQ(files.preview().exitCode, 0);
   const DacColor reg255 = vgaDefaultPalette()[255];
   const Rgb expected{dacToRgb8(reg255.red), dacToRgb8(reg255.green), dacToRgb8(reg255.blue)};
-  for (const auto& frame : readGif(files.gif())) {
-    EXPECT_EQ(frame.pixels[0], 255);
-    EXPECT_EQ(frame.colors[255], expected);
-  }
+  const auto frames = readGif(files.gif());
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].colors[frames[0].pixels[0]], expected);
+  EXPECT_NE(expected, shownAtLevel(palette, 255, 255));
 }
 
 }  // namespace

@@ -10,8 +10,6 @@
 namespace selfshow::testing {
 namespace {
 
-#ifdef SELFSHOW_HAVE_SOUND
-
 // The pitch of the samples from `fromMs` to `toMs`, from the spacing of the
 // upward zero crossings (placed between samples by linear interpolation).
 std::optional<double> measuredHz(const DecodedWav& wav, double fromMs, double toMs) {
@@ -72,17 +70,6 @@ TEST(PreviewWav, IsSilentWithoutTones) {
   EXPECT_EQ(wav.samples.size(), 2u * 64 * 20 * 48);
   for (const auto s : wav.samples) ASSERT_EQ(s, 0);
 }
-
-#else
-
-TEST(PreviewWav, IsRefusedWithoutTheSpeakerRenderer) {
-  const PreviewFiles files(sampleBlock({1, 1, 1, 1, 5}));
-  const auto result = files.preview({"--wav", files.wav()});
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.err.find("--wav"), std::string::npos) << result.err;
-}
-
-#endif
 
 }  // namespace
 }  // namespace selfshow::testing

@@ -2,6 +2,8 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -42,6 +44,26 @@ void putLoopForever(GifFileType* gif) {
   check(EGifPutExtensionTrailer(gif), gif, "loop");
 }
 
+// A frame's colours at 8 bits, and for each register the lowest one that
+// shows the same colour. Pixels that look alike then carry one index, which
+// is what LZW compresses: in the dark passes of a fade most colours coincide.
+struct FrameColors {
+  std::array<GifColorType, Dac::kRegisters> rgb{};
+  std::array<GifPixelType, Dac::kRegisters> lowestAlike{};
+};
+
+FrameColors frameColors(const std::array<DacColor, Dac::kRegisters>& registers) {
+  FrameColors colors;
+  for (std::size_t i = 0; i < registers.size(); ++i) {
+    const DacColor c = registers[i];
+    colors.rgb[i] = {dacToRgb8(c.red), dacToRgb8(c.green), dacToRgb8(c.blue)};
+    std::size_t first = 0;
+    while (registers[first] != c) ++first;
+    colors.lowestAlike[i] = static_cast<GifPixelType>(first);
+  }
+  return colors;
+}
+
 void putFrame(GifFileType* gif, const GifFrame& frame) {
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_DO_NOT;
@@ -52,18 +74,16 @@ void putFrame(GifFileType* gif, const GifFrame& frame) {
   const auto size = EGifGCBToExtension(&control, extension);
   check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(size), extension), gif, "frame delay");
 
-  const std::unique_ptr<ColorMapObject, ColorMapFreer> colors(GifMakeMapObject(Dac::kRegisters, nullptr));
-  if (!colors) throw std::runtime_error("GIF encoder: out of memory");
-  for (int i = 0; i < Dac::kRegisters; ++i) {
-    const DacColor c = (*frame.registers)[static_cast<std::size_t>(i)];
-    colors->Colors[i] = {dacToRgb8(c.red), dacToRgb8(c.green), dacToRgb8(c.blue)};
-  }
+  const FrameColors colors = frameColors(*frame.registers);
+  const std::unique_ptr<ColorMapObject, ColorMapFreer> map(GifMakeMapObject(Dac::kRegisters, colors.rgb.data()));
+  if (!map) throw std::runtime_error("GIF encoder: out of memory");
+  std::vector<GifPixelType> pixels(frame.pixels->size());
+  std::ranges::transform(*frame.pixels, pixels.begin(), [&colors](std::uint8_t p) { return colors.lowestAlike[p]; });
+
   constexpr int kWidth = static_cast<int>(kScreenWidth);
   constexpr int kHeight = static_cast<int>(kScreenHeight);
-  check(EGifPutImageDesc(gif, 0, 0, kWidth, kHeight, false, colors.get()), gif, "frame");
-  // giflib takes the pixels through a non-const pointer but only reads them.
-  auto* pixels = const_cast<GifPixelType*>(frame.pixels->data());
-  check(EGifPutLine(gif, pixels, kWidth * kHeight), gif, "pixels");
+  check(EGifPutImageDesc(gif, 0, 0, kWidth, kHeight, false, map.get()), gif, "frame");
+  check(EGifPutLine(gif, pixels.data(), kWidth * kHeight), gif, "pixels");
 }
 
 }  // namespace

@@ -18,11 +18,9 @@
 #include "veldran/preview/gif_frames.h"
 #include "veldran/preview/gif_writer.h"
 #include "veldran/preview/show_recording.h"
+#include "veldran/preview/sound_track.h"
 #include "veldran/preview/timeline.h"
 #include "veldran/preview/wav_writer.h"
-#ifdef SELFSHOW_HAVE_SOUND
-#include "veldran/preview/sound_track.h"
-#endif
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
@@ -120,9 +118,6 @@ void checkOutputs(const Options& options) {
       failUsage("-o and --wav name the same file, " + options.gif + "; give each its own");
     }
   }
-#ifndef SELFSHOW_HAVE_SOUND
-  if (options.wav) failBadInput("this veldran was built without the speaker renderer, so --wav cannot work");
-#endif
 }
 
 // One line on standard error, rewritten in place on a terminal.
@@ -187,9 +182,7 @@ int preview(const Options& options) {
     gif = encodeGif(frames, [&progress](std::size_t done) { progress.frameDone(done); });
   }
   std::vector<std::uint8_t> wav;
-#ifdef SELFSHOW_HAVE_SOUND
   if (options.wav) wav = wavFileBytes(speakerSamples(recording.trace, recording.endUs), kSoundTrackRate);
-#endif
 
   writeFileAtomically(options.gif, {gif}, options.overwrite, kDataFileMode);
   if (options.wav) writeFileAtomically(*options.wav, {wav}, options.overwrite, kDataFileMode);
