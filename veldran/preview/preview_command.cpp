@@ -58,7 +58,7 @@ The timeline: one line per event, `T_MS EVENT ...`, T_MS the show time in ms:
                                palette entries 0 to 254 go to the DAC; N counts
                                the passes of a fade from 1; V is the highest
                                byte sent (the DAC keeps its low 6 bits, so a
-                               byte above 63 shows as V - 64)
+                               byte above 63 shows as V modulo 64)
   tone HZ                      the speaker sounds 1193181 / divisor Hz (to 0.01)
   silence                      the speaker stops
   key                          the key is pressed
