@@ -42,6 +42,7 @@ TEST(PreviewCommand, RefusesBadCommandLinesAndLosesNothing) {
       {"a key time that is no number", {files.show(), "-o", files.gif(), "--key-at", "soon"}, 1},
       {"a hold past the longest", {files.show(), "-o", files.gif(), "--hold", "600001"}, 1},
       {"a missing file", {files.show() + ".missing", "-o", files.gif()}, 1},
+      {"a folder", {std::filesystem::path(files.show()).parent_path().string(), "-o", files.gif()}, 1},
       {"the file as its own preview", {files.show(), "-o", files.show(), "--force"}, 1},
       {"the sound over the pictures", {files.show(), "-o", files.gif(), "--wav", files.gif()}, 2},
   };

@@ -164,6 +164,9 @@ std::string refusalText(const Trace& trace) {
 }
 
 int preview(const Options& options) {
+  // The show would take a file it cannot open, or a folder, for one too small.
+  if (std::filesystem::is_directory(options.file))
+    failBadInput(options.file + " is a folder; give a self-showing file");
   if (!std::ifstream(options.file, std::ios::binary)) {
     failBadInput("cannot read " + options.file + ": " + std::strerror(errno));
   }
