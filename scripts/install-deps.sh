@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-image-dev libimagequant-dev libstb-dev libgif-dev libsndfile1-dev
+  libsdl2-dev libsdl2-image-dev libimagequant-dev libstb-dev zlib1g-dev libgif-dev libsndfile1-dev pngquant
   xvfb xdotool openbox x11-apps
   clang libclang-rt-14-dev
 )

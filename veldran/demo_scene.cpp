@@ -63,9 +63,9 @@ float fractalNoise(float x, float y) {
 struct Scene {
   float aspect;
   static constexpr float kHorizon = 0.63f;
-  static constexpr float kSunRadius = 0.075f;
+  static constexpr float kSunRadius = 0.06f;
   float sunX = 0.62f * aspect;
-  static constexpr float kSunY = kHorizon - 0.055f;
+  static constexpr float kSunY = kHorizon - 0.15f;
 
   // Sky stops from the zenith down to the horizon.
   [[nodiscard]] Light skyGradient(float y) const {
@@ -110,7 +110,7 @@ struct Scene {
   // Ridge heights above the horizon: a far range across the whole width and
   // a near, darker one that rises on the left and falls towards the sun.
   [[nodiscard]] float farRidge(float x) const {
-    return kHorizon - 0.05f - 0.09f * fractalNoise(x * 2.2f + 3.1f, 0.5f) - 0.05f * std::sin(x * 2.1f + 0.7f);
+    return kHorizon - 0.02f - 0.07f * fractalNoise(x * 2.2f + 3.1f, 0.5f) - 0.03f * std::sin(x * 2.1f + 0.7f);
   }
   [[nodiscard]] float nearRidge(float x) const {
     const float rise = 1 - smoothstep(0.0f, 0.75f * aspect, x) + smoothstep(0.85f * aspect, 1.1f * aspect, x) * 0.8f;
@@ -141,7 +141,7 @@ struct Scene {
     const float pathWidth = 0.03f + 0.16f * depth;
     const float path = std::exp(-std::pow((x - sunX) / pathWidth, 2.0f));
     const float glints = smoothstep(0.55f, 0.85f, noise(x * 30.0f / (0.2f + depth), y * 260.0f / (0.1f + depth)));
-    return light + fromHex(0xFFC070) * (path * glints * (1.1f - 0.6f * depth));
+    return light + fromHex(0xFFC070) * (path * glints * smoothstep(0.0f, 0.08f, depth) * (1.1f - 0.6f * depth));
   }
 
   [[nodiscard]] Light at(float x, float y) const { return y < kHorizon ? land(x, y) : sea(x, y); }

@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -39,6 +42,37 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
   in.read(reinterpret_cast<char*>(bytes.data()), size);
   if (!in) failBadInput("cannot read " + path.string());
   return bytes;
+}
+
+// The decoders under SDL_image (libpng, libtiff) print their own complaints
+// on standard error, where veldran says everything in one line of its own:
+// their words come back through IMG_GetError. Standard error points at
+// /dev/null while one runs.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
+    std::fflush(stderr);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
+Surface decode(std::span<const std::uint8_t> bytes, const ImageHeader& header) {
+  const QuietStandardError quiet;
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  return Surface(IMG_LoadTyped_RW(source, 1, header.format == "TGA" ? "TGA" : nullptr));
 }
 
 void refuseAbsurdSize(const std::filesystem::path& path, const ImageHeader& header) {
@@ -109,8 +143,7 @@ LoadedImage loadImage(const std::filesystem::path& path) {
   }
   refuseAbsurdSize(path, *header);
 
-  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  const Surface surface(IMG_LoadTyped_RW(source, 1, header->format == "TGA" ? "TGA" : nullptr));
+  const Surface surface = decode(bytes, *header);
   if (!surface) {
     failBadInput(path.string() + ": cannot decode the " + std::string(header->format) + " image (" + IMG_GetError() +
                  "); the file is corrupt or cut short");

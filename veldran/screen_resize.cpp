@@ -7,6 +7,17 @@
 
 namespace selfshow::veldran {
 
+namespace {
+
+// Mitchell for shrinking; for growing, and for an axis kept at its size,
+// Catmull-Rom, which passes through the samples: Mitchell would blur a
+// 1:1 axis (it is what stb picks by default then).
+stbir_filter filterFor(double sourceSpan, int outputPixels) {
+  return outputPixels >= sourceSpan - 1e-9 ? STBIR_FILTER_CATMULLROM : STBIR_FILTER_MITCHELL;
+}
+
+}  // namespace
+
 void layOnBlack(std::vector<Rgba8>& pixels) {
   for (Rgba8& p : pixels) {
     if (p.a == 255) continue;
@@ -29,7 +40,9 @@ std::vector<Rgba8> resizeToScreen(const RgbaImage& image, Fit fit) {
     const int ok = stbir_resize_region(
         image.pixels.data(), image.width, image.height, image.width * kChannels,
         screen.data() + at.y * kVgaWidth + at.x, at.width, at.height, kVgaWidth * kChannels, STBIR_TYPE_UINT8,
-        kChannels, kAlphaChannel, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_FILTER_DEFAULT,
+        kChannels, kAlphaChannel, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP,
+        filterFor((at.sourceRight - at.sourceLeft) * image.width, at.width),
+        filterFor((at.sourceBottom - at.sourceTop) * image.height, at.height),
         STBIR_COLORSPACE_SRGB, nullptr, static_cast<float>(at.sourceLeft), static_cast<float>(at.sourceTop),
         static_cast<float>(at.sourceRight), static_cast<float>(at.sourceBottom));
     if (ok == 0) failBadInput("cannot resize the image: out of memory");

@@ -1,5 +1,7 @@
 #include "veldran/preview/gif_frames.h"
 
+#include "veldran/preview/show_recording.h"
+
 namespace selfshow::veldran {
 
 namespace {
@@ -11,7 +13,7 @@ class DisplayState {
 
   // Takes in every event up to and including `untilUs`.
   void advanceTo(std::int64_t untilUs) {
-    while (next_ < events_.size() && std::visit([](const auto& e) { return e.atUs; }, events_[next_]) <= untilUs) {
+    while (next_ < events_.size() && eventTimeUs(events_[next_]) <= untilUs) {
       take(events_[next_++]);
     }
   }

@@ -12,10 +12,6 @@ namespace {
 
 constexpr std::int64_t kUsPerMs = 1000;
 
-std::int64_t timeOf(const TraceEvent& event) {
-  return std::visit([](const auto& e) { return e.atUs; }, event);
-}
-
 int highest(std::span<const std::uint8_t> bytes, std::uint8_t cap) {
   int top = 0;
   for (const std::uint8_t b : bytes) top = std::max<int>(top, std::min(b, cap));
@@ -27,7 +23,7 @@ ShowRecording record(const std::string& path, std::int64_t keyAtUs) {
   ShowRecording recording{std::move(run.trace), {}, 0, 0};
   // Time passes only while the show waits, and every run ends with a step
   // that the trace records (the switch to text mode, or a refusal's message).
-  if (!recording.trace.events.empty()) recording.endUs = timeOf(recording.trace.events.back());
+  if (!recording.trace.events.empty()) recording.endUs = eventTimeUs(recording.trace.events.back());
   if (recording.refused()) return recording;
 
   const PictureBlock block = readSelfShowingFile(path).block;

@@ -36,6 +36,11 @@ struct UploadStep {
   int highestSent = 0;  // the highest byte sent, before the DAC keeps its low 6 bits
 };
 
+// When an event of the trace happened, in show time.
+[[nodiscard]] inline std::int64_t eventTimeUs(const TraceEvent& event) {
+  return std::visit([](const auto& e) { return e.atUs; }, event);
+}
+
 // One run of the show on the headless host, with what the trace alone does
 // not say: which step made each upload, and when the run ended.
 struct ShowRecording {

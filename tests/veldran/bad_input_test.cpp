@@ -1,0 +1,167 @@
+// Each bad input gets one line "veldran: ..." on standard error, its exit
+// code, and leaves the output as it was: absent, or with its old bytes.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/veldran/veldran_fixture.h"
+
+namespace selfshow::veldran::testing {
+namespace {
+
+// The folder of one case: an input image, the show program and, if the case
+// wants one, an OUT that is already there.
+struct CaseFolder {
+  TempFolder folder;
+  std::filesystem::path image = folder / "in.png";
+  std::filesystem::path program = showProgram(folder);
+  std::filesystem::path out = folder / "out";
+};
+
+struct BadCase {
+  std::string name;
+  std::function<void(CaseFolder&)> setUp;
+  std::function<std::vector<std::string>(const CaseFolder&)> args;
+  int exitCode;
+  std::string message;  // a part of the one line on standard error
+  friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+};
+
+std::vector<std::string> make(const CaseFolder& f) {
+  return {"make", f.image, "-o", f.out, "--program", f.program};
+}
+std::vector<std::string> makeWith(const CaseFolder& f, std::vector<std::string> more) {
+  auto args = make(f);
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+void goodImage(CaseFolder& f) { savePng(f.image, photoLike(64, 48)); }
+
+std::vector<BadCase> badCases() {
+  return {
+      {"CorruptPng",
+       [](CaseFolder& f) {
+         goodImage(f);
+         auto bytes = readBytes(f.image);
+         for (std::size_t i = 40; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 13);
+         writeBytes(f.image, bytes);
+       },
+       make, 1, "cannot decode the PNG image"},
+      {"TruncatedPng",
+       [](CaseFolder& f) {
+         goodImage(f);
+         auto bytes = readBytes(f.image);
+         bytes.resize(bytes.size() / 2);
+         writeBytes(f.image, bytes);
+       },
+       make, 1, "corrupt or cut short"},
+      {"HeaderCutShort", [](CaseFolder& f) { writeBytes(f.image, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0}); },
+       make, 1, "PNG header is cut short"},
+      {"NotAnImage",
+       [](CaseFolder& f) {
+         f.image = f.folder / "notes.txt";
+         writeBytes(f.image, {'h', 'e', 'l', 'l', 'o', '\n'});
+       },
+       make, 1, "is not an image veldran can read"},
+      {"MissingImage", [](CaseFolder& f) { f.image = f.folder / "nowhere.png"; }, make, 1, "cannot read"},
+      {"AbsurdDimensions",
+       [](CaseFolder& f) {
+         // A valid-looking PNG header of 100000×100000 and nothing behind it.
+         writeBytes(f.image, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                              0, 1, 0x86, 0xA0, 0, 1, 0x86, 0xA0, 8, 6, 0, 0, 0});
+       },
+       make, 1, "100000×100000 pixels, more than veldran takes"},
+      {"UnwritableOut",
+       [](CaseFolder& f) {
+         goodImage(f);
+         writeBytes(f.folder / "file", {1});
+         f.out = f.folder / "file" / "out";  // a folder that is a file: refused even for root
+       },
+       make, 1, "cannot write"},
+      {"ExistingOutWithoutForce",
+       [](CaseFolder& f) {
+         goodImage(f);
+         writeBytes(f.out, {'o', 'l', 'd'});
+       },
+       make, 1, "already exists; pass --force"},
+      {"OutIsTheInput",
+       [](CaseFolder& f) {
+         goodImage(f);
+         std::filesystem::create_hard_link(f.image, f.out);  // another name, the same file
+       },
+       [](const CaseFolder& f) { return makeWith(f, {"--force"}); }, 1, "is the same file as"},
+      {"OutIsTheProgram",
+       [](CaseFolder& f) {
+         goodImage(f);
+         f.out = f.folder / "copy";
+         writeBytes(f.folder / "own-program", readBytes(f.program));
+         f.program = f.folder / "own-program";
+         std::filesystem::create_symlink(f.program, f.out);
+       },
+       [](const CaseFolder& f) { return makeWith(f, {"--force"}); }, 1, "is the same file as"},
+      {"MissingProgram",
+       [](CaseFolder& f) {
+         goodImage(f);
+         f.program = f.folder / "no-selfshow";
+       },
+       make, 1, "is not a file"},
+      {"DelayTooLong", goodImage, [](const CaseFolder& f) { return makeWith(f, {"--delay", "256"}); }, 1,
+       "--delay takes a whole number of milliseconds from 0 to 255"},
+      {"DelayNotANumber", goodImage, [](const CaseFolder& f) { return makeWith(f, {"--delay", "fast"}); }, 1,
+       "--delay takes"},
+      {"UnknownFit", goodImage, [](const CaseFolder& f) { return makeWith(f, {"--fit", "zoom"}); }, 1,
+       "--fit takes contain, cover or stretch"},
+      {"DitherOutOfRange", goodImage, [](const CaseFolder& f) { return makeWith(f, {"--dither", "1.5"}); }, 1,
+       "--dither takes a level from 0"},
+      {"UnknownOption", goodImage, [](const CaseFolder& f) { return makeWith(f, {"--sparkle"}); }, 2,
+       "unknown option --sparkle"},
+      {"OptionWithoutValue", goodImage, [](const CaseFolder& f) { return makeWith(f, {"--delay"}); }, 2,
+       "--delay needs a value"},
+      {"NoOutput", goodImage, [](const CaseFolder& f) { return std::vector<std::string>{"make", f.image}; }, 2,
+       "make needs -o FILE"},
+      {"NoImage", goodImage, [](const CaseFolder& f) { return std::vector<std::string>{"make", "-o", f.out}; }, 2,
+       "make needs 1 file name"},
+      {"TwoImages", goodImage, [](const CaseFolder& f) { return makeWith(f, {f.image}); }, 2, "unexpected argument"},
+      {"NoCommand", goodImage, [](const CaseFolder&) { return std::vector<std::string>{}; }, 2, "no command given"},
+      {"UnknownCommand", goodImage, [](const CaseFolder&) { return std::vector<std::string>{"paint"}; }, 2,
+       "unknown command 'paint'"},
+      {"InfoOnATooSmallFile",
+       [](CaseFolder& f) { writeBytes(f.image, std::vector<std::uint8_t>(kBlockSize, 0)); },
+       [](const CaseFolder& f) { return std::vector<std::string>{"info", f.image}; }, 1,
+       "64780 bytes, too small to hold a picture"},
+      {"ExtractFromATooSmallFile",
+       [](CaseFolder& f) { writeBytes(f.image, std::vector<std::uint8_t>(1000, 0)); },
+       [](const CaseFolder& f) { return std::vector<std::string>{"extract", f.image, "-o", f.out}; }, 1,
+       "too small to hold a picture"},
+  };
+}
+
+class BadInput : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadInput, GetsItsMessageAndExitCodeAndLeavesOutUntouched) {
+  CaseFolder f;
+  GetParam().setUp(f);
+  const bool outExisted = std::filesystem::exists(f.out);
+  const auto outBefore = outExisted ? readBytes(f.out) : std::vector<std::uint8_t>{};
+  const auto namesBefore = f.folder.names();
+
+  const VeldranRun run = runVeldran(GetParam().args(f));
+
+  EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.err;
+  ASSERT_EQ(run.errLines().size(), 1u) << run.err;
+  EXPECT_EQ(run.err.rfind("veldran: ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(std::filesystem::exists(f.out), outExisted);
+  if (outExisted) {
+    EXPECT_EQ(readBytes(f.out), outBefore);
+  }
+  EXPECT_EQ(f.folder.names(), namesBefore) << "nothing written beside OUT";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadInput, ::testing::ValuesIn(badCases()),
+                         [](const auto& test) { return test.param.name; });
+
+}  // namespace
+}  // namespace selfshow::veldran::testing

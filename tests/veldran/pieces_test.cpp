@@ -1,0 +1,122 @@
+// The pieces whose faults the command-line tests would only show from afar:
+// header sizes, the placement on the screen, the fade timing.
+
+#include <gtest/gtest.h>
+
+#include "veldran/block_checks.h"
+#include "veldran/image_header.h"
+#include "veldran/vga_geometry.h"
+#include "veldran/veldran_error.h"
+
+namespace selfshow::veldran {
+namespace {
+
+using namespace std::literals;
+
+struct HeaderCase {
+  std::string name;
+  std::vector<std::uint8_t> bytes;
+  std::string extension;
+  std::string_view format;
+  std::uint64_t width, height;
+  friend void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
+};
+
+std::vector<std::uint8_t> text(std::string_view s) { return {s.begin(), s.end()}; }
+
+std::vector<HeaderCase> headerCases() {
+  std::vector<std::uint8_t> webp = text("RIFF\0\0\0\0WEBPVP8X"sv);
+  webp.resize(30, 0);
+  webp[24] = 0x3F, webp[25] = 0x1F, webp[27] = 0xC7;  // canvas 8000×200, stored less one
+  std::vector<std::uint8_t> gif = text("GIF89a");
+  gif.insert(gif.end(), {10, 0, 10, 0, 0x80, 0, 0});  // 10×10 screen, a 2-entry colour table
+  gif.insert(gif.end(), {0, 0, 0, 255, 255, 255});
+  gif.insert(gif.end(), {0x21, 0xF9, 4, 0, 0, 0, 0, 0});  // an extension to skip
+  gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 0x40, 0x1F, 5, 0, 0});  // a first image 8000×5
+  std::vector<std::uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 2, 0};
+  tiff.insert(tiff.end(), {0x00, 0x01, 3, 0, 1, 0, 0, 0, 0x40, 0x01, 0, 0});  // width 320, SHORT
+  tiff.insert(tiff.end(), {0x01, 0x01, 4, 0, 1, 0, 0, 0, 200, 0, 0, 0});     // length 200, LONG
+  std::vector<std::uint8_t> pcx(128, 0);
+  pcx[0] = 0x0A, pcx[1] = 5, pcx[2] = 1, pcx[8] = 0x3F, pcx[9] = 0x01, pcx[10] = 199;
+  std::vector<std::uint8_t> tga(18, 0);
+  tga[12] = 0x40, tga[13] = 0x01, tga[14] = 200;
+  return {
+      {"Gif", gif, ".gif", "GIF", 8000, 10},
+      {"WebpExtended", webp, ".webp", "WebP", 8000, 200},
+      {"Tiff", tiff, ".tif", "TIFF", 320, 200},
+      {"Pcx", pcx, ".pcx", "PCX", 320, 200},
+      {"TgaByItsExtension", tga, ".TGA", "TGA", 320, 200},
+      {"Qoi", {'q', 'o', 'i', 'f', 0, 0, 1, 0, 0, 0, 0, 2, 4, 0}, ".qoi", "QOI", 256, 2},
+      {"PnmWithComment", text("P6\n# made by hand\n640 480\n255\n"), ".ppm", "PNM", 640, 480},
+      {"JpegAfterOtherMarkers",
+       {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xC2, 0, 11, 8, 0x0F, 0xA0, 0x17, 0x70, 3}, ".jpg", "JPEG", 6000,
+       4000},
+      {"BmpTopDown", [] {
+         std::vector<std::uint8_t> b(54, 0);
+         b[0] = 'B', b[1] = 'M', b[14] = 40, b[18] = 0x40, b[19] = 0x01;
+         b[22] = 0x38, b[23] = 0xFF, b[24] = 0xFF, b[25] = 0xFF;  // height -200
+         return b;
+       }(), ".bmp", "BMP", 320, 200},
+  };
+}
+
+class Header : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(Header, GivesTheDimensionsTheDecoderWouldUse) {
+  const auto header = readImageHeader(GetParam().bytes, GetParam().extension);
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->format, GetParam().format);
+  EXPECT_EQ(header->width, GetParam().width);
+  EXPECT_EQ(header->height, GetParam().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, Header, ::testing::ValuesIn(headerCases()),
+                         [](const auto& test) { return test.param.name; });
+
+TEST(Header, UnknownBytesAreNoImageAndACutHeaderIsAnError) {
+  EXPECT_FALSE(readImageHeader(text("just some text"), ".png"));
+  EXPECT_FALSE(readImageHeader({}, ".jpg"));
+  EXPECT_THROW((void)readImageHeader(text("GIF89a\x0a"), ".gif"), VeldranError);
+  // A JPEG whose marker lengths run off the end.
+  const std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0xFF, 0xFF};
+  EXPECT_THROW((void)readImageHeader(jpeg, ".jpg"), VeldranError);
+}
+
+TEST(Placement, FitsSquarePixelsIntoThe4To3Screen) {
+  // 4:3 fills the screen whatever the fit.
+  EXPECT_EQ(placeOnScreen(640, 480, Fit::contain), Placement{});
+  // 16:9 between bars: 320×180 square pixels, 150 rows tall on screen.
+  EXPECT_EQ(placeOnScreen(1920, 1080, Fit::contain), (Placement{0, 0, 1, 1, 0, 25, 320, 150}));
+  // Portrait 3:4: 180 square pixels wide, 240 high, filling the height.
+  EXPECT_EQ(placeOnScreen(300, 400, Fit::contain), (Placement{0, 0, 1, 1, 70, 0, 180, 200}));
+  // 2:1 covered: the middle two thirds of the width fill the 4:3 screen.
+  const Placement cover = placeOnScreen(400, 200, Fit::cover);
+  EXPECT_DOUBLE_EQ(cover.sourceLeft, 1.0 / 6);
+  EXPECT_DOUBLE_EQ(cover.sourceRight, 5.0 / 6);
+  EXPECT_DOUBLE_EQ(cover.sourceTop, 0.0);
+  EXPECT_DOUBLE_EQ(cover.sourceBottom, 1.0);
+  EXPECT_EQ(placeOnScreen(400, 200, Fit::stretch), Placement{});
+}
+
+TEST(FadeTiming, CountsThePassesTheShowMakes) {
+  PictureBlock block;
+  block.blockPalette[10] = 63;
+  block.trailer = BlockTrailer{1, 1, 0, 0, 255};
+  EXPECT_EQ(fadeTiming(block).fadeInPasses, 64);
+  EXPECT_EQ(fadeTiming(block).fadeOutPasses, 64);
+  EXPECT_EQ(fadeTiming(block).fadeInMs(block.trailer), 16320);
+
+  block.blockPalette.fill(255);  // capped at 63 by a fade-in, counted from 255 without one
+  EXPECT_EQ(fadeTiming(block).fadeOutPasses, 64);
+  block.trailer.fadeInFlag = 0;
+  EXPECT_EQ(fadeTiming(block).fadeInPasses, 0);
+  EXPECT_EQ(fadeTiming(block).fadeOutPasses, 256);
+
+  block.blockPalette.fill(0);  // a black palette still takes one pass each way
+  block.trailer.fadeInFlag = 1;
+  EXPECT_EQ(fadeTiming(block).fadeInPasses, 1);
+  EXPECT_EQ(fadeTiming(block).fadeOutPasses, 1);
+}
+
+}  // namespace
+}  // namespace selfshow::veldran
