@@ -138,15 +138,19 @@ class Progress {
     if (shown_ && terminal_) std::fputs("\n", stderr);
   }
 
-  void frameDone(std::size_t done) const {
+  void frameDone(std::size_t done) {
     if (!shown_ || !terminal_) return;
-    std::fprintf(stderr, "\r%s: %zu%%", head_.c_str(), done * 100 / frames_);
+    const std::size_t percent = done * 100 / frames_;
+    if (percent == percent_) return;
+    percent_ = percent;
+    std::fprintf(stderr, "\r%s: %zu%%", head_.c_str(), percent);
   }
 
  private:
   bool shown_;
   bool terminal_;
   std::size_t frames_;
+  std::size_t percent_ = 0;
   std::string head_;
 };
 
@@ -181,7 +185,7 @@ int preview(const Options& options) {
   const std::vector<GifFrame> frames = sampleFrames(recording.trace, recording.endUs);
   std::vector<std::uint8_t> gif;
   {
-    const Progress progress(recording.endUs, frames.size());
+    Progress progress(recording.endUs, frames.size());
     gif = encodeGif(frames, [&progress](std::size_t done) { progress.frameDone(done); });
   }
   std::vector<std::uint8_t> wav;
