@@ -67,6 +67,15 @@ TEST(PreviewTimeline, AFadeInStopsBytesAbove63At63) {
             (Lines{"127 tone 251.04", "127 upload fade-out pass 64 max 0", "128 silence", "128 mode 3", "128 exit 0"}));
 }
 
+TEST(PreviewTimeline, EntryTwoHundredFiftyFiveCountsForThePassesThoughNeverSent) {
+  PaletteBuffer palette{};
+  palette[767] = 1;  // entry 255's blue
+  EXPECT_EQ(timelineOf(blockWithPalette(palette, {1, 1, 0, 0, 7})),
+            (Lines{"0 mode 13h", "0 upload max 0", "0 upload fade-in pass 1 max 0", "0 key",
+                   "7 upload fade-in pass 2 max 0", "14 upload max 0", "14 upload fade-out pass 1 max 0",
+                   "21 upload fade-out pass 2 max 0", "28 mode 3", "28 exit 0"}));
+}
+
 TEST(PreviewTimeline, AKeyAfterTheFadeInComesAtMostTheHoldAfterTheWaitBegan) {
   struct Case {
     std::vector<std::string> options;
