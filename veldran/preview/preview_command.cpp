@@ -37,7 +37,7 @@ own code runs, so a file the show refuses is refused here with its message.
   -o OUT.gif     the display as an animated GIF, sampled 50 times a second
                  (every 20 ms of show time), each frame in the colours the
                  DAC held at that moment; the last frame shows the display as
-                 the show left it (black after a fade-out)
+                 the show left it (black after a fade-out); it loops
   --wav OUT.wav  the speaker as a mono 16-bit 48 kHz WAV file
   --timeline     the show's events on standard output (below)
   --key-at MS    the key is pressed MS ms into the show (default 0). A key
