@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -14,6 +13,7 @@
 
 #include "picture/picture_block.h"
 #include "veldran/image_header.h"
+#include "veldran/input_file.h"
 #include "veldran/vga_geometry.h"
 #include "veldran/veldran_error.h"
 
@@ -30,8 +30,7 @@ using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 constexpr std::streamoff kMaxFileBytes = std::streamoff{1} << 30;
 
 std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) failBadInput("cannot read " + path.string() + ": " + std::strerror(errno));
+  std::ifstream in = openInputFile(path, "");
   const auto size = static_cast<std::streamoff>(in.tellg());
   if (size < 0) failBadInput("cannot read " + path.string());
   if (size > kMaxFileBytes) {

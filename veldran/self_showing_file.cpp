@@ -1,19 +1,17 @@
 #include "veldran/self_showing_file.h"
 
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "veldran/input_file.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
 
 SelfShowingFile readSelfShowingFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) failBadInput("cannot read " + path.string() + ": " + std::strerror(errno));
+  std::ifstream in = openInputFile(path, "");
   const auto size = static_cast<std::int64_t>(in.tellg());
   const auto leading = leadingPartLength(size);
   if (!leading) {
@@ -30,8 +28,8 @@ SelfShowingFile readSelfShowingFile(const std::filesystem::path& path) {
 
 void writeSelfShowingFile(const std::filesystem::path& out, const std::filesystem::path& program,
                           const PictureBlock& block, Overwrite overwrite) {
-  std::ifstream in(program, std::ios::binary);
-  if (!in) failBadInput("cannot read the show program " + program.string() + ": " + std::strerror(errno));
+  std::ifstream in = openInputFile(program, "the show program");
+  in.seekg(0);
   const std::vector<std::uint8_t> programBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) failBadInput("cannot read the show program " + program.string());
   if (programBytes.empty()) failBadInput("the show program " + program.string() + " is empty");

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "veldran/input_file.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
@@ -9,9 +10,7 @@ namespace selfshow::veldran {
 std::filesystem::path findShowProgram(const std::optional<std::filesystem::path>& chosen) {
   std::error_code error;
   if (chosen) {
-    if (!std::filesystem::is_regular_file(*chosen, error)) {
-      failBadInput("the show program " + chosen->string() + " is not a file; give selfshow's path with --program");
-    }
+    (void)openInputFile(*chosen, "the show program");  // refused now, before the image's work
     return *chosen;
   }
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);

@@ -105,7 +105,8 @@ std::vector<BadCase> badCases() {
          goodImage(f);
          f.program = f.folder / "no-selfshow";
        },
-       make, 1, "is not a file"},
+       make, 1, "cannot read the show program"},
+      {"ImageIsAFolder", [](CaseFolder& f) { f.image = f.folder.path(); }, make, 1, "not a regular file"},
       {"DelayTooLong", goodImage, [](const CaseFolder& f) { return makeWith(f, {"--delay", "256"}); }, 1,
        "--delay takes a whole number of milliseconds from 0 to 255"},
       {"DelayNotANumber", goodImage, [](const CaseFolder& f) { return makeWith(f, {"--delay", "fast"}); }, 1,
