@@ -1,0 +1,20 @@
+// selfshow: the show program. A copy of it with a picture block appended is a
+// picture that shows itself on the desktop.
+#include <memory>
+
+#include "hosts/sdl/present_log.h"
+#include "hosts/sdl/sdl_host.h"
+#include "platform/pc.h"
+#include "show/run_show.h"
+
+int main() {
+  auto pc = std::make_unique<selfshow::Pc>();
+  selfshow::PresentLog log;
+  int exitCode = 0;
+  {
+    selfshow::SdlHost host(log);
+    exitCode = selfshow::runShow(*pc, host);
+  }  // the host has put the screen, the speaker and the terminal back
+  log.exited(exitCode);
+  return exitCode;
+}

@@ -1,0 +1,221 @@
+#include "hosts/sdl/sdl_host.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+
+#include "hosts/sdl/key_mapping.h"
+#include "hosts/sdl/monotonic_clock.h"
+#include "platform/pc.h"
+#include "platform/platform.h"
+#include "show/show_sequence.h"
+
+namespace selfshow {
+
+namespace {
+
+// A wait that ended later than this behind its time is not made up in full:
+// the machine was stalled, and a fade should not race to catch up.
+constexpr std::int64_t kMostMadeUpUs = 100'000;
+// Without a display there are no keys, only signals to look out for.
+constexpr std::int64_t kSignalCheckUs = 50'000;
+
+// The title: the name of the program's own file, the link followed.
+std::string ownFileName() {
+  std::array<char, 4096> path{};
+  const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
+  if (length <= 0) return "selfshow";
+  const std::string_view full(path.data(), static_cast<std::size_t>(length));
+  return std::string(full.substr(full.rfind('/') + 1));
+}
+
+}  // namespace
+
+SdlHost::SdlSession::SdlSession() {
+  // The signals are ours (StopSignals); vsync would stretch the show's delays.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // Only drivers that put the picture where a person sees it: left to itself
+  // SDL falls back to an offscreen one when there is no display. SDL_VIDEODRIVER
+  // in the environment still chooses.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm", SDL_HINT_DEFAULT);
+}
+
+SdlHost::SdlSession::~SdlSession() { SDL_Quit(); }
+
+SdlHost::SdlHost(PresentLog& log) : log_(log), title_(ownFileName()) {}
+
+SdlHost::~SdlHost() {
+  if (speaker_ && speaker_->sounding()) speaker_->changed(SpeakerOutput{}, nowUs());
+  speaker_.reset();
+  closeDisplay();
+}
+
+std::int64_t SdlHost::nowUs() { return monotonicNowUs(); }
+
+void SdlHost::passTime(Pc& pc, std::int64_t untilUs) {
+  const std::int64_t deadlineUs = untilUs - lateUs_;
+  for (;;) {
+    takeInput(pc);
+    presentIfDue(pc);
+    const std::int64_t now = nowUs();
+    if (now >= deadlineUs) break;
+    waitUntil(pc, dirty_ ? std::min(deadlineUs, nextPresentUs_) : deadlineUs);
+  }
+  lateUs_ = std::clamp<std::int64_t>(nowUs() - deadlineUs, 0, kMostMadeUpUs);
+}
+
+void SdlHost::waitForInput(Pc& pc) {
+  lateUs_ = 0;  // the key wait ends a run of delays
+  for (;;) {
+    takeInput(pc);
+    if (!pc.keys.empty()) return;
+    presentIfDue(pc);
+    if (dirty_) {
+      waitUntil(pc, nextPresentUs_);
+    } else if (screen_) {
+      SDL_Event event;
+      if (SDL_WaitEvent(&event) != 0) handle(pc, event);
+    } else {
+      sleepUntilUs(nowUs() + kSignalCheckUs);
+    }
+  }
+}
+
+void SdlHost::pollInput(Pc& pc) { takeInput(pc); }
+
+bool SdlHost::takeVideoMode(std::uint8_t mode) {
+  switch (mode) {
+    case kVgaMode:
+      return screen_ != nullptr || openDisplay();
+    case kTextMode:
+      closeDisplay();  // the terminal is the console again
+      return true;
+    default:
+      return false;
+  }
+}
+
+void SdlHost::dacLoaded(const Pc&, int, int) { dirty_ = true; }
+
+void SdlHost::frameBufferWritten(const Pc&) { dirty_ = true; }
+
+void SdlHost::speakerChanged(SpeakerOutput output, std::int64_t atUs) {
+  if (speaker_) speaker_->changed(output, atUs);
+}
+
+void SdlHost::writeConsole(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// The window opens with the mode switch, and the audio device with it. No
+// audio is no reason to refuse the picture.
+bool SdlHost::openDisplay() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  screen_ = SdlScreen::open(title_.c_str());
+  if (!screen_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  dirty_ = true;
+  nextPresentUs_ = 0;
+  if (!speaker_ && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) speaker_ = std::make_unique<SdlSpeaker>(nowUs());
+  return true;
+}
+
+void SdlHost::closeDisplay() {
+  if (!screen_) return;
+  screen_.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  pendingTextScan_.reset();
+}
+
+void SdlHost::takeInput(Pc& pc) {
+  if (screen_) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) handle(pc, event);
+  }
+  for (int breaks = signals_.takeBreaks(); breaks > 0; --breaks) pc.pressCtrlBreak();
+  if (windowClosed_ || signals_.stopRequested()) throw RunEnded{kExitBreak};
+}
+
+void SdlHost::handle(Pc& pc, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      windowClosed_ = true;
+      break;
+    case SDL_KEYDOWN:
+      keyDown(pc, event.key);
+      break;
+    case SDL_TEXTINPUT:
+      if (pendingTextScan_) {
+        forEachTypedKey(*pendingTextScan_, event.text.text, [&pc](std::uint16_t code) { (void)pc.typeKey(code); });
+      }
+      pendingTextScan_.reset();
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        dirty_ = true;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      dirty_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::keyDown(Pc& pc, const SDL_KeyboardEvent& key) {
+  const KeyMeaning meaning = meaningOfKeyDown(key.keysym);
+  switch (meaning.kind) {
+    case KeyMeaning::Kind::Key:
+      (void)pc.typeKey(meaning.code);  // a full buffer loses the key, as the BIOS's does
+      pendingTextScan_.reset();
+      break;
+    case KeyMeaning::Kind::AwaitText:
+      pendingTextScan_ = static_cast<std::uint8_t>(meaning.code >> 8);
+      break;
+    case KeyMeaning::Kind::CtrlBreak:
+      if (key.repeat == 0) pc.pressCtrlBreak();
+      break;
+    case KeyMeaning::Kind::ToggleFullscreen:
+      if (key.repeat == 0 && screen_) screen_->toggleFullscreen();
+      dirty_ = true;
+      break;
+    case KeyMeaning::Kind::Nothing:
+      break;
+  }
+}
+
+void SdlHost::presentIfDue(const Pc& pc) {
+  if (!screen_ || !dirty_) return;
+  const std::int64_t now = nowUs();
+  if (now < nextPresentUs_) return;
+  screen_->present(pc);
+  dirty_ = false;
+  nextPresentUs_ = now + screen_->refreshIntervalUs();
+  log_.framePresented(nowUs());
+}
+
+// Blocks on the window's events for the whole milliseconds of the wait, so a
+// key, a close or a signal is taken at once, and sleeps the rest exactly.
+void SdlHost::waitUntil(Pc& pc, std::int64_t untilUs) {
+  const std::int64_t wholeMs = (untilUs - nowUs()) / 1000;
+  if (screen_ && wholeMs >= 2) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(wholeMs - 1)) != 0) handle(pc, event);
+    return;
+  }
+  sleepUntilUs(untilUs);
+}
+
+}  // namespace selfshow

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <SDL_events.h>
+
+#include "hosts/sdl/present_log.h"
+#include "hosts/sdl/sdl_screen.h"
+#include "hosts/sdl/sdl_speaker.h"
+#include "hosts/sdl/stop_signals.h"
+#include "hosts/sdl/terminal_echo.h"
+#include "platform/host.h"
+
+namespace selfshow {
+
+// The desktop: the PC's screen in an SDL window, its speaker on the audio
+// device, the keyboard and the terminal's signals as the BIOS would see them.
+//
+// Time passes on the monotonic clock. Frames are presented only while time
+// passes (delays, the key wait), at most once per display refresh, and always
+// the latest state. A wait that ends late (a frame being presented, the
+// system waking us late) is made up by the next one of a run of waits, so a
+// fade of N passes takes N × stepDelay whatever the display does. A window
+// closed, SIGTERM or SIGHUP end the show at once, with exit code 255.
+class SdlHost final : public Host {
+ public:
+  explicit SdlHost(PresentLog& log);
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+  // Puts the screen, the speaker and the terminal back.
+  ~SdlHost() override;
+
+  std::int64_t nowUs() override;
+  void passTime(Pc& pc, std::int64_t untilUs) override;
+  void waitForInput(Pc& pc) override;
+  void pollInput(Pc& pc) override;
+  bool takeVideoMode(std::uint8_t mode) override;
+  void dacLoaded(const Pc& pc, int firstRegister, int count) override;
+  void frameBufferWritten(const Pc& pc) override;
+  void speakerChanged(SpeakerOutput output, std::int64_t atUs) override;
+  void writeConsole(std::string_view text) override;
+  // The running program's own file, through the link the kernel keeps to it.
+  std::string_view ownProgramPath() override { return "/proc/self/exe"; }
+
+ private:
+  // SDL's settings before it starts, and SDL_Quit at the very end.
+  struct SdlSession {
+    SdlSession();
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+    ~SdlSession();
+  };
+
+  bool openDisplay();
+  void closeDisplay();
+  void takeInput(Pc& pc);
+  void handle(Pc& pc, const SDL_Event& event);
+  void keyDown(Pc& pc, const SDL_KeyboardEvent& key);
+  void presentIfDue(const Pc& pc);
+  void waitUntil(Pc& pc, std::int64_t untilUs);
+
+  // Destroyed from the bottom up: sound, window, the signal thread, SDL, and
+  // the terminal last.
+  TerminalEcho terminal_;
+  SdlSession session_;
+  StopSignals signals_;
+  PresentLog& log_;
+  std::string title_;
+  std::unique_ptr<SdlScreen> screen_;
+  std::unique_ptr<SdlSpeaker> speaker_;
+
+  bool dirty_ = false;  // the screen changed since it was last presented
+  std::int64_t nextPresentUs_ = 0;
+  std::int64_t lateUs_ = 0;  // how late the last wait of a run ended
+  std::optional<std::uint8_t> pendingTextScan_;  // a typing key whose character is on its way
+  bool windowClosed_ = false;
+};
+
+}  // namespace selfshow

@@ -1,0 +1,102 @@
+#include "hosts/sdl/sdl_screen.h"
+
+#include <SDL_events.h>  // SDL_DISABLE
+#include <SDL_mouse.h>
+
+#include <algorithm>
+#include <span>
+
+#include "hosts/sdl/frame_conversion.h"
+#include "platform/pc.h"
+
+namespace selfshow {
+
+namespace {
+
+constexpr int kPictureWidth = static_cast<int>(kScreenWidth);
+constexpr int kPictureHeight = static_cast<int>(kScreenHeight);
+constexpr int kAssumedRefreshHz = 60;  // when the display does not say
+
+std::int64_t refreshIntervalOf(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+  return 1'000'000 / (known ? mode.refresh_rate : kAssumedRefreshHz);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlScreen> SdlScreen::open(const char* title) {
+  SDL_DisplayMode desktop{};
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return nullptr;
+  const WindowSize windowed = windowedSize(desktop.w, desktop.h);
+  WindowHandle window(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowed.width,
+                                       windowed.height,
+                                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE));
+  if (!window) return nullptr;
+  RendererHandle renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_TARGETTEXTURE));
+  if (!renderer) return nullptr;
+  TextureHandle picture(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          kPictureWidth, kPictureHeight));
+  if (!picture) return nullptr;
+  SDL_SetTextureScaleMode(picture.get(), SDL_ScaleModeNearest);
+  SDL_ShowCursor(SDL_DISABLE);
+  return std::unique_ptr<SdlScreen>(new SdlScreen(std::move(window), std::move(renderer), std::move(picture)));
+}
+
+SdlScreen::SdlScreen(WindowHandle window, RendererHandle renderer, TextureHandle picture)
+    : window_(std::move(window)), renderer_(std::move(renderer)), picture_(std::move(picture)) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
+    maxTextureSide_ = std::min(info.max_texture_width, info.max_texture_height);
+  }
+  refreshIntervalUs_ = refreshIntervalOf(window_.get());
+}
+
+void SdlScreen::toggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  refreshIntervalUs_ = refreshIntervalOf(window_.get());
+}
+
+// The enlargement is made again only when the output's size changes.
+void SdlScreen::fitTo(int outputWidth, int outputHeight) {
+  if (upscaled_ && outputWidth == outputWidth_ && outputHeight == outputHeight_) return;
+  outputWidth_ = outputWidth;
+  outputHeight_ = outputHeight;
+  geometry_ = fitPicture(outputWidth, outputHeight, maxTextureSide_);
+  upscaled_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    kPictureWidth * geometry_.upscaleX, kPictureHeight * geometry_.upscaleY));
+  if (upscaled_) SDL_SetTextureScaleMode(upscaled_.get(), SDL_ScaleModeLinear);
+}
+
+void SdlScreen::present(const Pc& pc) {
+  int width = 0;
+  int height = 0;
+  if (SDL_GetRendererOutputSize(renderer_.get(), &width, &height) != 0 || width <= 0 || height <= 0) return;
+  fitTo(width, height);
+
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(picture_.get(), nullptr, &pixels, &pitch) == 0) {
+    const auto rowPixels = static_cast<std::size_t>(pitch) / sizeof(std::uint32_t);
+    convertFrame(pc.memory.frameBuffer().first<kScreenPixels>(), dacToArgb(pc.dac),
+                 std::span(static_cast<std::uint32_t*>(pixels), rowPixels * kScreenHeight), rowPixels);
+    SDL_UnlockTexture(picture_.get());
+  }
+
+  SDL_Renderer* r = renderer_.get();
+  SDL_Texture* shown = picture_.get();
+  if (upscaled_ && SDL_SetRenderTarget(r, upscaled_.get()) == 0) {
+    SDL_RenderCopy(r, picture_.get(), nullptr, nullptr);
+    SDL_SetRenderTarget(r, nullptr);
+    shown = upscaled_.get();
+  }
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);  // the borders, every frame
+  const SDL_Rect target{geometry_.picture.x, geometry_.picture.y, geometry_.picture.width, geometry_.picture.height};
+  SDL_RenderCopy(r, shown, nullptr, &target);
+  SDL_RenderPresent(r);
+}
+
+}  // namespace selfshow

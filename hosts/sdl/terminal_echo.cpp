@@ -1,0 +1,20 @@
+#include "hosts/sdl/terminal_echo.h"
+
+#include <unistd.h>
+
+namespace selfshow {
+
+TerminalEcho::TerminalEcho() {
+  // A background process that changed the terminal would be stopped by SIGTTOU.
+  if (!isatty(STDIN_FILENO) || tcgetpgrp(STDIN_FILENO) != getpgrp()) return;
+  if (tcgetattr(STDIN_FILENO, &saved_) != 0 || (saved_.c_lflag & ECHOCTL) == 0) return;
+  termios quiet = saved_;
+  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHOCTL);
+  changed_ = tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
+}
+
+TerminalEcho::~TerminalEcho() {
+  if (changed_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+}
+
+}  // namespace selfshow
