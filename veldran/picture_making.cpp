@@ -13,7 +13,7 @@ void drawPicture(const LoadedImage& image, const PictureOptions& options, Pictur
   std::ranges::fill(block.offscreenBytes, std::uint8_t{0});
   if (image.indexed) {
     if (keepNativeArt(*image.indexed, block)) return;
-    reportWarning("the 320×200 image uses all 256 colours; it is reduced to the 255 the show displays");
+    reportWarning("the 320×200 image uses 256 different colours; it is reduced to the 255 the show displays");
   }
   quantizeInto(resizeToScreen(image.rgba, options.fit), options.dither, block);
 }

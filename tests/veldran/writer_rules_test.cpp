@@ -35,6 +35,16 @@ IndexedImage vgaArt(int colours, bool usesColour255) {
   return art;
 }
 
+// 256 entries of 256 different DAC colours, all in use.
+IndexedImage distinctArt() {
+  IndexedImage art = vgaArt(256, false);
+  for (int i = 0; i < 256; ++i) {
+    art.palette[static_cast<std::size_t>(i)] =
+        Rgba8{static_cast<std::uint8_t>((i % 64) * 255 / 63), static_cast<std::uint8_t>((i / 64) * 85), 0, 255};
+  }
+  return art;
+}
+
 void expectShowsArt(const IndexedImage& art, const PictureBlock& block) {
   for (std::size_t i = 0; i < 64000; i += 97) {
     const Rgba8 source = art.palette[art.indices[i]];
@@ -84,6 +94,18 @@ std::vector<InputCase> inputCases() {
          EXPECT_NE(run.err.find("veldran: warning: "), std::string::npos);
          EXPECT_NE(run.err.find("colour 255"), std::string::npos);
          expectShowsArt(vgaArt(200, true), block);
+       }},
+      {"IndexedVgaArtOf256EntriesSomeAlike", "art256.bmp", [](auto& p) { saveIndexedBmp(p, vgaArt(256, false)); },
+       [](const PictureBlock& block, const VeldranRun& run) {
+         ASSERT_EQ(run.errLines().size(), 1u);
+         EXPECT_NE(run.err.find("colour 255"), std::string::npos) << run.err;
+         expectShowsArt(vgaArt(256, false), block);  // two entries of one DAC colour merged: nothing lost
+       }},
+      {"IndexedVgaArtOf256DifferentColours", "distinct256.bmp", [](auto& p) { saveIndexedBmp(p, distinctArt()); },
+       [](const PictureBlock& block, const VeldranRun& run) {
+         ASSERT_EQ(run.errLines().size(), 1u);
+         EXPECT_NE(run.err.find("256 different colours"), std::string::npos) << run.err;
+         EXPECT_GT(checkBlock(block).paletteEntriesInUse, 200) << "quantized to the 255 the show displays";
        }},
       {"TinyImage", "tiny.png", [](auto& p) { savePng(p, filled(3, 2, Rgba8{200, 100, 50, 255})); },
        [](const PictureBlock& block, const VeldranRun&) {
