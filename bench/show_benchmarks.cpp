@@ -21,19 +21,6 @@
 namespace selfshow::bench {
 namespace {
 
-// Counts the allocations between its making and `report`, per iteration.
-class AllocationProbe {
- public:
-  AllocationProbe() : start_(allocationCount()) {}
-  void report(benchmark::State& state) const {
-    state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(allocationCount() - start_), benchmark::Counter::kAvgIterations);
-  }
-
- private:
-  std::uint64_t start_;
-};
-
 // A show set up as at the fades: the emulated PC, its services and the run state.
 struct ShowAtFades {
   std::unique_ptr<Pc> pc = std::make_unique<Pc>();

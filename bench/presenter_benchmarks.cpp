@@ -1,0 +1,33 @@
+// The desktop presenter's share of a frame: the DAC's 256 colours to ARGB,
+// and the 320×200 frame through them into a texture's rows.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "bench/allocation_counter.h"
+#include "hosts/sdl/frame_conversion.h"
+#include "platform/pc.h"
+
+namespace selfshow::bench {
+namespace {
+
+void frameConversion(benchmark::State& state) {
+  auto pc = std::make_unique<Pc>();
+  pc->dac.setModeDefaults();
+  auto frame = pc->memory.frameBuffer();
+  for (std::size_t i = 0; i < kScreenPixels; ++i) frame[i] = static_cast<std::uint8_t>(i % 256);
+  std::vector<std::uint32_t> texture(kScreenPixels);
+  const AllocationProbe probe;
+  for (auto _ : state) {
+    convertFrame(pc->memory.frameBuffer().first<kScreenPixels>(), dacToArgb(pc->dac), texture, kScreenWidth);
+    benchmark::DoNotOptimize(texture.data());
+    benchmark::ClobberMemory();
+  }
+  probe.report(state);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kScreenPixels));
+}
+BENCHMARK(frameConversion)->Name("frame through the DAC to ARGB (320x200)");
+
+}  // namespace
+}  // namespace selfshow::bench
