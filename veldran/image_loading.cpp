@@ -88,16 +88,17 @@ void refuseAbsurdSize(const std::filesystem::path& path, const ImageHeader& head
   }
 }
 
+// Blitted straight into the image's own pixels, which start transparent: a
+// colour-keyed pixel is skipped and so stays transparent, and with blending
+// off every other pixel's alpha is copied as it is.
 RgbaImage toRgba(SDL_Surface* surface) {
-  const Surface converted(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
-  if (!converted) failBadInput(std::string("cannot convert the image: ") + SDL_GetError());
-  RgbaImage image{converted->w, converted->h, {}};
-  image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
-  const auto rowBytes = static_cast<std::size_t>(image.width) * sizeof(Rgba8);
-  for (int y = 0; y < image.height; ++y) {
-    std::memcpy(image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width),
-                static_cast<const std::uint8_t*>(converted->pixels) + static_cast<std::ptrdiff_t>(y) * converted->pitch,
-                rowBytes);
+  RgbaImage image{surface->w, surface->h, {}};
+  image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), Rgba8{0, 0, 0, 0});
+  const Surface target(SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                                          image.width * 4, SDL_PIXELFORMAT_RGBA32));
+  if (!target || SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE) != 0 ||
+      SDL_BlitSurface(surface, nullptr, target.get(), nullptr) != 0) {
+    failBadInput(std::string("cannot convert the image: ") + SDL_GetError());
   }
   return image;
 }
@@ -130,7 +131,7 @@ IndexedImage toIndexed(SDL_Surface* surface) {
 }  // namespace
 
 LoadedImage loadImage(const std::filesystem::path& path) {
-  const std::vector<std::uint8_t> bytes = readWholeFile(path);
+  std::vector<std::uint8_t> bytes = readWholeFile(path);
   std::optional<ImageHeader> header;
   try {
     header = readImageHeader(bytes, path.extension().string());
@@ -147,6 +148,9 @@ LoadedImage loadImage(const std::filesystem::path& path) {
     failBadInput(path.string() + ": cannot decode the " + std::string(header->format) + " image (" + IMG_GetError() +
                  "); the file is corrupt or cut short");
   }
+  bytes = {};  // the decoded pixels are all that is needed from here on
+  refuseAbsurdSize(path, ImageHeader{header->format, static_cast<std::uint64_t>(surface->w),
+                                     static_cast<std::uint64_t>(surface->h)});
   LoadedImage loaded{toRgba(surface.get()), std::nullopt};
   if (surface->w == kVgaWidth && surface->h == kVgaHeight && surface->format->BitsPerPixel == 8 &&
       surface->format->palette != nullptr) {
