@@ -1,0 +1,459 @@
+#!/usr/bin/env python3
+"""The real selfshow end to end, in an X server of its own (Xvfb and openbox).
+
+    desktop_e2e.py --selfshow PATH --make-show-file PATH CASE
+
+Each case builds its self-showing files from the selfshow given (a picture of
+four coloured quadrants, see make_show_file.cpp), runs them, types with
+xdotool, reads the screen back with xwd and checks what a person would see and
+hear. Every wait is a bounded poll; the X server and everything started goes
+away at the end.
+"""
+
+import argparse
+import array
+import os
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+SCREEN_W, SCREEN_H = 1280, 720
+# The picture at 4:3 on that screen: 960×720, centred.
+PIC_X, PIC_Y, PIC_W, PIC_H = 160, 0, 960, 720
+# The quadrants' colours, each 6-bit intensity v shown as round(v × 255 / 63).
+def shown(v):
+    return (v * 255 + 31) // 63
+QUADRANT_DAC = {
+    "top left": (63, 32, 1),
+    "top right": (0, 63, 0),
+    "bottom left": (10, 20, 40),
+    "bottom right": (63, 63, 63),
+}
+QUADRANTS = {name: tuple(map(shown, dac)) for name, dac in QUADRANT_DAC.items()}
+# What a fade shows on its way: every intensity rises by one a pass up to its own.
+FADING = {tuple(shown(min(level, v)) for v in dac)
+          for dac in QUADRANT_DAC.values() for level in range(1, 63)} - set(QUADRANTS.values())
+BLACK = (0, 0, 0)
+NO_VGA = "\nThis Program Requires VGA\n"
+BAD_SIZE = "\nTo be used by VELDRAN Only \u2500 Unacceptable File Size \u2500 File Corrupt\n"
+KEY_WAIT_TIMEOUT = 20.0
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def poll(what, timeout, probe, interval=0.05):
+    """Calls probe until it returns something true; that is the result."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = probe()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+class XServer:
+    """Xvfb on a free display (it picks one itself) with openbox on it."""
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+             "-nolisten", "tcp", "-br", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 15
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(read_end, 16) if ready else b""
+            if not chunk:
+                os.close(read_end)
+                self.xvfb.kill()
+                raise Failure("Xvfb did not start")
+            number += chunk
+        os.close(read_end)
+        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip())
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env["ASAN_OPTIONS"] = "detect_leaks=0"  # the X and audio libraries keep what they keep
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # openbox is up once it answers for the desktop it manages.
+        poll("openbox", 15, lambda: subprocess.run(["xdotool", "get_desktop"], env=self.env,
+                                                   capture_output=True).returncode == 0)
+        return self
+
+    def __exit__(self, *exc):
+        for process in (self.wm, self.xvfb):
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env, check=True, capture_output=True, timeout=30)
+
+    def screen(self):
+        """The root window as rows of (r, g, b), through xwd."""
+        data = subprocess.run(["xwd", "-root", "-silent"], env=self.env, check=True,
+                              capture_output=True, timeout=30).stdout
+        return XwdImage(data)
+
+
+class XwdImage:
+    def __init__(self, data):
+        header = struct.unpack(">25I", data[:100])
+        (header_size, _version, _format, _depth, self.width, self.height, _xoffset, byte_order,
+         _unit, _bit_order, _pad, bits_per_pixel, self.bytes_per_line, _class,
+         self.red_mask, self.green_mask, self.blue_mask, _bits, _entries, colors) = header[:20]
+        check(bits_per_pixel in (24, 32), f"xwd gave {bits_per_pixel} bits per pixel")
+        self.pixel_bytes = bits_per_pixel // 8
+        self.little_endian = byte_order == 0
+        self.pixels = data[header_size + 12 * colors:]
+
+    @staticmethod
+    def _channel(value, mask):
+        shift = (mask & -mask).bit_length() - 1
+        return (value & mask) >> shift
+
+    def at(self, x, y):
+        at = y * self.bytes_per_line + self.pixel_bytes * x
+        value = int.from_bytes(self.pixels[at:at + self.pixel_bytes], "little" if self.little_endian else "big")
+        return (self._channel(value, self.red_mask), self._channel(value, self.green_mask),
+                self._channel(value, self.blue_mask))
+
+
+def quadrant_points():
+    """Points well inside each quadrant of the picture, by quadrant."""
+    points = {}
+    for name, (fx, fy) in {"top left": (0.25, 0.25), "top right": (0.75, 0.25),
+                           "bottom left": (0.25, 0.75), "bottom right": (0.75, 0.75)}.items():
+        cx, cy = PIC_X + int(PIC_W * fx), PIC_Y + int(PIC_H * fy)
+        points[name] = [(cx + dx, cy + dy) for dx in (-100, 0, 100) for dy in (-60, 0, 60)]
+    return points
+
+
+def picture_state(image):
+    """'shown' (every quadrant in its colour), 'fading' (a colour of a fade on
+    its way is there) or 'other' (black, a window's frame, part of the picture)."""
+    seen = {name: {image.at(x, y) for x, y in pts} for name, pts in quadrant_points().items()}
+    if all(colors == {QUADRANTS[name]} for name, colors in seen.items()):
+        return "shown"
+    if any(colors & FADING for colors in seen.values()):
+        return "fading"
+    return "other"
+
+
+class Show:
+    """One run of a self-showing file."""
+
+    def __init__(self, x, path, extra_env=None, env=None):
+        self.x = x
+        self.name = os.path.basename(path)
+        self.stderr_path = path + ".stderr"
+        run_env = dict(env if env is not None else x.env)
+        run_env.update(extra_env or {})
+        with open(self.stderr_path, "wb") as err:
+            self.process = subprocess.Popen([path], env=run_env, stdin=subprocess.DEVNULL,
+                                            stdout=subprocess.DEVNULL, stderr=err)
+
+    def focus(self):
+        """Finds the show's window by its title, the file's name, and gives it the keyboard."""
+        self.x.xdotool("search", "--sync", "--onlyvisible", "--name", "^" + self.name.replace(".", "\\.") + "$",
+                       "windowactivate", "--sync")
+
+    def wait_shown(self, at_once):
+        """Polls the screen until the picture is there; with at_once, nothing in between may show."""
+        def probe():
+            state = picture_state(self.x.screen())
+            check(self.process.poll() is None, f"the show ended early with {self.process.returncode}")
+            if at_once:
+                check(state != "fading", "the picture faded in, and no fade was set")
+            return state == "shown"
+        poll("the picture on the screen", KEY_WAIT_TIMEOUT, probe)
+
+    def finish(self, timeout=15):
+        try:
+            code = self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise Failure(f"the show did not end within {timeout} s")
+        with open(self.stderr_path, encoding="utf-8", errors="replace") as err:
+            return code, err.read()
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+def make_show(args, folder, name, fade_in=0, fade_out=0, tone_in=0, tone_out=0, step_delay=0):
+    path = os.path.join(folder, name)
+    subprocess.run([args.make_show_file, args.selfshow, path, str(fade_in), str(fade_out), str(tone_in),
+                    str(tone_out), str(step_delay)], check=True)
+    os.chmod(path, 0o755)
+    return path
+
+
+def expect_exit(show, code, with_break_mark=False):
+    got, err = show.finish()
+    check(got == code, f"exit code {got}, expected {code}; stderr: {err!r}")
+    check(("^C" in err) == with_break_mark, f"stderr {'lacks' if with_break_mark else 'has'} ^C: {err!r}")
+
+
+# --- the cases ---------------------------------------------------------------
+
+def case_picture(args, folder):
+    """Without a fade the picture is there at once, in its colours, 4:3 and centred; a key ends it."""
+    with XServer() as x:
+        show = Show(x, make_show(args, folder, "picture.exe"))
+        try:
+            show.wait_shown(at_once=True)
+            image = x.screen()
+            for y in range(0, SCREEN_H, 7):
+                check(image.at(PIC_X - 1, y) == BLACK, f"border not black at {PIC_X - 1},{y}")
+                check(image.at(PIC_X + PIC_W, y) == BLACK, f"border not black at {PIC_X + PIC_W},{y}")
+                left = "top left" if y < SCREEN_H // 2 - 2 else "bottom left" if y > SCREEN_H // 2 + 2 else None
+                if left:
+                    right = left.replace("left", "right")
+                    check(image.at(PIC_X, y) == QUADRANTS[left], f"picture does not start at x={PIC_X}, y={y}")
+                    check(image.at(PIC_X + PIC_W - 1, y) == QUADRANTS[right], f"picture does not end at x={PIC_X + PIC_W - 1}")
+            # The quadrants meet in the middle of the picture: pixel columns of even width.
+            middle = PIC_X + PIC_W // 2
+            check(image.at(middle - 1, 100) == QUADRANTS["top left"] and image.at(middle, 100) == QUADRANTS["top right"],
+                  "the quadrants do not meet at the picture's middle")
+            show.focus()
+            x.xdotool("key", "a")
+            expect_exit(show, 0)
+        finally:
+            show.kill()
+
+
+def case_extended_key(args, folder):
+    with XServer() as x:
+        show = Show(x, make_show(args, folder, "extended.exe"))
+        try:
+            show.wait_shown(at_once=True)
+            show.focus()
+            x.xdotool("key", "Left")
+            expect_exit(show, 0)
+        finally:
+            show.kill()
+
+
+def case_typed_ahead(args, folder):
+    """Two keys typed during the fade-in: the key wait takes them and the show ends."""
+    with XServer() as x:
+        show = Show(x, make_show(args, folder, "ahead.exe", fade_in=1, step_delay=15))
+        try:
+            show.focus()
+            x.xdotool("key", "b", "c")
+            check(show.process.poll() is None, "the show ended before its fade-in could have")
+            expect_exit(show, 0)
+        finally:
+            show.kill()
+
+
+def case_ctrl_break(args, folder):
+    with XServer() as x:
+        show = Show(x, make_show(args, folder, "break.exe"))
+        try:
+            show.wait_shown(at_once=True)
+            show.focus()
+            x.xdotool("key", "ctrl+Pause")
+            expect_exit(show, 255, with_break_mark=True)
+        finally:
+            show.kill()
+
+
+def case_sigint(args, folder):
+    """Ctrl-C in the terminal that started the show is Ctrl-Break."""
+    with XServer() as x:
+        show = Show(x, make_show(args, folder, "sigint.exe"))
+        try:
+            show.wait_shown(at_once=True)
+            show.process.send_signal(signal.SIGINT)
+            expect_exit(show, 255, with_break_mark=True)
+        finally:
+            show.kill()
+
+
+def case_stop(args, folder):
+    """SIGTERM, SIGHUP and closing the window end the show at once with 255, during a fade too."""
+    with XServer() as x:
+        for how in ("SIGTERM", "SIGHUP", "close"):
+            show = Show(x, make_show(args, folder, f"stop-{how.lower()}.exe", fade_in=1, step_delay=200))
+            try:
+                show.focus()  # the fade-in takes 13 s
+                if how == "close":
+                    x.xdotool("key", "alt+F4")  # openbox closes the window
+                else:
+                    show.process.send_signal(getattr(signal, how))
+                got, err = show.finish(timeout=5)
+                check(got == 255, f"{how}: exit code {got}; stderr: {err!r}")
+                check("^C" not in err, f"{how}: ^C written")
+                poll(f"the window gone after {how}", 5, lambda: picture_state(x.screen()) == "other")
+            finally:
+                show.kill()
+
+
+def case_fullscreen_toggle(args, folder):
+    """Alt+Enter puts the picture in a window and reaches no key wait."""
+    with XServer() as x:
+        show = Show(x, make_show(args, folder, "toggle.exe"))
+        try:
+            show.wait_shown(at_once=True)
+            show.focus()
+            x.xdotool("key", "alt+Return")
+            # Windowed, the picture no longer reaches the screen's top left corner.
+            poll("the picture in a window", 10, lambda: x.screen().at(PIC_X + 2, 2) != QUADRANTS["top left"])
+            check(show.process.poll() is None, "Alt+Enter ended the show")
+            show.focus()
+            x.xdotool("key", "a")
+            expect_exit(show, 0)
+        finally:
+            show.kill()
+
+
+def case_no_display(args, folder):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env["XDG_RUNTIME_DIR"] = folder  # no Wayland socket in it
+    path = make_show(args, folder, "novga.exe")
+    result = subprocess.run([path], env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+    err = result.stderr.decode("utf-8", errors="replace")
+    check(result.returncode == 2, f"exit code {result.returncode}; stderr: {err!r}")
+    check(err.endswith(NO_VGA), f"stderr: {err!r}")
+
+
+def case_bare(args, folder):
+    """The bare program is too small to carry a picture and says so."""
+    result = subprocess.run([args.selfshow], stdin=subprocess.DEVNULL, capture_output=True, timeout=30,
+                            env={k: v for k, v in os.environ.items() if k != "DISPLAY"})
+    err = result.stderr.decode("utf-8", errors="replace")
+    check(result.returncode == 1, f"exit code {result.returncode}; stderr: {err!r}")
+    check(err == BAD_SIZE, f"stderr: {err!r}")
+
+
+SAMPLE_RATE = 48000  # the stream selfshow asks SDL for: mono float32
+
+
+def rising_crossings(samples, start, end):
+    at = []
+    for i in range(max(start, 1), end):
+        a, b = samples[i - 1], samples[i]
+        if a < 0.0 <= b:
+            at.append(i - 1 + a / (a - b))
+    return at
+
+
+def pitch(samples, start, end):
+    at = rising_crossings(samples, start, end)
+    check(len(at) >= 3, f"too few periods between samples {start} and {end}")
+    return SAMPLE_RATE * (len(at) - 1) / (at[-1] - at[0])
+
+
+def bursts(samples, gap):
+    """(first, last) sample of each stretch of sound, split at silences of `gap` samples."""
+    found, start, last = [], None, None
+    for i, v in enumerate(samples):
+        if abs(v) > 1e-4:
+            if start is None or i - last > gap:
+                if start is not None:
+                    found.append((start, last))
+                start = i
+            last = i
+    if start is not None:
+        found.append((start, last))
+    return found
+
+
+def read_recording(path):
+    samples = array.array("f")
+    with open(path, "rb") as raw:
+        data = raw.read()
+    samples.frombytes(data[:len(data) - len(data) % 4])
+    return samples
+
+
+def recording_ends_silent(path):
+    """True once there was sound and the last 100 ms are silent."""
+    if not os.path.exists(path):
+        return False
+    samples = read_recording(path)
+    tail = SAMPLE_RATE // 10
+    return (len(samples) > tail and any(abs(v) > 1e-4 for v in samples[:-tail])
+            and all(abs(v) <= 1e-4 for v in samples[-tail:]))
+
+
+def case_sweep(args, folder):
+    """The rising sweep from 250 Hz and the falling one down to 251 Hz, recorded by SDL's disk driver."""
+    recording = os.path.join(folder, "sound.raw")
+    step_delay = 30
+    with XServer() as x:
+        show = Show(x, make_show(args, folder, "sweep.exe", 1, 1, 1, 1, step_delay),
+                    extra_env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": recording})
+        try:
+            show.wait_shown(at_once=False)
+            # The key goes in once the fade-in's tone has stopped, so that the
+            # two sweeps stand apart in the recording.
+            poll("the end of the rising sweep", KEY_WAIT_TIMEOUT, lambda: recording_ends_silent(recording))
+            show.focus()
+            x.xdotool("key", "a")
+            expect_exit(show, 0)
+        finally:
+            show.kill()
+    samples = read_recording(recording)
+    found = bursts(samples, SAMPLE_RATE // 50)
+    check(len(found) == 2, f"{len(found)} stretches of sound, expected the two sweeps")
+    ms = SAMPLE_RATE // 1000
+    # In the first and the last pass of each sweep, past the 2 ms ramps.
+    expected = [(1193181 / (1193181 // 250), 1193181 / (1193181 // 313)),
+                (1193181 / (1193181 // 314), 1193181 / (1193181 // 251))]
+    for (first, last), (first_hz, last_hz), name in zip(found, expected, ("rising", "falling")):
+        got_first = pitch(samples, first + 3 * ms, first + (step_delay - 2) * ms)
+        got_last = pitch(samples, last - (step_delay - 2) * ms, last - 3 * ms)
+        check(abs(got_first - first_hz) < 0.5, f"{name} sweep starts at {got_first:.2f} Hz, not {first_hz:.2f}")
+        check(abs(got_last - last_hz) < 0.5, f"{name} sweep ends at {got_last:.2f} Hz, not {last_hz:.2f}")
+        duration_ms = (last - first) / ms
+        check(duration_ms > 64 * step_delay * 0.9, f"{name} sweep lasted {duration_ms:.0f} ms")
+
+
+CASES = {name[len("case_"):].replace("_", "-"): fn for name, fn in globals().items() if name.startswith("case_")}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--selfshow", required=True)
+    parser.add_argument("--make-show-file", required=True)
+    parser.add_argument("case", choices=sorted(CASES))
+    args = parser.parse_args()
+    folder = tempfile.mkdtemp(prefix="selfshow-e2e-")
+    try:
+        CASES[args.case](args, folder)
+    except Failure as failure:
+        print(f"FAILED {args.case}: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    print(f"passed {args.case}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
