@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "tests/veldran/veldran_fixture.h"
 #include "veldran/self_showing_file.h"
 
@@ -92,6 +94,20 @@ TEST(Output, ForceReplacesAnExistingFile) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(readBytes(folder / "out").size(), readBytes(showProgram(folder)).size() + kBlockSize);
   for (const auto& name : folder.names()) EXPECT_NE(name[0], '.') << "a temporary file left behind: " << name;
+}
+
+TEST(ShowProgram, IsByDefaultTheSelfshowBesideVeldran) {
+#ifndef SHOW_PROGRAM_PATH
+  GTEST_SKIP() << "this build has no selfshow";
+#else
+  const TempFolder folder;
+  const VeldranRun run = runVeldran({"demo", "-o", folder / "demo"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto program = readBytes(SHOW_PROGRAM_PATH);
+  const auto demo = readBytes(folder / "demo");
+  ASSERT_EQ(demo.size(), program.size() + kBlockSize);
+  EXPECT_TRUE(std::equal(program.begin(), program.end(), demo.begin()));
+#endif
 }
 
 TEST(Cli, HelpAndVersionGoToStandardOutput) {
