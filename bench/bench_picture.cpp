@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   }
   std::ifstream in(argv[1], std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.eof() || bytes.empty()) {
+  if (!in.is_open() || bytes.empty()) {
     std::fprintf(stderr, "bench_picture: cannot read %s\n", argv[1]);
     return 1;
   }

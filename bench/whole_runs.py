@@ -7,10 +7,11 @@ BUILD_DIR is a release build holding selfshow, bench_picture and sdl_floor
 (bench/run makes one). Prints a table; bench/run takes the rows from measure().
 
 - A fade of 64 passes at stepDelay 1, 10 and 100 ms against 64 x stepDelay.
-  The show is stopped with SIGINT (Ctrl-Break) as soon as its first frame is
-  presented: the fade still runs to its end, then the key wait ends the run.
-  The same run without the fade gives the time that is not the fade (the
-  signal's way in, the key wait, the exit), which is taken off.
+  Each run gets SIGINT (Ctrl-Break) as soon as its first frame is presented
+  (the fade's first pass): a fade still runs to its end, and then the key
+  wait ends the run. The time from that frame to the exit of the same picture
+  without the fade (the signal's way in, the exit) is taken off that of the
+  picture with it. Start-up, which varies most, is not in either.
 - Start-up, from exec to the first presented frame, beside sdl_floor (opens a
   window, presents one frame).
 - CPU used by all threads during a 3-second key wait.
@@ -42,7 +43,9 @@ class Run:
         log.unlink(missing_ok=True)
         env = dict(env, SELFSHOW_PRESENT_LOG=str(log))
         self.started = time.monotonic()  # CLOCK_MONOTONIC, as the log's stamps
-        self.pid = os.posix_spawn(command[0], command, env)
+        # The show's console lines ("^C") are not part of the table.
+        quiet = [(os.POSIX_SPAWN_OPEN, fd, os.devnull, os.O_RDWR, 0) for fd in (0, 1, 2)]
+        self.pid = os.posix_spawn(command[0], command, env, file_actions=quiet)
         self.status = None
         self.rusage = None
 
@@ -97,20 +100,20 @@ class Run:
         return self.rusage.ru_maxrss
 
 
-def find_program(build, name):
-    hits = [p for p in pathlib.Path(build).rglob(name) if p.is_file() and os.access(p, os.X_OK)]
-    if not hits:
-        raise FileNotFoundError(f"{name} is not built in {build}")
-    return hits[0]
+def find_program(build, path):
+    program = pathlib.Path(build) / path
+    if not program.is_file():
+        raise FileNotFoundError(f"{program} is not built")
+    return program
 
 
 class WholeRuns:
     def __init__(self, build, env, work):
         self.env = env
         self.work = pathlib.Path(work)
-        self.selfshow = find_program(build, "selfshow")
-        self.floor = find_program(build, "sdl_floor")
-        self.writer = find_program(build, "bench_picture")
+        self.selfshow = find_program(build, "hosts/sdl/selfshow")
+        self.floor = find_program(build, "bench/sdl_floor")
+        self.writer = find_program(build, "bench/bench_picture")
         self.log = self.work / "present.log"
 
     def picture(self, fade_in, step_delay):
@@ -123,7 +126,8 @@ class WholeRuns:
     def run(self, program):
         return Run([str(program)], self.env, self.log)
 
-    def until_exit_after_first_frame(self, picture):
+    def first_frame_to_exit_with_break(self, picture):
+        """Seconds from the first presented frame to the exit, with a Ctrl-Break sent at that frame."""
         run = self.run(picture)
         shown = run.first_frame()
         ended = run.end(signal.SIGINT)
@@ -132,8 +136,10 @@ class WholeRuns:
         return ended - shown
 
     def fade_ms(self, step_delay, repeats):
-        with_fade = [self.until_exit_after_first_frame(self.picture(1, step_delay)) for _ in range(repeats)]
-        without = [self.until_exit_after_first_frame(self.picture(0, step_delay)) for _ in range(repeats)]
+        with_fade, without = [], []
+        for _ in range(repeats):  # taken in turn, so that a change in the machine's load touches both alike
+            with_fade.append(self.first_frame_to_exit_with_break(self.picture(1, step_delay)))
+            without.append(self.first_frame_to_exit_with_break(self.picture(0, step_delay)))
         return (statistics.median(with_fade) - statistics.median(without)) * 1000
 
     def start_up(self, program, repeats, stop):
@@ -167,7 +173,7 @@ def measure(build):
     rows = []
     with tempfile.TemporaryDirectory(prefix="selfshow-bench-") as work, Desktop() as env:
         runs = WholeRuns(build, env, work)
-        for step_delay, repeats in ((1, 9), (10, 5), (100, 3)):
+        for step_delay, repeats in ((1, 15), (10, 7), (100, 3)):
             fade = runs.fade_ms(step_delay, repeats)
             nominal = FADE_PASSES * step_delay
             rows.append((f"fade of 64 passes, stepDelay {step_delay} ms", f"{fade:.1f} ms", f"{nominal} ms",
