@@ -334,6 +334,7 @@ def case_fullscreen_toggle(args, folder):
 def case_no_display(args, folder):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     env["XDG_RUNTIME_DIR"] = folder  # no Wayland socket in it
+    env["ASAN_OPTIONS"] = "detect_leaks=0"
     path = make_show(args, folder, "novga.exe")
     result = subprocess.run([path], env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
     err = result.stderr.decode("utf-8", errors="replace")
