@@ -62,7 +62,7 @@ void SdlHost::passTime(Pc& pc, std::int64_t untilUs) {
     presentIfDue(pc);
     const std::int64_t now = nowUs();
     if (now >= deadlineUs) break;
-    waitUntil(pc, dirty_ ? std::min(deadlineUs, nextPresentUs_) : deadlineUs);
+    waitUntil(pc, framePending() ? std::min(deadlineUs, nextPresentUs_) : deadlineUs);
   }
   lateUs_ = std::clamp<std::int64_t>(nowUs() - deadlineUs, 0, kMostMadeUpUs);
 }
@@ -73,7 +73,7 @@ void SdlHost::waitForInput(Pc& pc) {
     takeInput(pc);
     if (!pc.keys.empty()) return;
     presentIfDue(pc);
-    if (dirty_) {
+    if (framePending()) {
       waitUntil(pc, nextPresentUs_);
     } else if (screen_) {
       SDL_Event event;
@@ -197,7 +197,7 @@ void SdlHost::keyDown(Pc& pc, const SDL_KeyboardEvent& key) {
 }
 
 void SdlHost::presentIfDue(const Pc& pc) {
-  if (!screen_ || !dirty_) return;
+  if (!framePending()) return;
   const std::int64_t now = nowUs();
   if (now < nextPresentUs_) return;
   screen_->present(pc);

@@ -59,6 +59,7 @@ class SdlHost final : public Host {
   void takeInput(Pc& pc);
   void handle(Pc& pc, const SDL_Event& event);
   void keyDown(Pc& pc, const SDL_KeyboardEvent& key);
+  [[nodiscard]] bool framePending() const { return screen_ && dirty_; }
   void presentIfDue(const Pc& pc);
   void waitUntil(Pc& pc, std::int64_t untilUs);
 
