@@ -174,6 +174,18 @@ std::string lowercase(std::string_view text) {
 
 }  // namespace
 
+bool pngChunksFit(std::span<const std::uint8_t> bytes) {
+  const HeaderBytes b(bytes, "PNG");
+  std::size_t at = 8;  // past the signature
+  while (b.has(at, 8)) {
+    const std::uint64_t end = std::uint64_t{at} + 12 + b.be32(at);  // length, type, data, CRC
+    if (end > b.size()) return false;
+    if (b.startsWith(at + 4, "IEND"sv)) return true;
+    at = static_cast<std::size_t>(end);
+  }
+  return false;
+}
+
 std::optional<ImageHeader> readImageHeader(std::span<const std::uint8_t> bytes, std::string_view extension) {
   const HeaderBytes sniff(bytes, "");
   if (sniff.startsWith(0, "\x89PNG\r\n\x1A\n"sv)) return png(HeaderBytes(bytes, "PNG"));

@@ -25,4 +25,10 @@ inline constexpr std::string_view kReadableFormats = "PNG, JPEG, GIF, BMP, PCX, 
 [[nodiscard]] std::optional<ImageHeader> readImageHeader(std::span<const std::uint8_t> bytes,
                                                          std::string_view extension);
 
+// Whether every chunk of a PNG, from the signature to IEND, lies within its
+// bytes. SDL_image hands libpng a reader that takes a short read as data, so
+// a damaged chunk length that runs past the end of the file is read on through
+// nothing for minutes before the decoder gives up.
+[[nodiscard]] bool pngChunksFit(std::span<const std::uint8_t> bytes);
+
 }  // namespace selfshow::veldran

@@ -143,11 +143,13 @@ LoadedImage loadImage(const std::filesystem::path& path) {
   }
   refuseAbsurdSize(path, *header);
 
-  const Surface surface = decode(bytes, *header);
-  if (!surface) {
-    failBadInput(path.string() + ": cannot decode the " + std::string(header->format) + " image (" + IMG_GetError() +
+  const auto cannotDecode = [&](const std::string& why) {
+    failBadInput(path.string() + ": cannot decode the " + std::string(header->format) + " image (" + why +
                  "); the file is corrupt or cut short");
-  }
+  };
+  if (header->format == "PNG" && !pngChunksFit(bytes)) cannotDecode("a chunk runs past the end of the file");
+  const Surface surface = decode(bytes, *header);
+  if (!surface) cannotDecode(IMG_GetError());
   bytes = {};  // the decoded pixels are all that is needed from here on
   refuseAbsurdSize(path, ImageHeader{header->format, static_cast<std::uint64_t>(surface->w),
                                      static_cast<std::uint64_t>(surface->h)});

@@ -56,6 +56,17 @@ std::vector<BadCase> badCases() {
          writeBytes(f.image, bytes);
        },
        make, 1, "corrupt or cut short"},
+      {"PngChunkPastTheEnd",
+       [](CaseFolder& f) {
+         // A damaged length: a chunk behind IHDR that claims 256 MiB. Read as
+         // it stands, the decoder spends minutes on it.
+         goodImage(f);
+         auto bytes = readBytes(f.image);
+         const std::vector<std::uint8_t> chunk = {0x10, 0, 0, 7, 't', 'I', 'M', 'E', 7, 0xEA, 12, 22, 2, 34, 41};
+         bytes.insert(bytes.begin() + 33, chunk.begin(), chunk.end());
+         writeBytes(f.image, bytes);
+       },
+       make, 1, "a chunk runs past the end of the file"},
       {"HeaderCutShort", [](CaseFolder& f) { writeBytes(f.image, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0}); },
        make, 1, "PNG header is cut short"},
       {"NotAnImage",
