@@ -48,24 +48,6 @@ ImageHeader png(const HeaderBytes& b) {
   return {"PNG", b.be32(16), b.be32(20)};
 }
 
-// The first start-of-frame marker holds the size; the markers before it are
-// skipped by their lengths.
-ImageHeader jpeg(const HeaderBytes& b) {
-  std::size_t at = 2;
-  for (;;) {
-    if (b.at(at) != 0xFF) b.corrupt();
-    const std::uint8_t marker = b.at(at + 1);
-    if (marker == 0xFF) {  // fill byte
-      ++at;
-      continue;
-    }
-    const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (startOfFrame) return {"JPEG", b.be16(at + 7), b.be16(at + 5)};
-    if (marker == 0xD9 || marker == 0xDA) b.corrupt();  // image end or data before any frame
-    at += 2 + b.be16(at + 2);
-  }
-}
-
 // The decoder takes the first image's own size, which may differ from the
 // logical screen's, so both are read and the larger counts.
 ImageHeader gif(const HeaderBytes& b) {
@@ -102,22 +84,63 @@ ImageHeader pcx(const HeaderBytes& b) {
 
 ImageHeader tga(const HeaderBytes& b) { return {"TGA", b.le16(12), b.le16(14)}; }
 
-// Width and length are tags of the first image file directory.
-ImageHeader tiff(const HeaderBytes& b) {
-  const bool little = b.at(0) == 'I';
-  auto u16 = [&](std::size_t o) { return little ? b.le16(o) : b.be16(o); };
-  auto u32 = [&](std::size_t o) { return little ? b.le32(o) : b.be32(o); };
+// Calls `use(tag, value)` for each SHORT or LONG tag of the first image file
+// directory of the TIFF structure at `base` (a TIFF file, or EXIF's).
+template <typename Use>
+void readFirstDirectory(const HeaderBytes& b, std::size_t base, Use use) {
+  const bool little = b.at(base) == 'I';
+  auto u16 = [&](std::size_t o) { return little ? b.le16(base + o) : b.be16(base + o); };
+  auto u32 = [&](std::size_t o) { return little ? b.le32(base + o) : b.be32(base + o); };
   const std::size_t directory = u32(4);
   const std::uint32_t entries = u16(directory);
-  std::uint64_t width = 0, height = 0;
   for (std::uint32_t i = 0; i < entries; ++i) {
     const std::size_t entry = directory + 2 + 12 * i;
-    const std::uint32_t tag = u16(entry);
-    const std::uint32_t value = u16(entry + 2) == 3 ? u16(entry + 8) : u32(entry + 8);  // SHORT or LONG
-    if (tag == 256) width = value;
-    if (tag == 257) height = value;
+    use(u16(entry), u16(entry + 2) == 3 ? u16(entry + 8) : u32(entry + 8));
   }
-  return {"TIFF", width, height};
+}
+
+ImageHeader tiff(const HeaderBytes& b) {
+  ImageHeader header{"TIFF", 0, 0};
+  readFirstDirectory(b, 0, [&](std::uint32_t tag, std::uint32_t value) {
+    if (tag == 256) header.width = value;
+    if (tag == 257) header.height = value;
+  });
+  return header;  // libtiff's decoder turns the picture by its orientation itself
+}
+
+// EXIF's Orientation tag in an APP1 segment; metadata that is cut short or
+// odd is no reason to refuse the picture, so it then counts as absent.
+int exifOrientation(const HeaderBytes& b, std::size_t segment) {
+  if (!b.startsWith(segment + 4, "Exif\0\0"sv)) return 1;
+  int orientation = 1;
+  try {
+    readFirstDirectory(b, segment + 10, [&](std::uint32_t tag, std::uint32_t value) {
+      if (tag == 274 && value >= 1 && value <= 8) orientation = static_cast<int>(value);
+    });
+  } catch (const VeldranError&) {
+    return 1;
+  }
+  return orientation;
+}
+
+// The first start-of-frame marker holds the size; the markers before it are
+// skipped by their lengths.
+ImageHeader jpeg(const HeaderBytes& b) {
+  std::size_t at = 2;
+  int orientation = 1;
+  for (;;) {
+    if (b.at(at) != 0xFF) b.corrupt();
+    const std::uint8_t marker = b.at(at + 1);
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (startOfFrame) return {"JPEG", b.be16(at + 7), b.be16(at + 5), orientation};
+    if (marker == 0xD9 || marker == 0xDA) b.corrupt();  // image end or data before any frame
+    if (marker == 0xE1) orientation = exifOrientation(b, at);
+    at += 2 + b.be16(at + 2);
+  }
 }
 
 ImageHeader webp(const HeaderBytes& b) {

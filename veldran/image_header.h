@@ -14,6 +14,10 @@ struct ImageHeader {
   std::string_view format;   // "PNG", "JPEG", ...: also the type name SDL_image takes
   std::uint64_t width = 0;
   std::uint64_t height = 0;
+  // How a JPEG's stored pixels are turned for display, as its EXIF
+  // Orientation tag says (1 to 8; 1: as stored). Cameras and phones store
+  // portraits sideways and leave the turn to the viewer.
+  int orientation = 1;
 };
 
 // The formats veldran reads, for messages.

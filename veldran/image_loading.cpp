@@ -14,6 +14,7 @@
 #include "picture/picture_block.h"
 #include "veldran/image_header.h"
 #include "veldran/input_file.h"
+#include "veldran/orientation.h"
 #include "veldran/vga_geometry.h"
 #include "veldran/veldran_error.h"
 
@@ -153,7 +154,7 @@ LoadedImage loadImage(const std::filesystem::path& path) {
   bytes = {};  // the decoded pixels are all that is needed from here on
   refuseAbsurdSize(path, ImageHeader{header->format, static_cast<std::uint64_t>(surface->w),
                                      static_cast<std::uint64_t>(surface->h)});
-  LoadedImage loaded{toRgba(surface.get()), std::nullopt};
+  LoadedImage loaded{orient(toRgba(surface.get()), header->orientation), std::nullopt};
   if (surface->w == kVgaWidth && surface->h == kVgaHeight && surface->format->BitsPerPixel == 8 &&
       surface->format->palette != nullptr) {
     loaded.indexed = toIndexed(surface.get());

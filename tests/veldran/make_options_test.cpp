@@ -72,6 +72,31 @@ TEST(Fit, DecidesBetweenBordersAndAFullScreen) {
   EXPECT_EQ(litRows(make("stretch")), (std::pair{0, 199}));
 }
 
+// A phone's portrait: stored sideways, with EXIF orientation 6 (turn a
+// quarter clockwise to show). Stored, the left half is red and the right
+// blue; shown upright, red is on top.
+TEST(Orientation, APortraitJpegIsShownUpright) {
+  const TempFolder folder;
+  saveJpeg(folder / "stored.jpg", flatColours(80, 40, {{255, 0, 0, 255}, {0, 0, 255, 255}}));
+  auto jpeg = readBytes(folder / "stored.jpg");
+  const std::vector<std::uint8_t> exif = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0,          // APP1
+                                          'M', 'M', 0, 42, 0, 0, 0, 8,                        // TIFF header
+                                          0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, 6, 0, 0,     // Orientation 6
+                                          0, 0, 0, 0};
+  jpeg.insert(jpeg.begin() + 2, exif.begin(), exif.end());
+  writeBytes(folder / "portrait.jpg", jpeg);
+  const VeldranRun run =
+      runVeldran({"make", folder / "portrait.jpg", "-o", folder / "out", "--program", showProgram(folder)});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto shown = shownPixels(readSelfShowingFile(folder / "out").block);
+  // Upright it is 40×80, shown 120×200 between black bars.
+  EXPECT_EQ(shown[100 * 320 + 50], (Rgba8{0, 0, 0, 255}));
+  EXPECT_GT(shown[40 * 320 + 160].r, 200);
+  EXPECT_LT(shown[40 * 320 + 160].b, 60);
+  EXPECT_GT(shown[160 * 320 + 160].b, 200);
+  EXPECT_LT(shown[160 * 320 + 160].r, 60);
+}
+
 TEST(Output, IsExecutableLessTheUmask) {
   const TempFolder folder;
   savePng(folder / "in.png", filled(8, 8, Rgba8{1, 2, 3, 255}));

@@ -5,6 +5,7 @@
 
 #include "veldran/block_checks.h"
 #include "veldran/image_header.h"
+#include "veldran/orientation.h"
 #include "veldran/vga_geometry.h"
 #include "veldran/veldran_error.h"
 
@@ -19,6 +20,7 @@ struct HeaderCase {
   std::string extension;
   std::string_view format;
   std::uint64_t width, height;
+  int orientation = 1;
   friend void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -48,6 +50,10 @@ std::vector<HeaderCase> headerCases() {
       {"TgaByItsExtension", tga, ".TGA", "TGA", 320, 200},
       {"Qoi", {'q', 'o', 'i', 'f', 0, 0, 1, 0, 0, 0, 0, 2, 4, 0}, ".qoi", "QOI", 256, 2},
       {"PnmWithComment", text("P6\n# made by hand\n640 480\n255\n"), ".ppm", "PNM", 640, 480},
+      {"JpegWithExifOrientation",
+       {0xFF, 0xD8, 0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0,
+        1, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xC0, 0, 11, 8, 0, 200, 1, 0x40, 3},
+       ".jpg", "JPEG", 320, 200, 8},
       {"JpegAfterOtherMarkers",
        {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xC2, 0, 11, 8, 0x0F, 0xA0, 0x17, 0x70, 3}, ".jpg", "JPEG", 6000,
        4000},
@@ -68,6 +74,7 @@ TEST_P(Header, GivesTheDimensionsTheDecoderWouldUse) {
   EXPECT_EQ(header->format, GetParam().format);
   EXPECT_EQ(header->width, GetParam().width);
   EXPECT_EQ(header->height, GetParam().height);
+  EXPECT_EQ(header->orientation, GetParam().orientation);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Header, ::testing::ValuesIn(headerCases()),
@@ -96,6 +103,24 @@ TEST(Placement, FitsSquarePixelsIntoThe4To3Screen) {
   EXPECT_DOUBLE_EQ(cover.sourceTop, 0.0);
   EXPECT_DOUBLE_EQ(cover.sourceBottom, 1.0);
   EXPECT_EQ(placeOnScreen(400, 200, Fit::stretch), Placement{});
+}
+
+// Stored a b c / d e f; each EXIF orientation shown as its definition says.
+TEST(Orientation, TurnsAndMirrorsAsExifDefinesEachValue) {
+  RgbaImage stored{3, 2, {}};
+  for (std::uint8_t i = 0; i < 6; ++i) stored.pixels.push_back(Rgba8{static_cast<std::uint8_t>('a' + i), 0, 0, 255});
+  const std::vector<std::pair<int, std::string>> cases = {
+      {1, "abc/def"}, {2, "cba/fed"}, {3, "fed/cba"}, {4, "def/abc"},
+      {5, "ad/be/cf"}, {6, "da/eb/fc"}, {7, "fc/eb/da"}, {8, "cf/be/ad"}};
+  for (const auto& [orientation, expected] : cases) {
+    const RgbaImage shown = orient(stored, orientation);
+    std::string rows;
+    for (int y = 0; y < shown.height; ++y) {
+      if (y > 0) rows += '/';
+      for (int x = 0; x < shown.width; ++x) rows += static_cast<char>(shown.pixels[static_cast<std::size_t>(y * shown.width + x)].r);
+    }
+    EXPECT_EQ(rows, expected) << "orientation " << orientation;
+  }
 }
 
 TEST(FadeTiming, CountsThePassesTheShowMakes) {
