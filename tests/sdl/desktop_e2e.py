@@ -109,10 +109,12 @@ class XServer:
         subprocess.run(["xdotool", *args], env=self.env, check=True, capture_output=True, timeout=30)
 
     def screen(self):
-        """The root window as rows of (r, g, b), through xwd."""
-        data = subprocess.run(["xwd", "-root", "-silent"], env=self.env, check=True,
-                              capture_output=True, timeout=30).stdout
-        return XwdImage(data)
+        """The root window's pixels, through xwd. A capture can fail while
+        windows come and go under it (an X error); it is taken again."""
+        def capture():
+            result = subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True, timeout=30)
+            return result.stdout if result.returncode == 0 else None
+        return XwdImage(poll("a screen capture with xwd", 10, capture))
 
 
 class XwdImage:
