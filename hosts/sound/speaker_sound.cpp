@@ -13,8 +13,9 @@ constexpr std::int64_t kUsPerSecond = 1'000'000;
 constexpr int kRampMs = 2;
 
 // The polyBLEP correction around an edge at phase 0: a two-sample polynomial
-// stand-in for the band-limited step, so the edges carry no energy above half
-// the sample rate worth speaking of and nothing folds back.
+// stand-in for the band-limited step. A naive edge's harmonics above half the
+// sample rate would fold back as tones of their own; smoothed, they are some
+// 50 dB down.
 double polyBlep(double t, double dt) {
   if (t < dt) {
     const double x = t / dt;
