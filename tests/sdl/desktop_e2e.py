@@ -316,7 +316,7 @@ def case_stop(args, folder):
 
 
 def case_fullscreen_toggle(args, folder):
-    """Alt+Enter puts the picture in a window and reaches no key wait."""
+    """Alt+Enter puts the picture in a window and back, and reaches no key wait."""
     with XServer() as x:
         show = Show(x, make_show(args, folder, "toggle.exe"))
         try:
@@ -327,6 +327,9 @@ def case_fullscreen_toggle(args, folder):
             poll("the picture in a window", 10, lambda: x.screen().at(PIC_X + 2, 2) != QUADRANTS["top left"])
             check(show.process.poll() is None, "Alt+Enter ended the show")
             show.focus()
+            x.xdotool("key", "alt+Return")
+            poll("the picture full screen again", 10, lambda: picture_state(x.screen()) == "shown")
+            check(show.process.poll() is None, "Alt+Enter ended the show")
             x.xdotool("key", "a")
             expect_exit(show, 0)
         finally:
