@@ -78,7 +78,7 @@ struct Scene {
     return mix(stops[i], stops[i + 1], smoothstep(at[i], at[i + 1], t));
   }
 
-  [[nodiscard]] float sunDistance(float x, float y) const { return std::hypot(x - sunX, (y - kSunY) * 1.0f); }
+  [[nodiscard]] float sunDistance(float x, float y) const { return std::hypot(x - sunX, y - kSunY); }
 
   [[nodiscard]] Light sky(float x, float y) const {
     Light light = skyGradient(y);
