@@ -32,8 +32,12 @@ def write_ppm(path, width, height):
 
 
 def screen_pixels(display):
-    """The root window as a function (x, y) -> (r, g, b), from xwd's dump."""
-    dump = subprocess.run(["xwd", "-root", "-silent", "-display", display], check=True, capture_output=True).stdout
+    """The root window as a function (x, y) -> (r, g, b), from xwd's dump; None if xwd could not take one
+    (it can fail while the window is being mapped or resized: the caller tries again)."""
+    taken = subprocess.run(["xwd", "-root", "-silent", "-display", display], capture_output=True)
+    if taken.returncode != 0:
+        return None
+    dump = taken.stdout
     fields = struct.unpack(">25I", dump[:100])
     header_size, byte_order, bits_per_pixel, bytes_per_line = fields[0], fields[7], fields[11], fields[12]
     masks, colours = fields[14:17], fields[19]
@@ -54,6 +58,8 @@ def screen_pixels(display):
 
 
 def shows_quadrants(pixel):
+    if pixel is None:
+        return False
     centres = [(WIDTH // 4, HEIGHT // 4), (3 * WIDTH // 4, HEIGHT // 4), (WIDTH // 4, 3 * HEIGHT // 4),
                (3 * WIDTH // 4, 3 * HEIGHT // 4)]
     return [pixel(x, y) for x, y in centres] == QUADRANTS
