@@ -1,6 +1,5 @@
 #pragma once
 
-#include <SDL_audio.h>
 #include <SDL_render.h>
 #include <SDL_video.h>
 

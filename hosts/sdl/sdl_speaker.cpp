@@ -12,9 +12,11 @@ constexpr int kSampleRate = 48000;
 // 10 ms a buffer: a whole number of milliseconds, so that drivers that pace
 // themselves by the buffer's length (SDL's disk writer) keep real time.
 constexpr Uint16 kBufferSamples = 480;
+// How far ahead of the speaker the device may ask for samples: three buffers.
 constexpr std::int64_t kLatencyUs = 30'000;
 // The stop ramp is over well within this.
 constexpr std::int64_t kDrainAfterLastChangeUs = 10'000;
+// A device that stopped taking samples does not hold up the program's end.
 constexpr std::int64_t kLongestDrainUs = 500'000;
 
 }  // namespace
