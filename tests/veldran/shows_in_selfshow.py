@@ -38,20 +38,26 @@ def screen_pixels(display):
     if taken.returncode != 0:
         return None
     dump = taken.stdout
+    if len(dump) < 100:
+        return None
     fields = struct.unpack(">25I", dump[:100])
     header_size, byte_order, bits_per_pixel, bytes_per_line = fields[0], fields[7], fields[11], fields[12]
     masks, colours = fields[14:17], fields[19]
-    if bits_per_pixel != 32:
-        raise RuntimeError(f"xwd gave {bits_per_pixel} bits a pixel; expected 32")
+    if bits_per_pixel not in (24, 32):
+        raise RuntimeError(f"xwd gave {bits_per_pixel} bits a pixel; expected 24 or 32")
+    size = bits_per_pixel // 8
     data = dump[header_size + 12 * colours:]
-    order = "<I" if byte_order == 0 else ">I"
+    if len(dump) < 100 or len(data) < bytes_per_line * fields[5]:  # cut short: try again
+        return None
+    order = "little" if byte_order == 0 else "big"
 
     def channel(value, mask):
         shift = (mask & -mask).bit_length() - 1
         return (value & mask) >> shift
 
     def pixel(x, y):
-        (value,) = struct.unpack_from(order, data, y * bytes_per_line + 4 * x)
+        at = y * bytes_per_line + size * x
+        value = int.from_bytes(data[at:at + size], order)
         return tuple(channel(value, m) for m in masks)
 
     return pixel
