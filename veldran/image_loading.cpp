@@ -12,20 +12,17 @@
 #include <string>
 
 #include "picture/picture_block.h"
+#include "veldran/gif_decoding.h"
 #include "veldran/image_header.h"
 #include "veldran/input_file.h"
 #include "veldran/orientation.h"
+#include "veldran/sdl_surface.h"
 #include "veldran/vga_geometry.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
 
 namespace {
-
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // Far above any sensible photograph, and within what SDL's memory reader takes.
 constexpr std::streamoff kMaxFileBytes = std::streamoff{1} << 30;
@@ -70,6 +67,7 @@ class QuietStandardError {
 };
 
 Surface decode(std::span<const std::uint8_t> bytes, const ImageHeader& header) {
+  if (header.format == "GIF") return decodeGif(bytes);
   const QuietStandardError quiet;
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   return Surface(IMG_LoadTyped_RW(source, 1, header.format == "TGA" ? "TGA" : nullptr));
