@@ -25,7 +25,7 @@ class Desktop:
         self.processes = []
 
     def __enter__(self):
-        for tool in ("Xvfb", "openbox"):
+        for tool in ("Xvfb", "openbox", "xdotool"):
             if shutil.which(tool) is None:
                 raise RuntimeError(f"{tool} is missing: run scripts/install-deps.sh")
         number = _free_display()

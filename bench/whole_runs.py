@@ -6,12 +6,10 @@
 BUILD_DIR is a release build holding selfshow, bench_picture and sdl_floor
 (bench/run makes one). Prints a table; bench/run takes the rows from measure().
 
-- A fade of 64 passes at stepDelay 1, 10 and 100 ms against 64 x stepDelay.
-  Each run gets SIGINT (Ctrl-Break) as soon as its first frame is presented
-  (the fade's first pass): a fade still runs to its end, and then the key
-  wait ends the run. The time from that frame to the exit of the same picture
-  without the fade (the signal's way in, the exit) is taken off that of the
-  picture with it. Start-up, which varies most, is not in either.
+- A fade of 64 passes at stepDelay 1, 10 and 100 ms against 64 x stepDelay:
+  the fade-out, timed from the key (sent with xdotool once the picture is on
+  screen) to the exit. The same time for the same picture without the fade
+  (the key's way in, the switch back, the exit) is taken off.
 - Start-up, from exec to the first presented frame, beside sdl_floor (opens a
   window, presents one frame).
 - CPU used by all threads during a 3-second key wait.
@@ -116,30 +114,34 @@ class WholeRuns:
         self.writer = find_program(build, "bench/bench_picture")
         self.log = self.work / "present.log"
 
-    def picture(self, fade_in, step_delay):
-        path = self.work / f"picture-{fade_in}-{step_delay}"
+    def picture(self, fade_out, step_delay):
+        """A picture shown at once, with or without a fade-out."""
+        path = self.work / f"picture-{fade_out}-{step_delay}"
         if not path.exists():
-            subprocess.run([str(self.writer), str(self.selfshow), str(path), str(fade_in), "0", str(step_delay)],
+            subprocess.run([str(self.writer), str(self.selfshow), str(path), "0", str(fade_out), str(step_delay)],
                            check=True)
         return path
 
     def run(self, program):
         return Run([str(program)], self.env, self.log)
 
-    def first_frame_to_exit_with_break(self, picture):
-        """Seconds from the first presented frame to the exit, with a Ctrl-Break sent at that frame."""
+    def key_to_exit(self, picture):
+        """Seconds from a key, typed once the picture is on screen, to the exit."""
         run = self.run(picture)
-        shown = run.first_frame()
-        ended = run.end(signal.SIGINT)
-        if run.exit_code != 255:
-            raise RuntimeError(f"Ctrl-Break ended the show with {run.exit_code}, not 255")
-        return ended - shown
+        run.first_frame()
+        time.sleep(0.3)  # the window manager gives the new window the focus
+        typed = time.monotonic()
+        subprocess.run(["xdotool", "key", "a"], env=self.env, check=True)
+        ended = run.end()
+        if run.exit_code != 0:
+            raise RuntimeError(f"the key ended the show with {run.exit_code}, not 0")
+        return ended - typed
 
     def fade_ms(self, step_delay, repeats):
         with_fade, without = [], []
         for _ in range(repeats):  # taken in turn, so that a change in the machine's load touches both alike
-            with_fade.append(self.first_frame_to_exit_with_break(self.picture(1, step_delay)))
-            without.append(self.first_frame_to_exit_with_break(self.picture(0, step_delay)))
+            with_fade.append(self.key_to_exit(self.picture(1, step_delay)))
+            without.append(self.key_to_exit(self.picture(0, step_delay)))
         return (statistics.median(with_fade) - statistics.median(without)) * 1000
 
     def start_up(self, program, repeats, stop):
