@@ -66,11 +66,36 @@ class QuietStandardError {
   int saved_;
 };
 
+// The decoder for the format whose header was read, called directly: given
+// the whole file, SDL_image picks a decoder by its own sniffing, and bytes
+// that pass for a small JPEG could be drawn as an SVG of any size, past the
+// size check.
+using Decoder = SDL_Surface* (*)(SDL_RWops*);
+Decoder decoderFor(std::string_view format) {
+  if (format == "PNG") return IMG_LoadPNG_RW;
+  if (format == "JPEG") return IMG_LoadJPG_RW;
+  if (format == "BMP") return IMG_LoadBMP_RW;
+  if (format == "PCX") return IMG_LoadPCX_RW;
+  if (format == "TGA") return IMG_LoadTGA_RW;
+  if (format == "TIFF") return IMG_LoadTIF_RW;
+  if (format == "WebP") return IMG_LoadWEBP_RW;
+  if (format == "QOI") return IMG_LoadQOI_RW;
+  if (format == "PNM") return IMG_LoadPNM_RW;
+  return nullptr;
+}
+
 Surface decode(std::span<const std::uint8_t> bytes, const ImageHeader& header) {
   if (header.format == "GIF") return decodeGif(bytes);
+  const Decoder decoder = decoderFor(header.format);
+  if (decoder == nullptr) {
+    SDL_SetError("no decoder for the format");
+    return nullptr;
+  }
   const QuietStandardError quiet;
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  return Surface(IMG_LoadTyped_RW(source, 1, header.format == "TGA" ? "TGA" : nullptr));
+  Surface surface(decoder(source));
+  SDL_RWclose(source);
+  return surface;
 }
 
 void refuseAbsurdSize(const std::filesystem::path& path, const ImageHeader& header) {

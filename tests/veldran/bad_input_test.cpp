@@ -67,6 +67,17 @@ std::vector<BadCase> badCases() {
          writeBytes(f.image, bytes);
        },
        make, 1, "a chunk runs past the end of the file"},
+      {"SvgBehindAJpegHeader",
+       [](CaseFolder& f) {
+         // The header says a JPEG of 257×257; SDL_image's own sniffing would
+         // find "<svg" and draw it at 9000×9000, past the size check.
+         f.image = f.folder / "in.jpg";
+         const std::string svg =
+             "\xFF\xD8\xFF\xFF\xC7\x11\x08\x01\x01\x01\x01\x01<svg xmlns=\"http://www.w3.org/2000/svg\" "
+             "width=\"9000\" height=\"9000\"><rect width=\"9000\" height=\"9000\" fill=\"red\"/></svg>";
+         writeBytes(f.image, std::vector<std::uint8_t>(svg.begin(), svg.end()));
+       },
+       make, 1, "cannot decode the JPEG image"},
       {"HeaderCutShort", [](CaseFolder& f) { writeBytes(f.image, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0}); },
        make, 1, "PNG header is cut short"},
       {"NotAnImage",
