@@ -176,10 +176,13 @@ ImageHeader pnm(const HeaderBytes& b) {
         break;
       }
     }
+    // Every digit counts, as the decoder reads them all: a long number is one
+    // number, however long. Past any image's size it stops growing.
+    constexpr std::uint64_t kPastAnySize = 1'000'000'000'000;
     std::uint64_t value = 0;
     int digits = 0;
-    while (std::isdigit(b.at(at)) && digits < 12) {
-      value = value * 10 + (b.at(at++) - '0');
+    while (std::isdigit(b.at(at))) {
+      value = std::min(value * 10 + (b.at(at++) - '0'), kPastAnySize);
       ++digits;
     }
     if (digits == 0) b.corrupt();
