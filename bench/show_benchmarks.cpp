@@ -9,8 +9,8 @@
 
 #include "bench/allocation_counter.h"
 #include "bench/quiet_host.h"
-#include "hosts/headless/headless_host.h"
 #include "effects/palette_fades.h"
+#include "hosts/headless/headless_host.h"
 #include "picture/block_reads.h"
 #include "platform/pc.h"
 #include "platform/platform.h"
@@ -28,9 +28,7 @@ struct ShowAtFades {
   Platform platform{*pc, host};
   RunState state{pc->memory};
 
-  explicit ShowAtFades(const PaletteBuffer& palette) {
-    std::ranges::copy(palette, state.currentPalette.begin());
-  }
+  explicit ShowAtFades(const PaletteBuffer& palette) { std::ranges::copy(palette, state.currentPalette.begin()); }
 };
 
 // A palette whose highest byte is 63: a fade-in of 64 passes.
@@ -50,8 +48,8 @@ void fadePass(benchmark::State& state) {
   }
   probe.report(state);
   state.SetItemsProcessed(state.iterations() * kFullFadePasses);
-  state.counters["passes"] = benchmark::Counter(kFullFadePasses, benchmark::Counter::kIsIterationInvariantRate |
-                                                                     benchmark::Counter::kInvert);
+  state.counters["time/pass"] =
+      benchmark::Counter(kFullFadePasses, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(fadePass)->Name("fade pass (scan 768 bytes, upload 255 registers)");
 

@@ -18,6 +18,7 @@
 #include "hosts/headless/headless_host.h"
 #include "picture/picture_block.h"
 #include "show/show_sequence.h"
+#include "tests/show_file_fixture.h"
 
 namespace {
 
@@ -32,26 +33,34 @@ struct Keys {
   bool ctrlBreak = false;
 };
 
-// Bits 0-1: which key (ordinary, extended, Ctrl-C, two typed ahead); bits 2-3:
-// when it comes; bit 4: a Ctrl-Break too, at the moment bits 5-6 pick; bit 7:
-// one more key behind the others, for whatever runs next.
+// Which keys: an ordinary one, an extended one, Ctrl-C (an ordinary key at
+// the key wait) or two typed ahead.
+std::vector<std::uint16_t> keyCodes(unsigned which) {
+  using namespace selfshow::testing;
+  switch (which) {
+    case 0:
+      return {kKeyA};
+    case 1:
+      return {kLeftArrow};
+    case 2:
+      return {kCtrlC};
+    default:
+      return {kKeyA, kKeyB};
+  }
+}
+
+// Bits 0-1: which keys; bits 2-3: when they come; bit 4: a Ctrl-Break too,
+// at the moment bits 5-6 pick; bit 7: one more key behind the others, for
+// whatever runs next.
 Keys keysFor(std::uint8_t choice) {
   Keys keys;
   const std::int64_t keyAt = kMoments[(choice >> 2) & 3];
-  switch (choice & 3) {
-    case 0: keys.script.push_back(ScriptedInput::key(keyAt, 0x1E61)); break;  // a
-    case 1: keys.script.push_back(ScriptedInput::key(keyAt, 0x4B00)); break;  // left arrow
-    case 2: keys.script.push_back(ScriptedInput::key(keyAt, 0x2E03)); break;  // Ctrl-C, an ordinary key
-    default:
-      keys.script.push_back(ScriptedInput::key(keyAt, 0x1E61));
-      keys.script.push_back(ScriptedInput::key(keyAt, 0x3062));
-      break;
-  }
+  for (const std::uint16_t code : keyCodes(choice & 3u)) keys.script.push_back(ScriptedInput::key(keyAt, code));
   if ((choice & 0x10) != 0) {
     keys.ctrlBreak = true;
     keys.script.push_back(ScriptedInput::ctrlBreak(kMoments[(choice >> 5) & 3]));
   }
-  if ((choice & 0x80) != 0) keys.script.push_back(ScriptedInput::key(keyAt, 0x2E63));
+  if ((choice & 0x80) != 0) keys.script.push_back(ScriptedInput::key(keyAt, selfshow::testing::kKeyC));
   return keys;
 }
 

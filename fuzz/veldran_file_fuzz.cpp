@@ -14,8 +14,8 @@
 #include "picture/picture_block.h"
 #include "veldran/commands.h"
 #include "veldran/image_loading.h"
-#include "veldran/vga_geometry.h"
 #include "veldran/veldran_error.h"
+#include "veldran/vga_geometry.h"
 
 namespace {
 
