@@ -144,15 +144,20 @@ class WholeRuns:
             without.append(self.key_to_exit(self.picture(0, step_delay)))
         return (statistics.median(with_fade) - statistics.median(without)) * 1000
 
-    def start_up(self, program, repeats, stop):
-        """Median ms from exec to the first frame, and the highest peak memory in KiB."""
-        times, peaks = [], []
-        for _ in range(repeats):
-            run = self.run(program)
-            times.append((run.first_frame() - run.started) * 1000)
-            run.end(stop)
-            peaks.append(run.peak_rss_kib)
-        return statistics.median(times), max(peaks)
+    def start_up(self, program, stop):
+        """Ms from exec to the first frame, and peak memory in KiB, of one run."""
+        run = self.run(program)
+        shown_ms = (run.first_frame() - run.started) * 1000
+        run.end(stop)
+        return shown_ms, run.peak_rss_kib
+
+    def start_up_beside_floor(self, repeats):
+        """Median start-up (ms) and highest peak memory (KiB) of selfshow and of sdl_floor."""
+        show, floor = [], []
+        for _ in range(repeats):  # in turn, as the fades
+            show.append(self.start_up(self.picture(0, 0), signal.SIGTERM))
+            floor.append(self.start_up(self.floor, None))
+        return [(statistics.median(t for t, _ in runs), max(p for _, p in runs)) for runs in (show, floor)]
 
     def key_wait_cpu_ms(self, seconds=3.0):
         run = self.run(self.picture(0, 0))
@@ -180,8 +185,7 @@ def measure(build):
             nominal = FADE_PASSES * step_delay
             rows.append((f"fade of 64 passes, stepDelay {step_delay} ms", f"{fade:.1f} ms", f"{nominal} ms",
                          f"{fade / nominal:.3f}"))
-        show_ms, show_kib = runs.start_up(runs.picture(0, 0), 9, signal.SIGTERM)
-        floor_ms, floor_kib = runs.start_up(runs.floor, 9, None)
+        (show_ms, show_kib), (floor_ms, floor_kib) = runs.start_up_beside_floor(11)
         rows.append(("start-up, exec to first presented frame", f"{show_ms:.1f} ms",
                      f"sdl_floor {floor_ms:.1f} ms", f"{show_ms / floor_ms:.2f}"))
         cpu = runs.key_wait_cpu_ms()
