@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libimagequant-dev libstb-dev zlib1g-dev libgif-dev libsndfile1-dev pngquant
   xvfb xdotool openbox x11-apps
+  python3 imagemagick
   clang libclang-rt-14-dev
 )
 
