@@ -169,7 +169,7 @@ ImageHeader pnm(const HeaderBytes& b) {
     for (;;) {
       const char c = static_cast<char>(b.at(at));
       if (c == '#') {
-        while (b.at(at) != '\n') ++at;
+        while (b.at(at) != '\n' && b.at(at) != '\r') ++at;  // a comment ends at either line end
       } else if (std::isspace(static_cast<unsigned char>(c))) {
         ++at;
       } else {
@@ -185,6 +185,7 @@ ImageHeader pnm(const HeaderBytes& b) {
       value = std::min(value * 10 + (b.at(at++) - '0'), kPastAnySize);
       ++digits;
     }
+    ++at;  // the decoder takes the character after the digits with them, so a # there starts no comment
     if (digits == 0) b.corrupt();
     return value;
   };

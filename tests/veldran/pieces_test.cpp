@@ -52,6 +52,9 @@ std::vector<HeaderCase> headerCases() {
       {"PnmWithComment", text("P6\n# made by hand\n640 480\n255\n"), ".ppm", "PNM", 640, 480},
       // Found by fuzzing: the decoder reads all thirteen digits as one width.
       {"PnmWithALongNumber", text("P6\n0000000501122 2\n255\n"), ".ppm", "PNM", 501122, 2},
+      // Found by fuzzing too: a # right behind a number goes with the number.
+      {"PnmWithAHashBehindANumber", text("P6\n1#2 3\n255\n"), ".ppm", "PNM", 1, 2},
+      {"PnmWithACommentEndingInCr", text("P6\n# old Mac\r7 5\n255\n"), ".ppm", "PNM", 7, 5},
       {"JpegWithExifOrientation",
        {0xFF, 0xD8, 0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0,
         1, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xC0, 0, 11, 8, 0, 200, 1, 0x40, 3},
