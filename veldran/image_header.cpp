@@ -101,9 +101,11 @@ void readFirstDirectory(const HeaderBytes& b, std::size_t base, Use use) {
 
 ImageHeader tiff(const HeaderBytes& b) {
   ImageHeader header{"TIFF", 0, 0};
+  // A tag given twice leaves libtiff to take one of the two; the larger
+  // bounds whichever it takes.
   readFirstDirectory(b, 0, [&](std::uint32_t tag, std::uint32_t value) {
-    if (tag == 256) header.width = value;
-    if (tag == 257) header.height = value;
+    if (tag == 256) header.width = std::max<std::uint64_t>(header.width, value);
+    if (tag == 257) header.height = std::max<std::uint64_t>(header.height, value);
   });
   return header;  // libtiff's decoder turns the picture by its orientation itself
 }

@@ -38,6 +38,11 @@ std::vector<HeaderCase> headerCases() {
   std::vector<std::uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 2, 0};
   tiff.insert(tiff.end(), {0x00, 0x01, 3, 0, 1, 0, 0, 0, 0x40, 0x01, 0, 0});  // width 320, SHORT
   tiff.insert(tiff.end(), {0x01, 0x01, 4, 0, 1, 0, 0, 0, 200, 0, 0, 0});     // length 200, LONG
+  // Found by fuzzing: the width twice, the larger first.
+  std::vector<std::uint8_t> tiffTwice = {'I', 'I', 42, 0, 8, 0, 0, 0, 3, 0};
+  tiffTwice.insert(tiffTwice.end(), {0x00, 0x01, 3, 0, 1, 0, 0, 0, 0x60, 0xEA, 0, 0});  // width 60000, SHORT
+  tiffTwice.insert(tiffTwice.end(), {0x00, 0x01, 4, 0, 1, 0, 0, 0, 0x40, 0x01, 0, 0});  // width 320, LONG
+  tiffTwice.insert(tiffTwice.end(), {0x01, 0x01, 4, 0, 1, 0, 0, 0, 200, 0, 0, 0});      // length 200, LONG
   std::vector<std::uint8_t> pcx(128, 0);
   pcx[0] = 0x0A, pcx[1] = 5, pcx[2] = 1, pcx[8] = 0x3F, pcx[9] = 0x01, pcx[10] = 199;
   std::vector<std::uint8_t> tga(18, 0);
@@ -46,6 +51,7 @@ std::vector<HeaderCase> headerCases() {
       {"Gif", gif, ".gif", "GIF", 8000, 10},
       {"WebpExtended", webp, ".webp", "WebP", 8000, 200},
       {"Tiff", tiff, ".tif", "TIFF", 320, 200},
+      {"TiffWithTheWidthTwice", tiffTwice, ".tif", "TIFF", 60000, 200},
       {"Pcx", pcx, ".pcx", "PCX", 320, 200},
       {"TgaByItsExtension", tga, ".TGA", "TGA", 320, 200},
       {"Qoi", {'q', 'o', 'i', 'f', 0, 0, 1, 0, 0, 0, 0, 2, 4, 0}, ".qoi", "QOI", 256, 2},
