@@ -21,6 +21,7 @@
 #include "veldran/dac_level.h"
 #include "veldran/image_loading.h"
 #include "veldran/screen_resize.h"
+#include "veldran/sdl_surface.h"
 #include "veldran/self_showing_file.h"
 #include "veldran/veldran_error.h"
 #include "veldran/vga_geometry.h"
@@ -29,11 +30,6 @@ namespace {
 
 using namespace selfshow;
 using namespace selfshow::veldran;
-
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 Surface surfaceOf(const std::vector<Rgba8>& pixels, int width, int height) {
   Surface surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
