@@ -26,7 +26,12 @@ class TemporaryFile {
     const std::filesystem::path folder = out.has_parent_path() ? out.parent_path() : ".";
     std::random_device random;
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      path_ = folder / ("." + out.filename().string() + "." + std::to_string(random() % 1000000) + ".tmp");
+      std::string name = ".";  // appended piece by piece: GCC 12 misreads "." + string at -O3 (-Wrestrict)
+      name += out.filename().string();
+      name += '.';
+      name += std::to_string(random() % 1000000);
+      name += ".tmp";
+      path_ = folder / name;
       fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
       if (fd_ < 0 && errno != EEXIST) break;
     }
