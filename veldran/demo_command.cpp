@@ -1,9 +1,7 @@
 #include "veldran/command_line.h"
 #include "veldran/commands.h"
 #include "veldran/demo_scene.h"
-#include "veldran/picture_making.h"
-#include "veldran/self_showing_file.h"
-#include "veldran/show_program.h"
+#include "veldran/picture_request.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
@@ -23,16 +21,9 @@ constexpr BlockTrailer kDemoDefaults{1, 1, 1, 1, 15};
 int demoCommand(std::span<const std::string> argv) {
   const Arguments args("demo", argv, {kShowSettingOptions, kPictureOptions}, 0);
   if (args.wantsHelp()) return printHelp();
-  const std::filesystem::path out = args.required("-o");
-  PictureBlock block;
-  block.trailer = showSettings(args, kDemoDefaults);
-  const PictureOptions options{fitOption(args), ditherOption(args)};
-  const Overwrite overwrite = args.has("--force") ? Overwrite::allow : Overwrite::refuse;
-  const std::filesystem::path program = findShowProgram(args.value("--program"));
-  checkOutputPath(out, {program}, overwrite);
-
-  drawPicture(LoadedImage{drawDemoScene(kSceneWidth, kSceneHeight), std::nullopt}, options, block);
-  writeSelfShowingFile(out, program, block, overwrite);
+  const PictureRequest request = pictureRequest(args, kDemoDefaults);
+  checkOutputPath(request.out, {request.program}, request.overwrite);
+  writePicture(request, LoadedImage{drawDemoScene(kSceneWidth, kSceneHeight), std::nullopt});
   return kExitOk;
 }
 

@@ -1,10 +1,7 @@
-
 #include "veldran/command_line.h"
 #include "veldran/commands.h"
 #include "veldran/image_loading.h"
-#include "veldran/picture_making.h"
-#include "veldran/self_showing_file.h"
-#include "veldran/show_program.h"
+#include "veldran/picture_request.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
@@ -20,16 +17,9 @@ int makeCommand(std::span<const std::string> argv) {
   const Arguments args("make", argv, {kShowSettingOptions, kPictureOptions}, 1);
   if (args.wantsHelp()) return printHelp();
   const std::filesystem::path image = args.operand(0);
-  const std::filesystem::path out = args.required("-o");
-  PictureBlock block;
-  block.trailer = showSettings(args, kMakeDefaults);
-  const PictureOptions options{fitOption(args), ditherOption(args)};
-  const Overwrite overwrite = args.has("--force") ? Overwrite::allow : Overwrite::refuse;
-  const std::filesystem::path program = findShowProgram(args.value("--program"));
-  checkOutputPath(out, {image, program}, overwrite);
-
-  drawPicture(loadImage(image), options, block);
-  writeSelfShowingFile(out, program, block, overwrite);
+  const PictureRequest request = pictureRequest(args, kMakeDefaults);
+  checkOutputPath(request.out, {image, request.program}, request.overwrite);
+  writePicture(request, loadImage(image));
   return kExitOk;
 }
 

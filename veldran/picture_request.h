@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+
+#include "picture/picture_block.h"
+#include "veldran/atomic_writer.h"
+#include "veldran/command_line.h"
+#include "veldran/picture_making.h"
+#include "veldran/rgba_image.h"
+
+namespace selfshow::veldran {
+
+// What `make` and `demo` read alike from their command lines: where to write,
+// the show settings, how to draw the picture and which show program to copy.
+struct PictureRequest {
+  std::filesystem::path out;
+  BlockTrailer trailer;
+  PictureOptions options;
+  Overwrite overwrite = Overwrite::refuse;
+  std::filesystem::path program;
+};
+
+[[nodiscard]] PictureRequest pictureRequest(const Arguments& args, BlockTrailer defaultSettings);
+
+// Draws `image` into a block with the request's settings and writes OUT.
+void writePicture(const PictureRequest& request, const LoadedImage& image);
+
+}  // namespace selfshow::veldran
