@@ -199,6 +199,13 @@ class Show:
         with open(self.stderr_path, encoding="utf-8", errors="replace") as err:
             return code, err.read()
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.kill()
+        return False
+
     def kill(self):
         if self.process.poll() is None:
             self.process.kill()
@@ -224,8 +231,7 @@ def expect_exit(show, code, with_break_mark=False):
 def case_picture(args, folder):
     """Without a fade the picture is there at once, in its colours, 4:3 and centred; a key ends it."""
     with XServer() as x:
-        show = Show(x, make_show(args, folder, "picture.exe"))
-        try:
+        with Show(x, make_show(args, folder, "picture.exe")) as show:
             show.wait_shown(at_once=True)
             image = x.screen()
             for y in range(0, SCREEN_H, 7):
@@ -243,65 +249,50 @@ def case_picture(args, folder):
             show.focus()
             x.xdotool("key", "a")
             expect_exit(show, 0)
-        finally:
-            show.kill()
 
 
 def case_extended_key(args, folder):
     with XServer() as x:
-        show = Show(x, make_show(args, folder, "extended.exe"))
-        try:
+        with Show(x, make_show(args, folder, "extended.exe")) as show:
             show.wait_shown(at_once=True)
             show.focus()
             x.xdotool("key", "Left")
             expect_exit(show, 0)
-        finally:
-            show.kill()
 
 
 def case_typed_ahead(args, folder):
     """Two keys typed during the fade-in: the key wait takes them and the show ends."""
     with XServer() as x:
-        show = Show(x, make_show(args, folder, "ahead.exe", fade_in=1, step_delay=15))
-        try:
+        with Show(x, make_show(args, folder, "ahead.exe", fade_in=1, step_delay=15)) as show:
             show.focus()
             x.xdotool("key", "b", "c")
             check(show.process.poll() is None, "the show ended before its fade-in could have")
             expect_exit(show, 0)
-        finally:
-            show.kill()
 
 
 def case_ctrl_break(args, folder):
     with XServer() as x:
-        show = Show(x, make_show(args, folder, "break.exe"))
-        try:
+        with Show(x, make_show(args, folder, "break.exe")) as show:
             show.wait_shown(at_once=True)
             show.focus()
             x.xdotool("key", "ctrl+Pause")
             expect_exit(show, 255, with_break_mark=True)
-        finally:
-            show.kill()
 
 
 def case_sigint(args, folder):
     """Ctrl-C in the terminal that started the show is Ctrl-Break."""
     with XServer() as x:
-        show = Show(x, make_show(args, folder, "sigint.exe"))
-        try:
+        with Show(x, make_show(args, folder, "sigint.exe")) as show:
             show.wait_shown(at_once=True)
             show.process.send_signal(signal.SIGINT)
             expect_exit(show, 255, with_break_mark=True)
-        finally:
-            show.kill()
 
 
 def case_stop(args, folder):
     """SIGTERM, SIGHUP and closing the window end the show at once with 255, during a fade too."""
     with XServer() as x:
         for how in ("SIGTERM", "SIGHUP", "close"):
-            show = Show(x, make_show(args, folder, f"stop-{how.lower()}.exe", fade_in=1, step_delay=200))
-            try:
+            with Show(x, make_show(args, folder, f"stop-{how.lower()}.exe", fade_in=1, step_delay=200)) as show:
                 show.focus()  # the fade-in takes 13 s
                 if how == "close":
                     x.xdotool("key", "alt+F4")  # openbox closes the window
@@ -311,15 +302,12 @@ def case_stop(args, folder):
                 check(got == 255, f"{how}: exit code {got}; stderr: {err!r}")
                 check("^C" not in err, f"{how}: ^C written")
                 poll(f"the window gone after {how}", 5, lambda: picture_state(x.screen()) == "other")
-            finally:
-                show.kill()
 
 
 def case_fullscreen_toggle(args, folder):
     """Alt+Enter puts the picture in a window and back, and reaches no key wait."""
     with XServer() as x:
-        show = Show(x, make_show(args, folder, "toggle.exe"))
-        try:
+        with Show(x, make_show(args, folder, "toggle.exe")) as show:
             show.wait_shown(at_once=True)
             show.focus()
             x.xdotool("key", "alt+Return")
@@ -332,8 +320,6 @@ def case_fullscreen_toggle(args, folder):
             check(show.process.poll() is None, "Alt+Enter ended the show")
             x.xdotool("key", "a")
             expect_exit(show, 0)
-        finally:
-            show.kill()
 
 
 def case_no_display(args, folder):
@@ -412,9 +398,8 @@ def case_sweep(args, folder):
     recording = os.path.join(folder, "sound.raw")
     step_delay = 30
     with XServer() as x:
-        show = Show(x, make_show(args, folder, "sweep.exe", 1, 1, 1, 1, step_delay),
-                    extra_env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": recording})
-        try:
+        with Show(x, make_show(args, folder, "sweep.exe", 1, 1, 1, 1, step_delay),
+                  extra_env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": recording}) as show:
             show.wait_shown(at_once=False)
             # The key goes in once the fade-in's tone has stopped, so that the
             # two sweeps stand apart in the recording.
@@ -422,8 +407,6 @@ def case_sweep(args, folder):
             show.focus()
             x.xdotool("key", "a")
             expect_exit(show, 0)
-        finally:
-            show.kill()
     samples = read_recording(recording)
     found = bursts(samples, SAMPLE_RATE // 50)
     check(len(found) == 2, f"{len(found)} stretches of sound, expected the two sweeps")
