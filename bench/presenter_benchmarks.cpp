@@ -7,7 +7,7 @@
 
 #include "bench/allocation_counter.h"
 #include "hosts/sdl/frame_conversion.h"
-#include "platform/pc.h"
+#include "platform/emulated/pc.h"
 
 namespace selfshow::bench {
 namespace {

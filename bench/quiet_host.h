@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host.h"
-#include "platform/key_buffer.h"
-#include "platform/pc.h"
+#include "platform/emulated/host.h"
+#include "platform/emulated/key_buffer.h"
+#include "platform/emulated/pc.h"
 
 namespace selfshow::bench {
 

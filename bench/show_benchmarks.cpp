@@ -12,9 +12,10 @@
 #include "effects/palette_fades.h"
 #include "hosts/headless/headless_host.h"
 #include "picture/block_reads.h"
-#include "platform/pc.h"
-#include "platform/platform.h"
-#include "show/run_show.h"
+#include "platform/emulated/machine.h"
+#include "platform/emulated/pc.h"
+#include "platform/services.h"
+#include "platform/emulated/run_on_pc.h"
 #include "show/show_sequence.h"
 #include "tests/show_file_fixture.h"
 
@@ -25,10 +26,11 @@ namespace {
 struct ShowAtFades {
   std::unique_ptr<Pc> pc = std::make_unique<Pc>();
   QuietHost host;
-  Platform platform{*pc, host};
-  RunState state{pc->memory};
+  Machine machine{*pc, host};
+  Platform platform{machine};
+  RunState state{platform};
 
-  explicit ShowAtFades(const PaletteBuffer& palette) { std::ranges::copy(palette, state.currentPalette.begin()); }
+  explicit ShowAtFades(const PaletteBuffer& palette) { std::copy(palette.begin(), palette.end(), state.currentPalette.begin()); }
 };
 
 // A palette whose highest byte is 63: a fade-in of 64 passes.
@@ -95,7 +97,7 @@ void wholeShow(benchmark::State& state) {
   QuietHost host(file.path());
   const AllocationProbe probe;
   for (auto _ : state) {
-    if (runShow(*pc, host) != kExitShown) state.SkipWithError("the show did not run to its end");
+    if (runOnPc(*pc, host, showPicture) != kExitShown) state.SkipWithError("the show did not run to its end");
   }
   probe.report(state);
 }

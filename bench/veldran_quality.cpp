@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dac.h"
+#include "platform/emulated/dac.h"
 #include "veldran/dac_level.h"
 #include "veldran/image_loading.h"
 #include "veldran/screen_resize.h"

@@ -26,8 +26,8 @@ void makePasses(RunState& state, Platform& platform, UploadPalette uploadPalette
 }  // namespace
 
 void fadeIn(RunState& state, Platform& platform, UploadPalette uploadPalette) {
-  std::ranges::copy(state.currentPalette, state.targetPalette.begin());
-  std::ranges::fill(state.currentPalette, std::uint8_t{0});
+  std::copy(state.currentPalette.begin(), state.currentPalette.end(), state.targetPalette.begin());
+  std::fill(state.currentPalette.begin(), state.currentPalette.end(), std::uint8_t{0});
   state.toneFrequency = 250;
   makePasses(state, platform, uploadPalette, state.trailer.toneInFlag, +1, [&state] {
     bool changed = false;
@@ -56,7 +56,7 @@ void fadeOut(RunState& state, Platform& platform, UploadPalette uploadPalette) {
 }
 
 std::uint16_t fallingSweepStart(std::span<const std::uint8_t, kPaletteBytes> palette) {
-  return static_cast<std::uint16_t>(251 + *std::ranges::max_element(palette));
+  return static_cast<std::uint16_t>(251 + *std::max_element(palette.begin(), palette.end()));
 }
 
 }  // namespace selfshow

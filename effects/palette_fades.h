@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effects/run_state.h"
-#include "platform/platform.h"
+#include "platform/services.h"
 
 namespace selfshow {
 
@@ -21,7 +21,7 @@ void fadeOut(RunState& state, Platform& platform, UploadPalette uploadPalette);
 
 // Where the falling sweep starts when no fade-in ran: one above the pitch the
 // last fade-in pass would have had, so the sweep down mirrors the one after a
-// fade-in and ends at 250 Hz.
+// fade-in: its last tone is 251 Hz, and `toneFrequency` is left at 250.
 [[nodiscard]] std::uint16_t fallingSweepStart(std::span<const std::uint8_t, kPaletteBytes> palette);
 
 }  // namespace selfshow

@@ -4,12 +4,7 @@ namespace selfshow {
 
 void readLeadingPart(Platform& platform, DosFile& file, std::span<std::uint8_t, kScratchAreaBytes> scratchArea) {
   const auto leading = leadingPartLength(platform.fileLength(file));
-  if (!leading) return;
-  if (*leading > static_cast<std::int64_t>(kScratchAreaBytes)) {
-    platform.skipBytes(file, *leading);
-    return;
-  }
-  platform.readBytes(file, scratchArea.first(static_cast<std::size_t>(*leading)));
+  if (leading) platform.readLeadingPart(file, scratchArea, *leading);
 }
 
 void readBlockPalette(Platform& platform, DosFile& file, std::span<std::uint8_t, kPaletteBytes> palette) {
@@ -17,7 +12,7 @@ void readBlockPalette(Platform& platform, DosFile& file, std::span<std::uint8_t,
 }
 
 void readImage(Platform& platform, DosFile& file) {
-  platform.readBytes(file, platform.frameBuffer().first<kImageReadBytes>());
+  platform.readBytes(file, platform.frameBuffer().first(kImageReadBytes));
 }
 
 void readTrailer(Platform& platform, DosFile& file, BlockTrailer& trailer) {

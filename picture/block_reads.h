@@ -3,7 +3,7 @@
 #include <span>
 
 #include "picture/picture_block.h"
-#include "platform/platform.h"
+#include "platform/services.h"
 
 namespace selfshow {
 
@@ -11,9 +11,9 @@ namespace selfshow {
 // straight to its destination and tests nothing: a short read leaves the rest
 // of its destination as it was.
 
-// Brings the file position to the block's first byte. A leading part that fits
-// the scratch area is read into it; a longer one (our program file is larger
-// than the 8 KiB a DOS one was held to) is passed over by moving the position.
+// Brings the file position to the block's first byte, the leading part read
+// into the scratch area (how a part longer than the area is passed over is the
+// platform's business).
 void readLeadingPart(Platform& platform, DosFile& file, std::span<std::uint8_t, kScratchAreaBytes> scratchArea);
 
 void readBlockPalette(Platform& platform, DosFile& file, std::span<std::uint8_t, kPaletteBytes> palette);

@@ -5,19 +5,23 @@
 namespace selfshow {
 
 void PictureBlock::writeTo(std::span<std::uint8_t, kBlockSize> out) const {
-  std::ranges::copy(blockPalette, out.begin() + kPaletteOffset);
-  std::ranges::copy(blockPixels, out.begin() + kPixelsOffset);
-  std::ranges::copy(offscreenBytes, out.begin() + kOffscreenOffset);
+  std::copy(blockPalette.begin(), blockPalette.end(), out.begin() + kPaletteOffset);
+  std::copy(blockPixels.begin(), blockPixels.end(), out.begin() + kPixelsOffset);
+  std::copy(offscreenBytes.begin(), offscreenBytes.end(), out.begin() + kOffscreenOffset);
   const std::array<std::uint8_t, kTrailerBytes> settings = {
       trailer.fadeInFlag, trailer.fadeOutFlag, trailer.toneInFlag, trailer.toneOutFlag, trailer.stepDelay};
-  std::ranges::copy(settings, out.begin() + kTrailerOffset);
+  std::copy(settings.begin(), settings.end(), out.begin() + kTrailerOffset);
 }
 
 PictureBlock PictureBlock::readFrom(std::span<const std::uint8_t, kBlockSize> in) {
   PictureBlock block;
-  std::ranges::copy(in.subspan<kPaletteOffset, kPaletteBytes>(), block.blockPalette.begin());
-  std::ranges::copy(in.subspan<kPixelsOffset, kPixelBytes>(), block.blockPixels.begin());
-  std::ranges::copy(in.subspan<kOffscreenOffset, kOffscreenBytes>(), block.offscreenBytes.begin());
+  const auto field = [&in](std::size_t offset, std::size_t count) { return in.subspan(offset, count); };
+  const auto palette = field(kPaletteOffset, kPaletteBytes);
+  const auto pixels = field(kPixelsOffset, kPixelBytes);
+  const auto offscreen = field(kOffscreenOffset, kOffscreenBytes);
+  std::copy(palette.begin(), palette.end(), block.blockPalette.begin());
+  std::copy(pixels.begin(), pixels.end(), block.blockPixels.begin());
+  std::copy(offscreen.begin(), offscreen.end(), block.offscreenBytes.begin());
   const auto t = in.subspan<kTrailerOffset, kTrailerBytes>();
   block.trailer = BlockTrailer{t[0], t[1], t[2], t[3], t[4]};
   return block;

@@ -25,8 +25,8 @@ inline constexpr std::size_t kTrailerOffset = kOffscreenOffset + kOffscreenBytes
 // The image and the off-screen bytes travel in one read.
 inline constexpr std::size_t kImageReadBytes = kPixelBytes + kOffscreenBytes;
 
-// The show's largest leading part that the reads store; a longer one is passed
-// over by moving the file position.
+// The show's largest leading part that the reads store: a show program is held
+// to it. A platform whose program is larger passes its leading part over.
 inline constexpr std::size_t kScratchAreaBytes = 8192;
 
 // The highest intensity the DAC takes, and the palette entry the show never

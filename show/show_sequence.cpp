@@ -4,15 +4,14 @@
 
 #include "effects/palette_fades.h"
 #include "picture/block_reads.h"
-#include "platform/pc.h"
 
 namespace selfshow {
 
 void uploadPalette(RunState& state, Platform& platform) {
-  platform.loadDacBlock(state.registers, 0, 255, RunState::kCurrentPaletteAddress);
+  platform.loadDacBlock(state.registers, 0, 255, state.currentPaletteAddress);
 }
 
-ShowSequence::ShowSequence(Platform& platform) : platform_(platform), state_(platform.pc().memory) {}
+ShowSequence::ShowSequence(Platform& platform) : platform_(platform), state_(platform) {}
 
 void ShowSequence::run() {
   platform_.openFile(state_.ownFile, platform_.ownProgramPath());
@@ -24,7 +23,7 @@ void ShowSequence::run() {
   if (platform_.getVideoMode(state_.registers) != kVgaMode) refuse(noVgaMessage, kExitNoVga);
 
   // The picture loads unseen behind a black palette.
-  std::ranges::fill(state_.currentPalette, std::uint8_t{0});
+  std::fill(state_.currentPalette.begin(), state_.currentPalette.end(), std::uint8_t{0});
   uploadPalette(state_, platform_);
   readBlockPalette(platform_, state_.ownFile, state_.currentPalette);
   readImage(platform_, state_.ownFile);
@@ -56,5 +55,7 @@ void ShowSequence::takeKey() {
   (void)platform_.waitForKey();
   if (platform_.keyWaiting()) (void)platform_.waitForKey();
 }
+
+void showPicture(Platform& platform) { ShowSequence(platform).run(); }
 
 }  // namespace selfshow

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "effects/run_state.h"
-#include "platform/platform.h"
+#include "platform/services.h"
 
 namespace selfshow {
 
@@ -11,13 +11,6 @@ namespace selfshow {
 inline constexpr std::string_view badSizeMessage =
     "To be used by VELDRAN Only \xC4 Unacceptable File Size \xC4 File Corrupt";
 inline constexpr std::string_view noVgaMessage = "This Program Requires VGA";
-
-// Refusals end with a code of their own, so that a caller can tell them from a
-// show that ran to its end (0) or was broken off (255).
-inline constexpr int kExitShown = 0;
-inline constexpr int kExitBadSize = 1;
-inline constexpr int kExitNoVga = 2;
-inline constexpr int kExitBreak = 255;
 
 // Sends palette entries 0 to 254 of `currentPalette` to DAC registers 0 to 254
 // in one BIOS call. Register 255 is never loaded.
@@ -39,5 +32,8 @@ class ShowSequence {
   Platform& platform_;
   RunState state_;
 };
+
+// The program: the show, from its first step to its exit.
+[[noreturn]] void showPicture(Platform& platform);
 
 }  // namespace selfshow

@@ -2,16 +2,18 @@
 #include <gtest/gtest.h>
 
 #include "hosts/headless/headless_host.h"
-#include "platform/pc.h"
-#include "platform/platform.h"
+#include "platform/emulated/machine.h"
+#include "platform/emulated/pc.h"
+#include "platform/services.h"
 
 namespace selfshow {
 namespace {
 
-struct Machine {
+struct EmulatedMachine {
   std::unique_ptr<Pc> pc = std::make_unique<Pc>();
   HeadlessHost host{HeadlessOptions{}};
-  Platform platform{*pc, host};
+  Machine machine{*pc, host};
+  Platform platform{machine};
 };
 
 TEST(Dac, KeepsTheLowSixBitsOfEachByteAndStopsAtRegister255) {
@@ -58,7 +60,7 @@ TEST(StartTone, FollowsTheTimerRules) {
   const Case cases[] = {{0, false, 0}, {18, false, 0}, {19, true, 62799}, {250, true, 4772},
                         {314, true, 3799}, {65535, true, 18}};
   for (const auto& c : cases) {
-    Machine m;
+    EmulatedMachine m;
     m.platform.startTone(c.hz);
     const auto out = m.pc->speaker.output();
     EXPECT_EQ(out.sounding, c.sounds) << c.hz;
@@ -69,7 +71,7 @@ TEST(StartTone, FollowsTheTimerRules) {
 }
 
 TEST(StartTone, ChangesPitchWithoutReprogrammingAndKeepsItBelow19Hz) {
-  Machine m;
+  EmulatedMachine m;
   m.platform.startTone(250);
   m.platform.startTone(10);  // does nothing: the tone keeps its pitch
   EXPECT_EQ(m.pc->speaker.output(), (SpeakerOutput{true, 4772}));
@@ -83,7 +85,7 @@ TEST(StartTone, ChangesPitchWithoutReprogrammingAndKeepsItBelow19Hz) {
 }
 
 TEST(StartTone, WritesNoControlWordWhenOneGateBitIsAlreadySet) {
-  Machine m;
+  EmulatedMachine m;
   m.pc->speaker.writePort(kSystemControlPort, 0x01);
   m.platform.startTone(1000);
   // Without the control word the count never loads, and bit 1 stays clear.
@@ -91,7 +93,7 @@ TEST(StartTone, WritesNoControlWordWhenOneGateBitIsAlreadySet) {
 }
 
 TEST(CallInterrupt, CarriesUnsetFieldsFromCallToCallAndReturnsFlags) {
-  Machine m;
+  EmulatedMachine m;
   RegisterBlock regs;
   regs.bx = 0x1234;
   regs.si = 0xBEEF;
@@ -106,7 +108,7 @@ TEST(CallInterrupt, CarriesUnsetFieldsFromCallToCallAndReturnsFlags) {
 }
 
 TEST(CallInterrupt, LoadsDacBlockFromTheAddressInEsDx) {
-  Machine m;
+  EmulatedMachine m;
   const FarPointer at{0x2000, 0x0010};
   for (std::uint32_t i = 0; i < 6; ++i) m.pc->memory.write(at.linear() + i, static_cast<std::uint8_t>(10 + i));
   RegisterBlock regs;
@@ -117,7 +119,7 @@ TEST(CallInterrupt, LoadsDacBlockFromTheAddressInEsDx) {
 }
 
 TEST(CallInterrupt, ModeSwitchClearsVideoMemoryAndSetsDefaultColours) {
-  Machine m;
+  EmulatedMachine m;
   m.pc->memory.frameBuffer()[100] = 7;
   RegisterBlock regs;
   m.platform.setVideoMode(regs, kVgaMode);
@@ -128,7 +130,7 @@ TEST(CallInterrupt, ModeSwitchClearsVideoMemoryAndSetsDefaultColours) {
 }
 
 TEST(Keyboard, HandsAnExtendedKeyOverAsTwoCharacters) {
-  Machine m;
+  EmulatedMachine m;
   m.pc->typeKey(0x4B00);
   EXPECT_TRUE(m.platform.keyWaiting());
   EXPECT_EQ(m.platform.waitForKey(), 0);
@@ -138,7 +140,7 @@ TEST(Keyboard, HandsAnExtendedKeyOverAsTwoCharacters) {
 }
 
 TEST(Keyboard, KeyWaitingRemovesNothing) {
-  Machine m;
+  EmulatedMachine m;
   m.pc->typeKey(0x1E61);
   EXPECT_TRUE(m.platform.keyWaiting());
   EXPECT_TRUE(m.platform.keyWaiting());
@@ -146,7 +148,7 @@ TEST(Keyboard, KeyWaitingRemovesNothing) {
 }
 
 TEST(Keyboard, CtrlBreakEndsTheRunAtTheKeyWaitWithCode255) {
-  Machine m;
+  EmulatedMachine m;
   m.pc->typeKey(0x1E61);
   m.pc->pressCtrlBreak();
   try {
@@ -161,7 +163,7 @@ TEST(Keyboard, CtrlBreakEndsTheRunAtTheKeyWaitWithCode255) {
 }
 
 TEST(Files, FailedOpenGivesLengthZeroAndReadsNothing) {
-  Machine m;
+  EmulatedMachine m;
   DosFile file;
   m.platform.openFile(file, "/nonexistent/selfshow/picture.exe");
   EXPECT_EQ(m.platform.fileLength(file), 0);
@@ -171,7 +173,7 @@ TEST(Files, FailedOpenGivesLengthZeroAndReadsNothing) {
 }
 
 TEST(Console, WritesCodePage437AsUtf8AndTheLineEndOfThisPlatform) {
-  Machine m;
+  EmulatedMachine m;
   m.platform.writeConsoleLine("a \xC4 b \x01");
   EXPECT_EQ(m.host.trace().consoleText(), "a ─ b ☺\n");
 }

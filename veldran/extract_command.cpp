@@ -1,6 +1,6 @@
 #include <array>
 
-#include "platform/dac.h"
+#include "platform/emulated/dac.h"
 #include "veldran/atomic_writer.h"
 #include "veldran/command_line.h"
 #include "veldran/commands.h"

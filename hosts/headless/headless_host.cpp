@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "show/run_show.h"
+#include "platform/emulated/run_on_pc.h"
+#include "show/show_sequence.h"
 
 namespace selfshow {
 
@@ -69,7 +70,7 @@ void HeadlessHost::writeConsole(std::string_view text) {
 HeadlessRun runHeadless(HeadlessOptions options) {
   auto pc = std::make_unique<Pc>();
   HeadlessHost host(std::move(options));
-  host.trace().exitCode = runShow(*pc, host);
+  host.trace().exitCode = runOnPc(*pc, host, showPicture);
   return HeadlessRun{std::move(host.trace()), std::move(pc)};
 }
 

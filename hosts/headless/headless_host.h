@@ -7,10 +7,10 @@
 #include <variant>
 #include <vector>
 
-#include "platform/dac.h"
-#include "platform/host.h"
-#include "platform/memory.h"
-#include "platform/pc.h"
+#include "platform/emulated/dac.h"
+#include "platform/emulated/host.h"
+#include "platform/emulated/memory.h"
+#include "platform/emulated/pc.h"
 
 namespace selfshow {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/dac.h"
-#include "platform/memory.h"
+#include "platform/emulated/dac.h"
+#include "platform/emulated/memory.h"
 
 namespace selfshow {
 

@@ -4,8 +4,9 @@
 
 #include "hosts/sdl/present_log.h"
 #include "hosts/sdl/sdl_host.h"
-#include "platform/pc.h"
-#include "show/run_show.h"
+#include "platform/emulated/pc.h"
+#include "platform/emulated/run_on_pc.h"
+#include "show/show_sequence.h"
 
 int main() {
   auto pc = std::make_unique<selfshow::Pc>();
@@ -13,7 +14,7 @@ int main() {
   int exitCode = 0;
   {
     selfshow::SdlHost host(log);
-    exitCode = selfshow::runShow(*pc, host);
+    exitCode = selfshow::runOnPc(*pc, host, selfshow::showPicture);
   }  // the host has put the screen, the speaker and the terminal back
   log.exited(exitCode);
   return exitCode;

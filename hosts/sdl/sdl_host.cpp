@@ -8,8 +8,8 @@
 
 #include "hosts/sdl/key_mapping.h"
 #include "hosts/sdl/monotonic_clock.h"
-#include "platform/pc.h"
-#include "platform/platform.h"
+#include "platform/emulated/pc.h"
+#include "platform/services.h"
 #include "show/show_sequence.h"
 
 namespace selfshow {

@@ -12,7 +12,7 @@
 #include "hosts/sdl/sdl_speaker.h"
 #include "hosts/sdl/stop_signals.h"
 #include "hosts/sdl/terminal_echo.h"
-#include "platform/host.h"
+#include "platform/emulated/host.h"
 
 namespace selfshow {
 

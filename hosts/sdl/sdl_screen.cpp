@@ -7,7 +7,7 @@
 #include <span>
 
 #include "hosts/sdl/frame_conversion.h"
-#include "platform/pc.h"
+#include "platform/emulated/pc.h"
 
 namespace selfshow {
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "hosts/sound/speaker_sound.h"
-#include "platform/speaker.h"
+#include "platform/emulated/speaker.h"
 
 namespace selfshow {
 

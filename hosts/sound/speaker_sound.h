@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/speaker.h"
+#include "platform/emulated/speaker.h"
 
 namespace selfshow {
 

@@ -4,7 +4,7 @@
 
 #include <numeric>
 
-#include "platform/dac.h"
+#include "platform/emulated/dac.h"
 #include "tests/preview/preview_outputs.h"
 
 namespace selfshow::testing {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/dac.h"
+#include "platform/emulated/dac.h"
 #include "veldran/preview/preview_command.h"
 
 namespace selfshow::testing {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/speaker.h"
+#include "platform/emulated/speaker.h"
 #include "tests/preview/preview_outputs.h"
 
 namespace selfshow::testing {

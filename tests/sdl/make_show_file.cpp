@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "picture/picture_block.h"
-#include "platform/memory.h"
+#include "platform/emulated/memory.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "platform/dac.h"
+#include "platform/emulated/dac.h"
 #include "tests/veldran/veldran_fixture.h"
 #include "veldran/self_showing_file.h"
 

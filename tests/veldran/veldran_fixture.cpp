@@ -14,7 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/dac.h"
+#include "platform/emulated/dac.h"
 
 namespace selfshow::veldran::testing {
 

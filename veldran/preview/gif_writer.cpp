@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/dac.h"
-#include "platform/memory.h"
+#include "platform/emulated/dac.h"
+#include "platform/emulated/memory.h"
 
 namespace selfshow::veldran {
 

@@ -3,7 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "platform/pc.h"
+#include "platform/emulated/pc.h"
 
 namespace selfshow::veldran {
 

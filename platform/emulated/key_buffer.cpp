@@ -1,4 +1,4 @@
-#include "platform/key_buffer.h"
+#include "platform/emulated/key_buffer.h"
 
 namespace selfshow {
 

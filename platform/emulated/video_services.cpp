@@ -1,5 +1,6 @@
-#include "platform/pc.h"
-#include "platform/platform.h"
+#include "platform/emulated/pc.h"
+#include "platform/emulated/machine.h"
+#include "platform/services.h"
 
 namespace selfshow {
 
@@ -25,7 +26,7 @@ void Platform::loadDacBlock(RegisterBlock& regs, std::uint16_t firstRegister, st
   callInterrupt(0x10, regs);
 }
 
-std::span<std::uint8_t, kFrameBufferBytes> Platform::frameBuffer() { return pc_.memory.frameBuffer(); }
+FarBytes Platform::frameBuffer() { return FarBytes{FarPointer{kFrameBufferSegment, 0}, kFrameBufferBytes}; }
 
 void Platform::restoreTextMode(RegisterBlock& regs) { setVideoMode(regs, kTextMode); }
 

@@ -1,4 +1,4 @@
-#include "platform/dac.h"
+#include "platform/emulated/dac.h"
 
 #include <algorithm>
 

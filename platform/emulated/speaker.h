@@ -2,15 +2,9 @@
 
 #include <cstdint>
 
+#include "platform/timer_ports.h"
+
 namespace selfshow {
-
-// The 8253/8254 timer's input clock. Every pitch in the program derives from
-// this one number.
-inline constexpr std::uint32_t kPitClockHz = 1193181;
-
-inline constexpr std::uint16_t kPitChannel2Port = 0x42;
-inline constexpr std::uint16_t kPitControlPort = 0x43;
-inline constexpr std::uint16_t kSystemControlPort = 0x61;
 
 // What the speaker cone does: a square wave at kPitClockHz / divisor while
 // `sounding`, still otherwise.

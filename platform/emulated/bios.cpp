@@ -2,9 +2,10 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/host.h"
-#include "platform/pc.h"
-#include "platform/platform.h"
+#include "platform/emulated/host.h"
+#include "platform/emulated/pc.h"
+#include "platform/emulated/machine.h"
+#include "platform/services.h"
 
 namespace selfshow {
 
@@ -12,20 +13,8 @@ namespace {
 // Interrupts enabled and the always-set reserved bit: the flags a BIOS call
 // hands back when it has nothing of its own to report.
 constexpr std::uint16_t kFlagsAtCall = 0x0202;
-}  // namespace
 
-void Platform::callInterrupt(std::uint8_t number, RegisterBlock& regs) {
-  RegisterBlock cpu = regs;
-  cpu.flags = kFlagsAtCall;
-  switch (number) {
-    case 0x10: videoService(cpu); break;
-    case 0x16: keyboardService(cpu); break;
-    default: break;  // nothing else is wired up; the registers come back as they went in
-  }
-  regs = cpu;
-}
-
-void Platform::videoService(RegisterBlock& regs) {
+void videoService(Machine& machine, RegisterBlock& regs) {
   switch (regs.ah()) {
     case 0x00: {
       // Bit 7 of the mode number asks the BIOS to leave video memory as it is.
@@ -33,19 +22,22 @@ void Platform::videoService(RegisterBlock& regs) {
       const bool keepMemory = (regs.al() & 0x80) != 0;
       // A display that cannot show the mode ignores the request, as a BIOS
       // does for a mode its adapter lacks: the old mode stays.
-      if (!host_.takeVideoMode(mode)) return;
-      pc_.videoMode = mode;
+      if (!machine.host.takeVideoMode(mode)) return;
+      machine.pc.videoMode = mode;
       if (mode == kVgaMode) {
-        if (!keepMemory) std::ranges::fill(pc_.memory.frameBuffer(), std::uint8_t{0});
-        pc_.dac.setModeDefaults();
-        host_.dacLoaded(pc_, 0, Dac::kRegisters);
-        host_.frameBufferWritten(pc_);
+        if (!keepMemory) {
+          const auto frame = machine.pc.memory.frameBuffer();
+          std::fill(frame.begin(), frame.end(), std::uint8_t{0});
+        }
+        machine.pc.dac.setModeDefaults();
+        machine.host.dacLoaded(machine.pc, 0, Dac::kRegisters);
+        machine.host.frameBufferWritten(machine.pc);
       }
       return;
     }
     case 0x0F:
-      regs.setAl(pc_.videoMode);
-      regs.setAh(pc_.videoMode == kVgaMode ? 40 : 80);  // text columns
+      regs.setAl(machine.pc.videoMode);
+      regs.setAh(machine.pc.videoMode == kVgaMode ? 40 : 80);  // text columns
       regs.setBh(0);                                    // active page
       return;
     case 0x10:
@@ -57,10 +49,10 @@ void Platform::videoService(RegisterBlock& regs) {
         std::array<std::uint8_t, 3 * Dac::kRegisters> triples{};
         const std::uint32_t base = FarPointer{regs.es, regs.dx}.linear();
         for (std::size_t i = 0; i < static_cast<std::size_t>(count) * 3; ++i) {
-          triples[i] = pc_.memory.read(base + static_cast<std::uint32_t>(i));
+          triples[i] = machine.pc.memory.read(base + static_cast<std::uint32_t>(i));
         }
-        pc_.dac.load(first, count, triples);
-        host_.dacLoaded(pc_, first, count);
+        machine.pc.dac.load(first, count, triples);
+        machine.host.dacLoaded(machine.pc, first, count);
       }
       return;
     default:
@@ -68,17 +60,17 @@ void Platform::videoService(RegisterBlock& regs) {
   }
 }
 
-void Platform::keyboardService(RegisterBlock& regs) {
+void keyboardService(Machine& machine, RegisterBlock& regs) {
   switch (regs.ah()) {
     case 0x00:
     case 0x10:
-      while (pc_.keys.empty()) host_.waitForInput(pc_);
-      regs.ax = *pc_.keys.pop();
+      while (machine.pc.keys.empty()) machine.host.waitForInput(machine.pc);
+      regs.ax = *machine.pc.keys.pop();
       return;
     case 0x01:
     case 0x11:
-      host_.pollInput(pc_);
-      if (const auto code = pc_.keys.peek()) {
+      machine.host.pollInput(machine.pc);
+      if (const auto code = machine.pc.keys.peek()) {
         regs.ax = *code;
         regs.setZeroFlag(false);
       } else {
@@ -88,6 +80,20 @@ void Platform::keyboardService(RegisterBlock& regs) {
     default:
       return;
   }
+}
+
+}  // namespace
+
+
+void Platform::callInterrupt(std::uint8_t number, RegisterBlock& regs) {
+  RegisterBlock cpu = regs;
+  cpu.flags = kFlagsAtCall;
+  switch (number) {
+    case 0x10: videoService(machine_, cpu); break;
+    case 0x16: keyboardService(machine_, cpu); break;
+    default: break;  // nothing else is wired up; the registers come back as they went in
+  }
+  regs = cpu;
 }
 
 }  // namespace selfshow

@@ -1,4 +1,4 @@
-#include "platform/speaker.h"
+#include "platform/emulated/speaker.h"
 
 namespace selfshow {
 

@@ -5,24 +5,9 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/far_pointer.h"
+
 namespace selfshow {
-
-// A real-mode address: linear = segment × 16 + offset, wrapping at 1 MiB as
-// on a machine with the A20 line off.
-struct FarPointer {
-  std::uint16_t segment = 0;
-  std::uint16_t offset = 0;
-
-  [[nodiscard]] constexpr std::uint32_t linear() const {
-    return ((std::uint32_t{segment} << 4) + offset) & 0xFFFFF;
-  }
-};
-
-inline constexpr std::uint16_t kFrameBufferSegment = 0xA000;
-inline constexpr std::size_t kFrameBufferBytes = 0x10000;  // one 64 KiB segment
-inline constexpr std::size_t kScreenWidth = 320;
-inline constexpr std::size_t kScreenHeight = 200;
-inline constexpr std::size_t kScreenPixels = kScreenWidth * kScreenHeight;
 
 // The PC's first megabyte. The show's own buffers live here too, so a BIOS
 // call that is handed ES:DX really reads the buffer at that address.

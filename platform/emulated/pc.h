@@ -2,19 +2,17 @@
 
 #include <cstdint>
 
-#include "platform/dac.h"
-#include "platform/key_buffer.h"
-#include "platform/memory.h"
-#include "platform/speaker.h"
+#include "platform/emulated/dac.h"
+#include "platform/emulated/key_buffer.h"
+#include "platform/emulated/memory.h"
+#include "platform/emulated/speaker.h"
+#include "platform/services.h"
 
 namespace selfshow {
 
-inline constexpr std::uint8_t kTextMode = 0x03;
-inline constexpr std::uint8_t kVgaMode = 0x13;
-
 // The emulated machine: what a host reads to present it (frame buffer, DAC,
 // video mode, speaker) and what it feeds (keys, Ctrl-Break). It knows nothing
-// of any host; the services over it live in Platform.
+// of any host; the services over it live in Platform (the *_services.cpp beside it).
 //
 // About 1 MiB in size: make it once, before the run, on the heap.
 struct Pc {

@@ -3,11 +3,21 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/speaker.h"
+#include "platform/emulated/speaker.h"
+#include "platform/services.h"
 
 namespace selfshow {
 
 struct Pc;
+
+// Thrown by `terminate`, and by a host that stops the show, to unwind to the
+// program's entry (`runOnPc`), where the host puts the screen, the speaker and
+// the terminal back. The code is one of platform/services.h: kExitShown 0,
+// kExitBadSize 1, kExitNoVga 2, kExitBreak 255 (Ctrl-Break, or a stop by the
+// user: a host that stops the show throws RunEnded{kExitBreak}).
+struct RunEnded {
+  int exitCode;
+};
 
 // What the emulated PC runs on. A host gives the machine its time, presents
 // its screen and sound, and feeds it keys and Ctrl-Break. Every call comes

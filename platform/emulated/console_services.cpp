@@ -4,18 +4,21 @@
 // code page 437 into UTF-8, with the line's CR LF as this platform's line end.
 #include <array>
 
-#include "platform/cp437.h"
-#include "platform/host.h"
-#include "platform/pc.h"
-#include "platform/platform.h"
+#include "platform/emulated/cp437.h"
+#include "platform/emulated/host.h"
+#include "platform/emulated/pc.h"
+#include "platform/emulated/machine.h"
+#include "platform/services.h"
 
 namespace selfshow {
 
-void Platform::writeConsole(std::string_view cp437) {
+namespace {
+
+void writeConsole(Machine& machine, std::string_view cp437) {
   std::array<char, 256> out{};
   std::size_t used = 0;
   const auto flush = [&] {
-    if (used > 0) host_.writeConsole(std::string_view(out.data(), used));
+    if (used > 0) machine.host.writeConsole(std::string_view(out.data(), used));
     used = 0;
   };
   for (std::size_t i = 0; i < cp437.size(); ++i) {
@@ -34,24 +37,26 @@ void Platform::writeConsole(std::string_view cp437) {
   flush();
 }
 
-void Platform::writeConsoleLine(std::string_view cp437) {
-  writeConsole(cp437);
-  writeConsole("\r\n");
-  testCtrlBreak();
+}  // namespace
+
+void testCtrlBreak(Machine& machine) {
+  if (!machine.pc.breakFlag) return;
+  machine.pc.breakFlag = false;
+  machine.pc.keys.clear();
+  machine.pendingScanCode.reset();
+  writeConsole(machine, "^C\r\n");
+  throw RunEnded{kExitBreak};
 }
 
-void Platform::testCtrlBreak() {
-  if (!pc_.breakFlag) return;
-  pc_.breakFlag = false;
-  pc_.keys.clear();
-  pendingScanCode_.reset();
-  writeConsole("^C\r\n");
-  terminate(255);
+void Platform::writeConsoleLine(std::string_view cp437) {
+  writeConsole(machine_, cp437);
+  writeConsole(machine_, "\r\n");
+  testCtrlBreak(machine_);
 }
 
 void Platform::terminate(int exitCode) {
   // Closing the console tests for Ctrl-Break one last time.
-  testCtrlBreak();
+  testCtrlBreak(machine_);
   throw RunEnded{exitCode};
 }
 

@@ -1,0 +1,75 @@
+// DOS file calls over POSIX.
+//
+// The DOS call opens the own file for reading and writing. On Linux a running
+// executable refuses write access, and a read-write open would also refuse a
+// picture on read-only media, so the file is opened read-only: the show never
+// writes to it. Nor is the path cut to 79 characters, which would open the
+// wrong file or none.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+#include "platform/emulated/host.h"
+#include "platform/emulated/pc.h"
+#include "platform/emulated/machine.h"
+#include "platform/services.h"
+
+namespace selfshow {
+
+DosFile::~DosFile() {
+  if (handle_ >= 0) ::close(handle_);
+}
+
+std::string_view Platform::ownProgramPath() { return machine_.host.ownProgramPath(); }
+
+void Platform::openFile(DosFile& file, std::string_view path) {
+  closeFile(file);
+  std::array<char, 4096> terminated{};
+  if (path.empty() || path.size() >= terminated.size()) return;
+  std::copy(path.begin(), path.end(), terminated.begin());
+  file.handle_ = ::open(terminated.data(), O_RDONLY | O_CLOEXEC);
+}
+
+std::int64_t Platform::fileLength(const DosFile& file) {
+  struct stat info{};
+  if (file.handle_ < 0 || ::fstat(file.handle_, &info) != 0) return 0;
+  return info.st_size;
+}
+
+void Platform::readBytes(DosFile& file, std::span<std::uint8_t> destination) {
+  if (file.handle_ < 0 || destination.empty()) return;
+  std::size_t done = 0;
+  while (done < destination.size()) {
+    const ssize_t got = ::read(file.handle_, destination.data() + done, destination.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;  // end of file or a device error: the rest stays as it was
+    done += static_cast<std::size_t>(got);
+  }
+  if (done > 0 && machine_.pc.memory.touchesFrameBuffer(destination.first(done))) machine_.host.frameBufferWritten(machine_.pc);
+}
+
+void Platform::readBytes(DosFile& file, FarBytes destination) {
+  readBytes(file, machine_.pc.memory.span(destination.start, destination.count));
+}
+
+// Our program file is far larger than the scratch area that a DOS program's
+// leading part fits in, so a leading part that does not fit is passed over by
+// moving the file position; the length is the file's whole 64-bit one.
+void Platform::readLeadingPart(DosFile& file, std::span<std::uint8_t> scratchArea, std::int64_t length) {
+  if (length <= static_cast<std::int64_t>(scratchArea.size())) {
+    readBytes(file, scratchArea.first(static_cast<std::size_t>(length)));
+  } else if (file.handle_ >= 0) {
+    ::lseek(file.handle_, static_cast<off_t>(length), SEEK_CUR);
+  }
+}
+
+void Platform::closeFile(DosFile& file) {
+  if (file.handle_ >= 0) ::close(file.handle_);
+  file.handle_ = -1;
+}
+
+}  // namespace selfshow
