@@ -51,7 +51,7 @@ inline constexpr OptionSpec kShowSettingOptions[] = {
 
 // What a command that writes a picture takes besides.
 inline constexpr OptionSpec kPictureOptions[] = {
-    {"-o", true, "--output"}, {"--fit", true}, {"--dither", true}, {"--program", true}, {"--force"},
+    {"-o", true, "--output"}, {"--fit", true}, {"--dither", true}, {"--target", true}, {"--program", true}, {"--force"},
 };
 
 // The trailer the show settings ask for, from `defaults`. A delay outside

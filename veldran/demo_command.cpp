@@ -22,7 +22,7 @@ int demoCommand(std::span<const std::string> argv) {
   const Arguments args("demo", argv, {kShowSettingOptions, kPictureOptions}, 0);
   if (args.wantsHelp()) return printHelp();
   const PictureRequest request = pictureRequest(args, kDemoDefaults);
-  checkOutputPath(request.out, {request.program}, request.overwrite);
+  checkOutputPath(request.out, {request.program.path}, request.overwrite);
   writePicture(request, LoadedImage{drawDemoScene(kSceneWidth, kSceneHeight), std::nullopt});
   return kExitOk;
 }

@@ -7,12 +7,13 @@ namespace selfshow::veldran {
 
 namespace {
 
-constexpr const char* kHelp = R"(veldran: makes self-showing pictures: a copy of the show program selfshow with
-one 320×200, 256-colour picture appended, which shows itself when run.
+constexpr const char* kHelp = R"(veldran: makes self-showing pictures: a copy of a show program (for Linux, for
+MS-DOS, or a web page) with one 320×200, 256-colour picture appended, which
+shows itself when run or opened.
 
 Usage:
   veldran make IMAGE -o OUT [options]   make a self-showing picture from an image
-  veldran info FILE                     what a self-showing file holds
+  veldran info FILE                     what a self-showing file holds, of any kind
   veldran extract FILE -o PNG [--force] the picture back out, as an indexed PNG
   veldran demo -o OUT [options]         a self-showing demo picture drawn in code
   veldran preview FILE -o OUT.gif ...   the show as an animated GIF (see veldran preview --help)
@@ -33,8 +34,10 @@ Picture options (make and demo):
                      cover: fill the screen, cropping the edges;
                      stretch: fill the screen, ignoring the shape
   --dither LEVEL     0 (none) to 1 (full, default)
-  --program FILE     the show program to copy (default: the selfshow beside
-                     veldran, then the installed one)
+  --target KIND      linux, dos or html: the kind of picture (default: from
+                     OUT's name: .exe is dos, .html or .htm html, else linux)
+  --program FILE     the show program to copy (default: selfshow, selfshow.exe
+                     or selfshow.html beside veldran, then the installed one)
   --force            replace OUT if it exists
 
 IMAGE may be PNG, JPEG, GIF, BMP, PCX, TGA, TIFF, WebP, QOI or PNM, up to

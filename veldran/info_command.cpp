@@ -40,6 +40,7 @@ int infoCommand(std::span<const std::string> argv) {
   const FadeTiming timing = fadeTiming(file.block);
 
   line("file", args.operand(0));
+  line("kind", std::string(targetName(file.target)) + " picture");
   line("size", std::to_string(file.fileSize) + " bytes");
   line("leading part", std::to_string(file.leadingPartLength) + " bytes (the show program)");
   line("fade in", flag(t.fadeInFlag));

@@ -18,7 +18,7 @@ int makeCommand(std::span<const std::string> argv) {
   if (args.wantsHelp()) return printHelp();
   const std::filesystem::path image = args.operand(0);
   const PictureRequest request = pictureRequest(args, kMakeDefaults);
-  checkOutputPath(request.out, {image, request.program}, request.overwrite);
+  checkOutputPath(request.out, {image, request.program.path}, request.overwrite);
   writePicture(request, loadImage(image));
   return kExitOk;
 }

@@ -11,7 +11,7 @@ PictureRequest pictureRequest(const Arguments& args, BlockTrailer defaultSetting
   request.trailer = showSettings(args, defaultSettings);
   request.options = PictureOptions{fitOption(args), ditherOption(args)};
   request.overwrite = args.has("--force") ? Overwrite::allow : Overwrite::refuse;
-  request.program = findShowProgram(args.value("--program"));
+  request.program = findShowProgram(chooseTarget(args.value("--target"), request.out), args.value("--program"));
   return request;
 }
 

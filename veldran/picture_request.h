@@ -7,17 +7,19 @@
 #include "veldran/command_line.h"
 #include "veldran/picture_making.h"
 #include "veldran/rgba_image.h"
+#include "veldran/show_program.h"
 
 namespace selfshow::veldran {
 
 // What `make` and `demo` read alike from their command lines: where to write,
-// the show settings, how to draw the picture and which show program to copy.
+// the show settings, how to draw the picture, and the show program of the
+// kind asked for.
 struct PictureRequest {
   std::filesystem::path out;
   BlockTrailer trailer;
   PictureOptions options;
   Overwrite overwrite = Overwrite::refuse;
-  std::filesystem::path program;
+  ShowProgram program;
 };
 
 [[nodiscard]] PictureRequest pictureRequest(const Arguments& args, BlockTrailer defaultSettings);

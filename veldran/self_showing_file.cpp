@@ -1,41 +1,104 @@
 #include "veldran/self_showing_file.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "veldran/input_file.h"
 #include "veldran/veldran_error.h"
+#ifdef VELDRAN_HAS_HTML
+#include "veldran/html_picture.h"
+#endif
 
 namespace selfshow::veldran {
 
-SelfShowingFile readSelfShowingFile(const std::filesystem::path& path) {
-  std::ifstream in = openInputFile(path, "");
-  const auto size = static_cast<std::int64_t>(in.tellg());
-  const auto leading = leadingPartLength(size);
-  if (!leading) {
-    failBadInput(path.string() + " is " + std::to_string(size) +
-                 " bytes, too small to hold a picture (a self-showing file is the show program and 64780 bytes "
-                 "of picture); make one with veldran make");
-  }
-  std::array<std::uint8_t, kBlockSize> bytes{};
-  in.seekg(*leading);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!in) failBadInput("cannot read the picture at the end of " + path.string());
-  return SelfShowingFile{static_cast<std::uintmax_t>(size), *leading, PictureBlock::readFrom(bytes)};
+namespace {
+
+// Where an executable's header and a page's mark are looked for.
+constexpr std::size_t kHeadBytes = 4096;
+
+std::vector<std::uint8_t> readAt(std::ifstream& in, std::uintmax_t at, std::uintmax_t count,
+                                 const std::filesystem::path& path) {
+  std::vector<std::uint8_t> bytes(count);
+  in.seekg(static_cast<std::streamoff>(at));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+  if (!in) failBadInput("cannot read " + path.string());
+  return bytes;
 }
 
-void writeSelfShowingFile(const std::filesystem::path& out, const std::filesystem::path& program,
-                          const PictureBlock& block, Overwrite overwrite) {
-  std::ifstream in = openInputFile(program, "the show program");
-  in.seekg(0);
-  const std::vector<std::uint8_t> programBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) failBadInput("cannot read the show program " + program.string());
-  if (programBytes.empty()) failBadInput("the show program " + program.string() + " is empty");
+[[noreturn]] void failNotAPicture(const std::filesystem::path& path, const std::string& why) {
+  failBadInput(path.string() + " is not a self-showing picture (" + why + "); make one with veldran make");
+}
+
+PictureBlock blockAtEnd(std::span<const std::uint8_t> bytes) {
+  return PictureBlock::readFrom(bytes.last<kBlockSize>());
+}
+
+#ifdef VELDRAN_HAS_HTML
+SelfShowingFile readPage(std::ifstream& in, std::uintmax_t size, const std::filesystem::path& path) {
+  if (size > kMaxProgramBytes + kBlockSize * 2) failNotAPicture(path, "a page far larger than any veldran writes");
+  const std::vector<std::uint8_t> page = readAt(in, 0, size, path);
+  std::optional<std::vector<std::uint8_t>> ownFile = htmlOwnFile(page);
+  if (!ownFile) failBadInput(path.string() + " is the bare page of the html show, with no picture; make one with veldran make");
+  const auto leading = leadingPartLength(static_cast<std::int64_t>(ownFile->size()));
+  if (!leading) failNotAPicture(path, "the page carries no whole picture");
+  return SelfShowingFile{Target::html, ownFile->size(), *leading, blockAtEnd(*ownFile), std::move(*ownFile)};
+}
+#endif
+
+}  // namespace
+
+SelfShowingFile readSelfShowingFile(const std::filesystem::path& path) {
+  std::ifstream in = openInputFile(path, "");
+  const auto size = static_cast<std::uintmax_t>(in.tellg());
+  const std::vector<std::uint8_t> head = readAt(in, 0, std::min<std::uintmax_t>(size, kHeadBytes), path);
+  const auto program = executableLength(head);
+  if (!program) {
+    if (findProgramMark(head) == Target::html) {
+#ifdef VELDRAN_HAS_HTML
+      return readPage(in, size, path);
+#else
+      failBadInput(path.string() + " is an html picture, and the html target is not built");
+#endif
+    }
+    failNotAPicture(path, "it does not begin with a show program");
+  }
+  const std::string kind(targetName(program->target));
+  if (program->bytes > size || program->bytes > kMaxProgramBytes ||
+      findProgramMark(readAt(in, 0, program->bytes, path)) != program->target) {
+    failNotAPicture(path, "it does not begin with a show program");
+  }
+  if (program->bytes == size) {
+    failBadInput(path.string() + " is the bare show program for " + kind + ", with no picture; make one with veldran make");
+  }
+  if (size - program->bytes != kBlockSize) {
+    failNotAPicture(path, std::to_string(size - program->bytes) + " bytes follow the show program for " + kind +
+                              ", where a picture has " + std::to_string(kBlockSize));
+  }
+  const std::vector<std::uint8_t> block = readAt(in, program->bytes, kBlockSize, path);
+  return SelfShowingFile{program->target, size, static_cast<std::int64_t>(program->bytes), blockAtEnd(block), {}};
+}
+
+void writeSelfShowingFile(const std::filesystem::path& out, const ShowProgram& program, const PictureBlock& block,
+                          Overwrite overwrite) {
   std::array<std::uint8_t, kBlockSize> blockBytes{};
   block.writeTo(blockBytes);
-  writeFileAtomically(out, {programBytes, blockBytes}, overwrite, kExecutableMode);
+  if (program.target != Target::html) {
+    writeFileAtomically(out, {program.bytes, blockBytes}, overwrite, kExecutableMode);
+    return;
+  }
+#ifdef VELDRAN_HAS_HTML
+  // The file the page's show reads: the mark as the other kinds carry it (with
+  // its NUL) as the leading part, then the block.
+  const std::string mark = programMark(Target::html);
+  std::vector<std::uint8_t> ownFile(mark.begin(), mark.end());
+  ownFile.push_back(0);
+  ownFile.insert(ownFile.end(), blockBytes.begin(), blockBytes.end());
+  writeFileAtomically(out, {fillHtmlTemplate(program.bytes, ownFile)}, overwrite, kDataFileMode);
+#else
+  failBadInput("the html target is not built");
+#endif
 }
 
 }  // namespace selfshow::veldran

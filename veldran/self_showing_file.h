@@ -2,28 +2,38 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "picture/picture_block.h"
 #include "veldran/atomic_writer.h"
+#include "veldran/show_program.h"
+#include "veldran/target.h"
 
 namespace selfshow::veldran {
 
-// A self-showing file as the show sees it: its size, the leading part (the
-// show program) and the block in its last 64,780 bytes.
+// A self-showing file as the show sees it: its kind, its size, the leading
+// part (the show program) and the block in its last 64,780 bytes. A page
+// (html) carries the file the show reads inside it: `ownFile` holds those
+// bytes, and the sizes are theirs; for the other kinds the file is its own.
 struct SelfShowingFile {
+  Target target = Target::linux;
   std::uintmax_t fileSize = 0;
   std::int64_t leadingPartLength = 0;
   PictureBlock block;
+  std::vector<std::uint8_t> ownFile;
 };
 
-// Reads the block at the end of `path`. A file the show would refuse (too
-// small to hold a block) is an error, as is one that cannot be read.
+// Reads a picture of any kind. What is not one (no show program of ours at
+// its start, a bare show program, anything but one block behind the program)
+// is an error that says so, found from the file's first bytes wherever it
+// can be; so is a file that cannot be read.
 [[nodiscard]] SelfShowingFile readSelfShowingFile(const std::filesystem::path& path);
 
-// Writes `out` as the show program's bytes, unchanged, followed by the block
-// and nothing else, atomically and executable. Check the path first with
+// Writes `out` as a picture of the program's kind: the show program's bytes,
+// unchanged, followed by the block and nothing else, or the page with the
+// block in it; atomically and executable. Check the path first with
 // checkOutputPath: this refuses only what appeared meanwhile.
-void writeSelfShowingFile(const std::filesystem::path& out, const std::filesystem::path& program,
-                          const PictureBlock& block, Overwrite overwrite);
+void writeSelfShowingFile(const std::filesystem::path& out, const ShowProgram& program, const PictureBlock& block,
+                          Overwrite overwrite);
 
 }  // namespace selfshow::veldran
