@@ -14,22 +14,10 @@ struct BlockChecks {
   int paletteEntriesInUse = 0;    // distinct colours the pixels use
 
   [[nodiscard]] bool followWriterRules() const {
-    return paletteBytesAbove63 == 0 && pixelsOfColour255 == 0 && nonZeroOffscreenBytes == 0 &&
-           flagsNotZeroOrOne == 0;
+    return paletteBytesAbove63 == 0 && pixelsOfColour255 == 0 && nonZeroOffscreenBytes == 0 && flagsNotZeroOrOne == 0;
   }
 };
 
 [[nodiscard]] BlockChecks checkBlock(const PictureBlock& block);
-
-// How long the show's fades of this block take: each pass waits stepDelay
-// ms. A fade whose flag is off makes no passes.
-struct FadeTiming {
-  int fadeInPasses = 0;
-  int fadeOutPasses = 0;
-  [[nodiscard]] int fadeInMs(const BlockTrailer& t) const { return fadeInPasses * t.stepDelay; }
-  [[nodiscard]] int fadeOutMs(const BlockTrailer& t) const { return fadeOutPasses * t.stepDelay; }
-};
-
-[[nodiscard]] FadeTiming fadeTiming(const PictureBlock& block);
 
 }  // namespace selfshow::veldran

@@ -5,6 +5,7 @@
 #include "veldran/command_line.h"
 #include "veldran/commands.h"
 #include "veldran/self_showing_file.h"
+#include "veldran/show_passes.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
@@ -25,8 +26,8 @@ std::string count(int n, std::string_view what) { return "  " + std::to_string(n
 
 std::string fade(int passes, int stepDelayMs) {
   if (passes == 0) return "none";
-  return std::to_string(passes) + " passes × " + std::to_string(stepDelayMs) + " ms = " +
-         std::to_string(passes * stepDelayMs) + " ms";
+  return std::to_string(passes) + " passes × " + std::to_string(stepDelayMs) +
+         " ms = " + std::to_string(passes * stepDelayMs) + " ms";
 }
 
 }  // namespace
@@ -37,7 +38,7 @@ int infoCommand(std::span<const std::string> argv) {
   const SelfShowingFile file = readSelfShowingFile(args.operand(0));
   const BlockTrailer& t = file.block.trailer;
   const BlockChecks checks = checkBlock(file.block);
-  const FadeTiming timing = fadeTiming(file.block);
+  const FadePasses passes = countFadePasses(ShowableFile(args.operand(0), file).path());
 
   line("file", args.operand(0));
   line("kind", std::string(targetName(file.target)) + " picture");
@@ -50,12 +51,13 @@ int infoCommand(std::span<const std::string> argv) {
   line("step delay", std::to_string(t.stepDelay) + " ms");
   line("colours", std::to_string(checks.paletteEntriesInUse) + " palette entries in use");
   line("writer rules", checks.followWriterRules() ? "followed" : "broken");
-  std::printf("%s\n%s\n%s\n%s\n", count(checks.paletteBytesAbove63, "palette bytes above 63 in entries 0 to 254").c_str(),
+  std::printf("%s\n%s\n%s\n%s\n",
+              count(checks.paletteBytesAbove63, "palette bytes above 63 in entries 0 to 254").c_str(),
               count(checks.pixelsOfColour255, "pixels of colour 255").c_str(),
               count(checks.nonZeroOffscreenBytes, "non-zero off-screen bytes").c_str(),
               count(checks.flagsNotZeroOrOne, "flags stored as neither 0 nor 1").c_str());
-  line("fade-in time", fade(timing.fadeInPasses, t.stepDelay));
-  line("fade-out time", fade(timing.fadeOutPasses, t.stepDelay));
+  line("fade-in time", fade(passes.fadeIn, t.stepDelay));
+  line("fade-out time", fade(passes.fadeOut, t.stepDelay));
   return kExitOk;
 }
 

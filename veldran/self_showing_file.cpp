@@ -1,7 +1,10 @@
 #include "veldran/self_showing_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -40,7 +43,8 @@ SelfShowingFile readPage(std::ifstream& in, std::uintmax_t size, const std::file
   if (size > kMaxProgramBytes + kBlockSize * 2) failNotAPicture(path, "a page far larger than any veldran writes");
   const std::vector<std::uint8_t> page = readAt(in, 0, size, path);
   std::optional<std::vector<std::uint8_t>> ownFile = htmlOwnFile(page);
-  if (!ownFile) failBadInput(path.string() + " is the bare page of the html show, with no picture; make one with veldran make");
+  if (!ownFile)
+    failBadInput(path.string() + " is the bare page of the html show, with no picture; make one with veldran make");
   const auto leading = leadingPartLength(static_cast<std::int64_t>(ownFile->size()));
   if (!leading) failNotAPicture(path, "the page carries no whole picture");
   return SelfShowingFile{Target::html, ownFile->size(), *leading, blockAtEnd(*ownFile), std::move(*ownFile)};
@@ -70,7 +74,8 @@ SelfShowingFile readSelfShowingFile(const std::filesystem::path& path) {
     failNotAPicture(path, "it does not begin with a show program");
   }
   if (program->bytes == size) {
-    failBadInput(path.string() + " is the bare show program for " + kind + ", with no picture; make one with veldran make");
+    failBadInput(path.string() + " is the bare show program for " + kind +
+                 ", with no picture; make one with veldran make");
   }
   if (size - program->bytes != kBlockSize) {
     failNotAPicture(path, std::to_string(size - program->bytes) + " bytes follow the show program for " + kind +
@@ -78,6 +83,30 @@ SelfShowingFile readSelfShowingFile(const std::filesystem::path& path) {
   }
   const std::vector<std::uint8_t> block = readAt(in, program->bytes, kBlockSize, path);
   return SelfShowingFile{program->target, size, static_cast<std::int64_t>(program->bytes), blockAtEnd(block), {}};
+}
+
+ShowableFile::ShowableFile(const std::filesystem::path& picture, const SelfShowingFile& file) : path_(picture) {
+  if (file.ownFile.empty()) return;
+  std::string name = (std::filesystem::temp_directory_path() / "veldran-own-file.XXXXXX").string();
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) failBadInput("cannot make a temporary file in " + std::filesystem::temp_directory_path().string());
+  path_ = name;
+  temporary_ = true;
+  std::span<const std::uint8_t> rest(file.ownFile);
+  while (!rest.empty()) {
+    const ssize_t written = ::write(fd, rest.data(), rest.size());
+    if (written <= 0) {
+      ::close(fd);
+      ::unlink(name.c_str());
+      failBadInput("cannot write the temporary file " + name);
+    }
+    rest = rest.subspan(static_cast<std::size_t>(written));
+  }
+  ::close(fd);
+}
+
+ShowableFile::~ShowableFile() {
+  if (temporary_) ::unlink(path_.c_str());
 }
 
 void writeSelfShowingFile(const std::filesystem::path& out, const ShowProgram& program, const PictureBlock& block,

@@ -29,6 +29,21 @@ struct SelfShowingFile {
 // can be; so is a file that cannot be read.
 [[nodiscard]] SelfShowingFile readSelfShowingFile(const std::filesystem::path& path);
 
+// The file the show reads, on disk: the picture itself, or for a page a
+// temporary copy of the file inside it, removed with this value.
+class ShowableFile {
+ public:
+  ShowableFile(const std::filesystem::path& picture, const SelfShowingFile& file);
+  ShowableFile(const ShowableFile&) = delete;
+  ShowableFile& operator=(const ShowableFile&) = delete;
+  ~ShowableFile();
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  bool temporary_ = false;
+};
+
 // Writes `out` as a picture of the program's kind: the show program's bytes,
 // unchanged, followed by the block and nothing else, or the page with the
 // block in it; atomically and executable. Check the path first with

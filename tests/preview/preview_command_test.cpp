@@ -15,14 +15,14 @@ std::vector<std::uint8_t> bytesOf(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-TEST(PreviewCommand, AFileTheShowRefusesGetsTheShowsMessage) {
-  const TempFile tooSmall(std::vector<std::uint8_t>(kBlockSize, 0));
-  const std::string gif = tooSmall.path() + ".gif";
-  const auto result = runPreview({tooSmall.path(), "-o", gif, "--timeline"});
+// The show would run any file a block long and show noise; only a picture is run.
+TEST(PreviewCommand, AFileThatIsNoPictureIsRefused) {
+  const TempFile noPicture(std::vector<std::uint8_t>(2 * kBlockSize, 0));
+  const std::string gif = noPicture.path() + ".gif";
+  const auto result = runPreview({noPicture.path(), "-o", gif, "--timeline"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_TRUE(result.err.starts_with("veldran: ")) << result.err;
-  EXPECT_NE(result.err.find("To be used by VELDRAN Only ─ Unacceptable File Size ─ File Corrupt"), std::string::npos)
-      << result.err;
+  EXPECT_NE(result.err.find("is not a self-showing picture"), std::string::npos) << result.err;
   EXPECT_EQ(result.out, "");
   EXPECT_FALSE(std::filesystem::exists(gif));
 }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/emulated/dac.h"
+#include "tests/veldran/fake_program.h"
 #include "veldran/preview/preview_command.h"
 
 namespace selfshow::testing {
@@ -28,6 +29,18 @@ PreviewResult runPreview(const std::vector<std::string>& args) {
   result.err = ::testing::internal::GetCapturedStderr();
   return result;
 }
+
+namespace {
+
+std::vector<std::uint8_t> linuxPicture(const PictureBlock& block) {
+  std::vector<std::uint8_t> blockBytes(kBlockSize);
+  block.writeTo(std::span(blockBytes).first<kBlockSize>());
+  return veldran::testing::fakePicture(veldran::Target::linux, blockBytes);
+}
+
+}  // namespace
+
+PreviewFiles::PreviewFiles(const PictureBlock& block) : file_(linuxPicture(block)) {}
 
 PreviewResult PreviewFiles::preview(std::vector<std::string> more) const {
   std::vector<std::string> args{show(), "-o", gif()};

@@ -18,11 +18,11 @@ struct PreviewResult {
 };
 [[nodiscard]] PreviewResult runPreview(const std::vector<std::string>& args);
 
-// A self-showing file of `block`, and the preview's outputs beside it; all of
+// A Linux picture of `block` (a stand-in program and the block), and the preview's outputs beside it; all of
 // it goes when the value does.
 class PreviewFiles {
  public:
-  explicit PreviewFiles(const PictureBlock& block) : file_(showFileBytes(64, block)) {}
+  explicit PreviewFiles(const PictureBlock& block);
   [[nodiscard]] const std::string& show() const { return file_.path(); }
   [[nodiscard]] std::string gif() const { return file_.path() + ".gif"; }
   [[nodiscard]] std::string wav() const { return file_.path() + ".wav"; }

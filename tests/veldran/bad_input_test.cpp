@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "tests/veldran/fake_program.h"
 #include "tests/veldran/veldran_fixture.h"
 
 namespace selfshow::veldran::testing {
@@ -28,15 +29,19 @@ struct BadCase {
   friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 };
 
-std::vector<std::string> make(const CaseFolder& f) {
-  return {"make", f.image, "-o", f.out, "--program", f.program};
-}
+std::vector<std::string> make(const CaseFolder& f) { return {"make", f.image, "-o", f.out, "--program", f.program}; }
 std::vector<std::string> makeWith(const CaseFolder& f, std::vector<std::string> more) {
   auto args = make(f);
   args.insert(args.end(), more.begin(), more.end());
   return args;
 }
 void goodImage(CaseFolder& f) { savePng(f.image, photoLike(64, 48)); }
+// The case's show program with `count` bytes of a block behind it.
+void writePicture(const CaseFolder& f, std::size_t count, std::filesystem::path at = {}) {
+  auto bytes = readBytes(f.program);
+  bytes.resize(bytes.size() + count);
+  writeBytes(at.empty() ? f.image : at, bytes);
+}
 
 std::vector<BadCase> badCases() {
   return {
@@ -78,7 +83,10 @@ std::vector<BadCase> badCases() {
          writeBytes(f.image, std::vector<std::uint8_t>(svg.begin(), svg.end()));
        },
        make, 1, "cannot decode the JPEG image"},
-      {"HeaderCutShort", [](CaseFolder& f) { writeBytes(f.image, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0}); },
+      {"HeaderCutShort",
+       [](CaseFolder& f) {
+         writeBytes(f.image, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0});
+       },
        make, 1, "PNG header is cut short"},
       {"NotAnImage",
        [](CaseFolder& f) {
@@ -90,8 +98,8 @@ std::vector<BadCase> badCases() {
       {"AbsurdDimensions",
        [](CaseFolder& f) {
          // A valid-looking PNG header of 100000×100000 and nothing behind it.
-         writeBytes(f.image, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                              0, 1, 0x86, 0xA0, 0, 1, 0x86, 0xA0, 8, 6, 0, 0, 0});
+         writeBytes(f.image, {0x89, 'P', 'N', 'G',  '\r', '\n', 0x1A, '\n', 0,    0, 0, 13, 'I', 'H', 'D',
+                              'R',  0,   1,   0x86, 0xA0, 0,    1,    0x86, 0xA0, 8, 6, 0,  0,   0});
        },
        make, 1, "100000×100000 pixels, more than veldran takes"},
       {"UnwritableOut",
@@ -129,34 +137,132 @@ std::vector<BadCase> badCases() {
        },
        make, 1, "cannot read the show program"},
       {"ImageIsAFolder", [](CaseFolder& f) { f.image = f.folder.path(); }, make, 1, "not a regular file"},
-      {"DelayTooLong", goodImage, [](const CaseFolder& f) { return makeWith(f, {"--delay", "256"}); }, 1,
-       "--delay takes a whole number of milliseconds from 0 to 255"},
-      {"DelayNotANumber", goodImage, [](const CaseFolder& f) { return makeWith(f, {"--delay", "fast"}); }, 1,
-       "--delay takes"},
-      {"UnknownFit", goodImage, [](const CaseFolder& f) { return makeWith(f, {"--fit", "zoom"}); }, 1,
-       "--fit takes contain, cover or stretch"},
-      {"DitherOutOfRange", goodImage, [](const CaseFolder& f) { return makeWith(f, {"--dither", "1.5"}); }, 1,
-       "--dither takes a level from 0"},
+      {"DelayTooLong", goodImage,
+       [](const CaseFolder& f) {
+         return makeWith(f, {"--delay", "256"});
+       },
+       1, "--delay takes a whole number of milliseconds from 0 to 255"},
+      {"DelayNotANumber", goodImage,
+       [](const CaseFolder& f) {
+         return makeWith(f, {"--delay", "fast"});
+       },
+       1, "--delay takes"},
+      {"UnknownFit", goodImage,
+       [](const CaseFolder& f) {
+         return makeWith(f, {"--fit", "zoom"});
+       },
+       1, "--fit takes contain, cover or stretch"},
+      {"DitherOutOfRange", goodImage,
+       [](const CaseFolder& f) {
+         return makeWith(f, {"--dither", "1.5"});
+       },
+       1, "--dither takes a level from 0"},
       {"UnknownOption", goodImage, [](const CaseFolder& f) { return makeWith(f, {"--sparkle"}); }, 2,
        "unknown option --sparkle"},
       {"OptionWithoutValue", goodImage, [](const CaseFolder& f) { return makeWith(f, {"--delay"}); }, 2,
        "--delay needs a value"},
-      {"NoOutput", goodImage, [](const CaseFolder& f) { return std::vector<std::string>{"make", f.image}; }, 2,
-       "make needs -o FILE"},
-      {"NoImage", goodImage, [](const CaseFolder& f) { return std::vector<std::string>{"make", "-o", f.out}; }, 2,
-       "make needs 1 file name"},
+      {"NoOutput", goodImage,
+       [](const CaseFolder& f) {
+         return std::vector<std::string>{"make", f.image};
+       },
+       2, "make needs -o FILE"},
+      {"NoImage", goodImage,
+       [](const CaseFolder& f) {
+         return std::vector<std::string>{"make", "-o", f.out};
+       },
+       2, "make needs 1 file name"},
       {"TwoImages", goodImage, [](const CaseFolder& f) { return makeWith(f, {f.image}); }, 2, "unexpected argument"},
       {"NoCommand", goodImage, [](const CaseFolder&) { return std::vector<std::string>{}; }, 2, "no command given"},
       {"UnknownCommand", goodImage, [](const CaseFolder&) { return std::vector<std::string>{"paint"}; }, 2,
        "unknown command 'paint'"},
-      {"InfoOnATooSmallFile",
-       [](CaseFolder& f) { writeBytes(f.image, std::vector<std::uint8_t>(kBlockSize, 0)); },
-       [](const CaseFolder& f) { return std::vector<std::string>{"info", f.image}; }, 1,
-       "64780 bytes, too small to hold a picture"},
-      {"ExtractFromATooSmallFile",
-       [](CaseFolder& f) { writeBytes(f.image, std::vector<std::uint8_t>(1000, 0)); },
-       [](const CaseFolder& f) { return std::vector<std::string>{"extract", f.image, "-o", f.out}; }, 1,
-       "too small to hold a picture"},
+      {"InfoOnATooSmallFile", [](CaseFolder& f) { writeBytes(f.image, std::vector<std::uint8_t>(kBlockSize, 0)); },
+       [](const CaseFolder& f) {
+         return std::vector<std::string>{"info", f.image};
+       },
+       1, "is not a self-showing picture"},
+      {"ExtractFromATooSmallFile", [](CaseFolder& f) { writeBytes(f.image, std::vector<std::uint8_t>(1000, 0)); },
+       [](const CaseFolder& f) {
+         return std::vector<std::string>{"extract", f.image, "-o", f.out};
+       },
+       1, "is not a self-showing picture"},
+      // Only a show program of ours followed by one block is a picture; the
+      // show would run anything at least a block long.
+      {"InfoOfAnImage", goodImage,
+       [](const CaseFolder& f) {
+         return std::vector<std::string>{"info", f.image};
+       },
+       1, "in.png is not a self-showing picture (it does not begin with a show program)"},
+      {"ExtractOfAnImage", goodImage,
+       [](const CaseFolder& f) {
+         return std::vector<std::string>{"extract", f.image, "-o", f.out};
+       },
+       1, "is not a self-showing picture"},
+      {"PreviewOfAnImage", goodImage,
+       [](const CaseFolder& f) {
+         return std::vector<std::string>{"preview", f.image, "-o", f.out, "--timeline"};
+       },
+       1, "is not a self-showing picture"},
+      {"InfoOfABareProgram", [](CaseFolder&) {},
+       [](const CaseFolder& f) {
+         return std::vector<std::string>{"info", f.program};
+       },
+       1, "is the bare show program for linux, with no picture"},
+      {"InfoOfAPictureWithTwoBlocks", [](CaseFolder& f) { writePicture(f, 2 * kBlockSize); },
+       [](const CaseFolder& f) {
+         return std::vector<std::string>{"info", f.image};
+       },
+       1, "129560 bytes follow the show program for linux, where a picture has 64780"},
+      {"ExtractOfAPictureCutShort", [](CaseFolder& f) { writePicture(f, kBlockSize - 1); },
+       [](const CaseFolder& f) {
+         return std::vector<std::string>{"extract", f.image, "-o", f.out};
+       },
+       1, "64779 bytes follow the show program"},
+      {"ProgramIsAnImage",
+       [](CaseFolder& f) {
+         goodImage(f);
+         f.program = f.image;
+       },
+       make, 1, "in.png is not a show program"},
+      {"ProgramIsAPicture",
+       [](CaseFolder& f) {
+         goodImage(f);
+         writePicture(f, kBlockSize, f.folder / "picture");
+         f.program = f.folder / "picture";
+       },
+       make, 1, "is a picture, not a bare show program"},
+      {"ProgramCutShort",
+       [](CaseFolder& f) {
+         goodImage(f);
+         auto bytes = readBytes(f.program);
+         bytes.pop_back();
+         f.program = f.folder / "short-program";
+         writeBytes(f.program, bytes);
+       },
+       make, 1, "is cut short"},
+      {"ProgramOfAnotherKind", goodImage,
+       [](const CaseFolder& f) {
+         return makeWith(f, {"--target", "dos"});
+       },
+       1, "is the show program for linux, not dos; give --target linux or the dos program"},
+      {"DosProgramForALinuxOut",
+       [](CaseFolder& f) {
+         goodImage(f);
+         f.program = f.folder / "selfshow.exe";
+         writeBytes(f.program, fakeShowProgram(Target::dos));
+       },
+       make, 1, "is the show program for dos, not linux"},
+      {"UnknownTarget", goodImage,
+       [](const CaseFolder& f) {
+         return makeWith(f, {"--target", "amiga"});
+       },
+       1, "--target takes linux, dos or html, not 'amiga'"},
+#ifndef VELDRAN_HAS_HTML
+      {"HtmlNotBuilt", goodImage,
+       [](const CaseFolder& f) {
+         return std::vector<std::string>{"make", f.image, "-o", (f.folder / "page.HTM").string()};
+       },
+       1, "the html target is not built"},
+#endif
   };
 }
 

@@ -1,13 +1,15 @@
 // The pieces whose faults the command-line tests would only show from afar:
-// header sizes, the placement on the screen, the fade timing.
+// header sizes, the placement on the screen, the fade passes.
 
 #include <gtest/gtest.h>
 
-#include "veldran/block_checks.h"
+#include "tests/veldran/fake_program.h"
+#include "tests/veldran/veldran_fixture.h"
 #include "veldran/image_header.h"
 #include "veldran/orientation.h"
-#include "veldran/vga_geometry.h"
+#include "veldran/show_passes.h"
 #include "veldran/veldran_error.h"
+#include "veldran/vga_geometry.h"
 
 namespace selfshow::veldran {
 namespace {
@@ -33,11 +35,11 @@ std::vector<HeaderCase> headerCases() {
   std::vector<std::uint8_t> gif = text("GIF89a");
   gif.insert(gif.end(), {10, 0, 10, 0, 0x80, 0, 0});  // 10×10 screen, a 2-entry colour table
   gif.insert(gif.end(), {0, 0, 0, 255, 255, 255});
-  gif.insert(gif.end(), {0x21, 0xF9, 4, 0, 0, 0, 0, 0});  // an extension to skip
+  gif.insert(gif.end(), {0x21, 0xF9, 4, 0, 0, 0, 0, 0});           // an extension to skip
   gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 0x40, 0x1F, 5, 0, 0});  // a first image 8000×5
   std::vector<std::uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 2, 0};
   tiff.insert(tiff.end(), {0x00, 0x01, 3, 0, 1, 0, 0, 0, 0x40, 0x01, 0, 0});  // width 320, SHORT
-  tiff.insert(tiff.end(), {0x01, 0x01, 4, 0, 1, 0, 0, 0, 200, 0, 0, 0});     // length 200, LONG
+  tiff.insert(tiff.end(), {0x01, 0x01, 4, 0, 1, 0, 0, 0, 200, 0, 0, 0});      // length 200, LONG
   // Found by fuzzing: the width twice, the larger first.
   std::vector<std::uint8_t> tiffTwice = {'I', 'I', 42, 0, 8, 0, 0, 0, 3, 0};
   tiffTwice.insert(tiffTwice.end(), {0x00, 0x01, 3, 0, 1, 0, 0, 0, 0x60, 0xEA, 0, 0});  // width 60000, SHORT
@@ -62,18 +64,27 @@ std::vector<HeaderCase> headerCases() {
       {"PnmWithAHashBehindANumber", text("P6\n1#2 3\n255\n"), ".ppm", "PNM", 1, 2},
       {"PnmWithACommentEndingInCr", text("P6\n# old Mac\r7 5\n255\n"), ".ppm", "PNM", 7, 5},
       {"JpegWithExifOrientation",
-       {0xFF, 0xD8, 0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0,
-        1, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xC0, 0, 11, 8, 0, 200, 1, 0x40, 3},
-       ".jpg", "JPEG", 320, 200, 8},
+       {0xFF, 0xD8, 0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42,   0,    8, 0,  0, 0, 1,   0, 0x12, 0x01,
+        3,    0,    1,    0,    0, 0,  8,   0,   0,   0,   0, 0, 0,   0,   0xFF, 0xC0, 0, 11, 8, 0, 200, 1, 0x40, 3},
+       ".jpg",
+       "JPEG",
+       320,
+       200,
+       8},
       {"JpegAfterOtherMarkers",
-       {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xC2, 0, 11, 8, 0x0F, 0xA0, 0x17, 0x70, 3}, ".jpg", "JPEG", 6000,
+       {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xC2, 0, 11, 8, 0x0F, 0xA0, 0x17, 0x70, 3},
+       ".jpg",
+       "JPEG",
+       6000,
        4000},
-      {"BmpTopDown", [] {
+      {"BmpTopDown",
+       [] {
          std::vector<std::uint8_t> b(54, 0);
          b[0] = 'B', b[1] = 'M', b[14] = 40, b[18] = 0x40, b[19] = 0x01;
          b[22] = 0x38, b[23] = 0xFF, b[24] = 0xFF, b[25] = 0xFF;  // height -200
          return b;
-       }(), ".bmp", "BMP", 320, 200},
+       }(),
+       ".bmp", "BMP", 320, 200},
   };
 }
 
@@ -120,38 +131,48 @@ TEST(Placement, FitsSquarePixelsIntoThe4To3Screen) {
 TEST(Orientation, TurnsAndMirrorsAsExifDefinesEachValue) {
   RgbaImage stored{3, 2, {}};
   for (std::uint8_t i = 0; i < 6; ++i) stored.pixels.push_back(Rgba8{static_cast<std::uint8_t>('a' + i), 0, 0, 255});
-  const std::vector<std::pair<int, std::string>> cases = {
-      {1, "abc/def"}, {2, "cba/fed"}, {3, "fed/cba"}, {4, "def/abc"},
-      {5, "ad/be/cf"}, {6, "da/eb/fc"}, {7, "fc/eb/da"}, {8, "cf/be/ad"}};
+  const std::vector<std::pair<int, std::string>> cases = {{1, "abc/def"},  {2, "cba/fed"},  {3, "fed/cba"},
+                                                          {4, "def/abc"},  {5, "ad/be/cf"}, {6, "da/eb/fc"},
+                                                          {7, "fc/eb/da"}, {8, "cf/be/ad"}};
   for (const auto& [orientation, expected] : cases) {
     const RgbaImage shown = orient(stored, orientation);
     std::string rows;
     for (int y = 0; y < shown.height; ++y) {
       if (y > 0) rows += '/';
-      for (int x = 0; x < shown.width; ++x) rows += static_cast<char>(shown.pixels[static_cast<std::size_t>(y * shown.width + x)].r);
+      for (int x = 0; x < shown.width; ++x)
+        rows += static_cast<char>(shown.pixels[static_cast<std::size_t>(y * shown.width + x)].r);
     }
     EXPECT_EQ(rows, expected) << "orientation " << orientation;
   }
 }
 
-TEST(FadeTiming, CountsThePassesTheShowMakes) {
-  PictureBlock block;
-  block.blockPalette[10] = 63;
-  block.trailer = BlockTrailer{1, 1, 0, 0, 255};
-  EXPECT_EQ(fadeTiming(block).fadeInPasses, 64);
-  EXPECT_EQ(fadeTiming(block).fadeOutPasses, 64);
-  EXPECT_EQ(fadeTiming(block).fadeInMs(block.trailer), 16320);
-
-  block.blockPalette.fill(255);  // capped at 63 by a fade-in, counted from 255 without one
-  EXPECT_EQ(fadeTiming(block).fadeOutPasses, 64);
-  block.trailer.fadeInFlag = 0;
-  EXPECT_EQ(fadeTiming(block).fadeInPasses, 0);
-  EXPECT_EQ(fadeTiming(block).fadeOutPasses, 256);
-
-  block.blockPalette.fill(0);  // a black palette still takes one pass each way
-  block.trailer.fadeInFlag = 1;
-  EXPECT_EQ(fadeTiming(block).fadeInPasses, 1);
-  EXPECT_EQ(fadeTiming(block).fadeOutPasses, 1);
+// The counts come from the show's own run; these are the passes the show
+// must make, so a fault in either the show or the count fails here.
+TEST(FadePasses, AreThePassesTheShowMakes) {
+  struct Case {
+    const char* name;
+    std::uint8_t fill;  // every palette byte
+    std::uint8_t fadeIn;
+    int fadeInPasses, fadeOutPasses;
+  };
+  const Case cases[] = {
+      {"levels up to 63", 63, 1, 64, 64},
+      {"bytes above 63, capped by the fade-in", 255, 1, 64, 64},
+      {"bytes above 63 counted down from themselves", 255, 0, 0, 256},
+      {"a black palette still takes one pass each way", 0, 1, 1, 1},
+  };
+  const testing::TempFolder folder;
+  for (const Case& c : cases) {
+    PictureBlock block;
+    block.blockPalette.fill(c.fill);
+    block.trailer = BlockTrailer{c.fadeIn, 1, 0, 0, 1};
+    std::vector<std::uint8_t> blockBytes(kBlockSize);
+    block.writeTo(std::span(blockBytes).first<kBlockSize>());
+    testing::writeBytes(folder / "picture", testing::fakePicture(Target::linux, blockBytes));
+    const FadePasses passes = countFadePasses(folder / "picture");
+    EXPECT_EQ(passes.fadeIn, c.fadeInPasses) << c.name;
+    EXPECT_EQ(passes.fadeOut, c.fadeOutPasses) << c.name;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/emulated/dac.h"
+#include "tests/veldran/fake_program.h"
 #include "tests/veldran/veldran_fixture.h"
 #include "veldran/self_showing_file.h"
 
@@ -41,13 +42,13 @@ TEST(RoundTrip, MakeInfoExtractMakeGivesBackTheSamePicture) {
   EXPECT_EQ(infoValue(text, "step delay"), "20 ms");
   EXPECT_EQ(infoValue(text, "writer rules"), "followed");
   const int highest = *std::max_element(first.blockPalette.begin(), first.blockPalette.end());
-  EXPECT_EQ(infoValue(text, "fade-in time"), std::to_string(highest + 1) + " passes × 20 ms = " +
-                                                 std::to_string((highest + 1) * 20) + " ms");
+  EXPECT_EQ(infoValue(text, "fade-in time"),
+            std::to_string(highest + 1) + " passes × 20 ms = " + std::to_string((highest + 1) * 20) + " ms");
 
   const VeldranRun extract = runVeldran({"extract", folder / "first", "-o", folder / "back.png"});
   ASSERT_EQ(extract.exitCode, 0) << extract.err;
   const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> png(IMG_Load((folder / "back.png").c_str()),
-                                                                      SDL_FreeSurface);
+                                                                     SDL_FreeSurface);
   ASSERT_TRUE(png);
   ASSERT_EQ(png->w, 320);
   ASSERT_EQ(png->h, 200);
@@ -68,15 +69,14 @@ TEST(RoundTrip, MakeInfoExtractMakeGivesBackTheSamePicture) {
 TEST(Info, ReportsWhereABlockBreaksTheWriterRules) {
   const TempFolder folder;
   PictureBlock block;
-  block.blockPalette[0] = 100;                         // above 63 in a shown entry
-  block.blockPalette[3 * 255 + 2] = 235;               // entry 255 may hold anything
-  block.blockPixels[7] = 255;                          // a pixel of the unshown colour
+  block.blockPalette[0] = 100;            // above 63 in a shown entry
+  block.blockPalette[3 * 255 + 2] = 235;  // entry 255 may hold anything
+  block.blockPixels[7] = 255;             // a pixel of the unshown colour
   block.offscreenBytes[3] = 9;
-  block.trailer = BlockTrailer{0, 2, 0, 0, 10};        // a flag stored as 2
-  std::vector<std::uint8_t> bytes(100, 0x90);
-  bytes.resize(100 + kBlockSize);
-  block.writeTo(std::span(bytes).subspan(100).first<kBlockSize>());
-  writeBytes(folder / "odd", bytes);
+  block.trailer = BlockTrailer{0, 2, 0, 0, 10};  // a flag stored as 2
+  std::vector<std::uint8_t> blockBytes(kBlockSize);
+  block.writeTo(std::span(blockBytes).first<kBlockSize>());
+  writeBytes(folder / "odd", fakePicture(Target::dos, blockBytes));
 
   const VeldranRun info = runVeldran({"info", folder / "odd"});
   ASSERT_EQ(info.exitCode, 0) << info.err;

@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "platform/emulated/dac.h"
+#include "tests/veldran/fake_program.h"
 
 namespace selfshow::veldran::testing {
 
@@ -70,10 +71,14 @@ std::vector<std::string> VeldranRun::errLines() const {
 }
 
 VeldranRun runVeldran(const std::vector<std::string>& args, mode_t umask) {
+  return runVeldranAt(VELDRAN_PATH, args, umask);
+}
+
+VeldranRun runVeldranAt(const std::filesystem::path& veldran, const std::vector<std::string>& args, mode_t umask) {
   const TempFolder streams;
   const std::string outPath = streams / "stdout";
   const std::string errPath = streams / "stderr";
-  std::vector<std::string> argv = {VELDRAN_PATH};
+  std::vector<std::string> argv = {veldran.string()};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> pointers;
   for (auto& arg : argv) pointers.push_back(arg.data());
@@ -102,10 +107,8 @@ std::filesystem::path showProgram(const TempFolder& folder) {
   (void)folder;
   return SHOW_PROGRAM_PATH;
 #else
-  std::vector<std::uint8_t> bytes(5712);
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
   const auto path = folder / "selfshow";
-  writeBytes(path, bytes);
+  writeBytes(path, fakeShowProgram(Target::linux, 5712));
   return path;
 #endif
 }
@@ -138,13 +141,15 @@ RgbaImage photoLike(int width, int height) {
 RgbaImage flatColours(int width, int height, const std::vector<Rgba8>& colours) {
   RgbaImage image{width, height, {}};
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) image.pixels.push_back(colours[static_cast<std::size_t>(x) * colours.size() / static_cast<std::size_t>(width)]);
+    for (int x = 0; x < width; ++x)
+      image.pixels.push_back(colours[static_cast<std::size_t>(x) * colours.size() / static_cast<std::size_t>(width)]);
   }
   return image;
 }
 
 RgbaImage filled(int width, int height, Rgba8 colour) {
-  return RgbaImage{width, height, std::vector<Rgba8>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), colour)};
+  return RgbaImage{width, height,
+                   std::vector<Rgba8>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), colour)};
 }
 
 void savePng(const std::filesystem::path& path, const RgbaImage& image) {

@@ -36,9 +36,12 @@ struct VeldranRun {
   [[nodiscard]] std::vector<std::string> errLines() const;
 };
 [[nodiscard]] VeldranRun runVeldran(const std::vector<std::string>& args, mode_t umask = 022);
+// The same with another copy of veldran: one that finds other programs beside it.
+[[nodiscard]] VeldranRun runVeldranAt(const std::filesystem::path& veldran, const std::vector<std::string>& args,
+                                      mode_t umask = 022);
 
 // The show program the tests build pictures from: the real selfshow when the
-// build has it, else a stand-in file of program-like bytes in `folder`.
+// build has it, else a stand-in (fakeShowProgram) in `folder`.
 [[nodiscard]] std::filesystem::path showProgram(const TempFolder& folder);
 
 [[nodiscard]] std::vector<std::uint8_t> readBytes(const std::filesystem::path& path);

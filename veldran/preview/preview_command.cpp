@@ -21,6 +21,7 @@
 #include "veldran/preview/sound_track.h"
 #include "veldran/preview/timeline.h"
 #include "veldran/preview/wav_writer.h"
+#include "veldran/self_showing_file.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
@@ -30,9 +31,9 @@ namespace {
 constexpr std::string_view kHelp =
     R"(usage: veldran preview FILE -o OUT.gif [--wav OUT.wav] [--timeline] [--key-at MS] [--hold MS] [--force]
 
-Runs the show in FILE (a self-showing file, as veldran make writes it) on a
-virtual clock and writes down what a person would see and hear. The show's
-own code runs, so a file the show refuses is refused here with its message.
+Runs the show in FILE (a self-showing picture of any kind, as veldran make
+writes it) on a virtual clock and writes down what a person would see and
+hear. The show's own code runs; a file that is not a picture is refused.
 
   -o OUT.gif     the display as an animated GIF, sampled 50 times a second
                  (every 20 ms of show time), each frame in the colours the
@@ -168,15 +169,12 @@ std::string refusalText(const Trace& trace) {
 }
 
 int preview(const Options& options) {
-  // The show would take a file it cannot open, or a folder, for one too small.
-  if (std::filesystem::is_directory(options.file))
-    failBadInput(options.file + " is a folder; give a self-showing file");
-  if (!std::ifstream(options.file, std::ios::binary)) {
-    failBadInput("cannot read " + options.file + ": " + std::strerror(errno));
-  }
+  // Only a picture is run: anything else is refused before the show sees it.
+  const SelfShowingFile picture = readSelfShowingFile(options.file);
   checkOutputs(options);
 
-  const ShowRecording recording = recordShow(options.file, options.key);
+  const ShowableFile ownFile(options.file, picture);
+  const ShowRecording recording = recordShow(ownFile.path(), picture.block, options.key);
   if (recording.refused()) {
     failBadInput(options.file + ": the show refuses it: \"" + refusalText(recording.trace) +
                  "\"; make a self-showing file with veldran make");

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "veldran/block_checks.h"
-#include "veldran/self_showing_file.h"
+#include "veldran/show_passes.h"
 
 namespace selfshow::veldran {
 
@@ -24,25 +23,25 @@ ShowRecording record(const std::string& path, std::int64_t keyAtUs) {
   // Time passes only while the show waits, and every run ends with a step
   // that the trace records (the switch to text mode, or a refusal's message).
   if (!recording.trace.events.empty()) recording.endUs = eventTimeUs(recording.trace.events.back());
-  if (recording.refused()) return recording;
+  return recording;
+}
 
-  const PictureBlock block = readSelfShowingFile(path).block;
+void nameUploads(ShowRecording& recording, const PictureBlock& block, int fadeInPasses) {
   const auto loads = recording.trace.all<trace::DacUpload>();
-  recording.uploads = uploadSteps(block, loads);
+  recording.uploads = uploadSteps(block, fadeInPasses, loads);
   for (std::size_t i = 0; i < loads.size(); ++i) {
     if (recording.uploads[i].kind == UploadStep::Kind::Shown) recording.keyWaitUs = loads[i].atUs;
   }
-  return recording;
 }
 
 }  // namespace
 
-std::vector<UploadStep> uploadSteps(const PictureBlock& block, const std::vector<trace::DacUpload>& loads) {
+std::vector<UploadStep> uploadSteps(const PictureBlock& block, int fadeInPasses,
+                                    const std::vector<trace::DacUpload>& loads) {
   const std::span<const std::uint8_t> all(block.blockPalette);
   // Entries 0 to 254 reach the DAC; entry 255 only counts for the passes.
   const auto sent = all.first(kPaletteBytes - 3);
   const bool fadeIn = block.trailer.fadeInFlag != 0;
-  const int fadeInPasses = fadeTiming(block).fadeInPasses;
   const int sentLevel = highest(sent, kMaxIntensity);
   const int shownSent = fadeIn ? sentLevel : highest(sent, 0xFF);
 
@@ -72,13 +71,18 @@ std::vector<UploadStep> uploadSteps(const PictureBlock& block, const std::vector
   return steps;
 }
 
-ShowRecording recordShow(const std::string& path, KeyTiming timing) {
+ShowRecording recordShow(const std::string& path, const PictureBlock& block, KeyTiming timing) {
   const std::int64_t keyAtUs = timing.keyAtMs * kUsPerMs;
   ShowRecording recording = record(path, keyAtUs);
   if (recording.refused()) return recording;
+  const int fadeInPasses = countFadePasses(path).fadeIn;
+  nameUploads(recording, block, fadeInPasses);
   // The key wait's start is known only once the show has run up to it.
   const std::int64_t latestUs = recording.keyWaitUs + timing.holdMs * kUsPerMs;
-  if (keyAtUs > latestUs) recording = record(path, latestUs);
+  if (keyAtUs > latestUs) {
+    recording = record(path, latestUs);
+    nameUploads(recording, block, fadeInPasses);
+  }
   return recording;
 }
 

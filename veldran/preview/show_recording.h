@@ -52,19 +52,19 @@ struct ShowRecording {
   [[nodiscard]] bool refused() const { return trace.exitCode != 0; }
 };
 
-// Runs the show in `path`, pressing the key as `timing` says. A file the show
-// refuses comes back refused(), with the show's message in its trace's
-// console text.
-[[nodiscard]] ShowRecording recordShow(const std::string& path, KeyTiming timing);
+// Runs the show in `path`, the own file of a picture of `block`, pressing the
+// key as `timing` says. A file the show refuses comes back refused(), with
+// the show's message in its trace's console text.
+[[nodiscard]] ShowRecording recordShow(const std::string& path, const PictureBlock& block, KeyTiming timing);
 
-// Which step made each of `loads`, the DAC loads of a run of `block`. The
-// show's structure says it: the defaults at the mode switch, the black
-// upload, the fade-in's passes (one more than the highest level among the
-// palette's 768 bytes), the upload before the key wait, and the fade-out's
-// passes for the rest. A fade pass sends every byte at its level or at the
-// pass number, whichever is lower; a fade-out pass k sends what the upload
-// before the key wait sent, less k, down to 0.
-[[nodiscard]] std::vector<UploadStep> uploadSteps(const PictureBlock& block,
+// Which step made each of `loads`, the DAC loads of a run of `block` whose
+// fade-in makes `fadeInPasses` passes (as countFadePasses has them from the
+// show's own run). The show's structure says it: the defaults at the mode
+// switch, the black upload, the fade-in's passes, the upload before the key
+// wait, and the fade-out's passes for the rest. A fade pass sends every byte
+// at its level or at the pass number, whichever is lower; a fade-out pass k
+// sends what the upload before the key wait sent, less k, down to 0.
+[[nodiscard]] std::vector<UploadStep> uploadSteps(const PictureBlock& block, int fadeInPasses,
                                                   const std::vector<trace::DacUpload>& loads);
 
 }  // namespace selfshow::veldran

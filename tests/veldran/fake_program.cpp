@@ -1,0 +1,40 @@
+#include "tests/veldran/fake_program.h"
+
+#include <string>
+
+namespace selfshow::veldran::testing {
+
+namespace {
+
+void putLittleEndian(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint64_t value, int width) {
+  for (int i = 0; i < width; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> fakeShowProgram(Target target, std::size_t size) {
+  std::vector<std::uint8_t> bytes(size, 0x90);
+  if (target == Target::dos) {
+    bytes[0] = 'M';
+    bytes[1] = 'Z';
+    putLittleEndian(bytes, 2, size % 512, 2);
+    putLittleEndian(bytes, 4, (size + 511) / 512, 2);
+  } else {
+    const std::uint8_t ident[] = {0x7f, 'E', 'L', 'F', 2, 1, 1, 0};
+    std::copy(std::begin(ident), std::end(ident), bytes.begin());
+    std::fill(bytes.begin() + 8, bytes.begin() + 64, std::uint8_t{0});
+    putLittleEndian(bytes, 0x28, size, 8);  // the section headers (none) at the very end
+  }
+  const std::string mark = programMark(target);
+  std::copy(mark.begin(), mark.end(), bytes.begin() + 100);
+  bytes[100 + mark.size()] = 0;
+  return bytes;
+}
+
+std::vector<std::uint8_t> fakePicture(Target target, const std::vector<std::uint8_t>& blockBytes) {
+  std::vector<std::uint8_t> bytes = fakeShowProgram(target);
+  bytes.insert(bytes.end(), blockBytes.begin(), blockBytes.end());
+  return bytes;
+}
+
+}  // namespace selfshow::veldran::testing

@@ -1,0 +1,108 @@
+// Pictures of each kind: the kind chosen by --target or OUT's name, the
+// program of that kind found beside veldran, and every command reading the
+// picture back and naming its kind. The DOS program here is a stand-in of
+// the same shape (an MZ header and the mark): the show on the emulated PC
+// reads any leading part.
+
+#include <gtest/gtest.h>
+
+#include "tests/veldran/fake_program.h"
+#include "tests/veldran/veldran_fixture.h"
+
+namespace selfshow::veldran::testing {
+namespace {
+
+std::string infoLine(const std::string& info, const std::string& label) {
+  const auto at = ("\n" + info).find("\n" + label + " ");
+  if (at == std::string::npos) return "";
+  const auto start = info.find_first_not_of(' ', at + label.size());
+  return info.substr(start, info.find('\n', start) - start);
+}
+
+// veldran copied into a folder with a stand-in program of each kind beside
+// it, as the build tree and the installed tree have them.
+struct VeldranWithPrograms {
+  TempFolder folder;
+  std::filesystem::path veldran = folder / "veldran";
+  std::vector<std::uint8_t> linuxProgram = fakeShowProgram(Target::linux, 3000);
+  std::vector<std::uint8_t> dosProgram = fakeShowProgram(Target::dos, 2000);
+  VeldranWithPrograms() {
+    std::filesystem::copy_file(VELDRAN_PATH, veldran);
+    writeBytes(folder / "selfshow", linuxProgram);
+    writeBytes(folder / "selfshow.exe", dosProgram);
+  }
+};
+
+TEST(PictureKinds, TheKindFollowsTargetOrOutsNameAndItsProgramIsFound) {
+  const VeldranWithPrograms tree;
+  savePng(tree.folder / "in.png", photoLike(64, 48));
+  struct Case {
+    std::string out;
+    std::vector<std::string> more;
+    Target target;
+  };
+  const Case cases[] = {
+      {"picture", {}, Target::linux},
+      {"PICTURE.EXE", {}, Target::dos},
+      {"picture.Exe", {}, Target::dos},
+      {"picture.exe.png", {}, Target::linux},
+      {"named", {"--target", "dos"}, Target::dos},
+      {"named.exe", {"--target", "linux"}, Target::linux},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"make", tree.folder / "in.png", "-o", tree.folder / c.out};
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    const VeldranRun made = runVeldranAt(tree.veldran, args);
+    ASSERT_EQ(made.exitCode, 0) << c.out << ": " << made.err;
+    const auto bytes = readBytes(tree.folder / c.out);
+    const auto& program = c.target == Target::dos ? tree.dosProgram : tree.linuxProgram;
+    ASSERT_EQ(bytes.size(), program.size() + kBlockSize) << c.out;
+    EXPECT_TRUE(std::equal(program.begin(), program.end(), bytes.begin())) << c.out;
+
+    const VeldranRun info = runVeldranAt(tree.veldran, {"info", tree.folder / c.out});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_EQ(infoLine(info.out, "kind"), std::string(targetName(c.target)) + " picture") << c.out;
+    EXPECT_EQ(infoLine(info.out, "leading part"), std::to_string(program.size()) + " bytes (the show program)");
+  }
+}
+
+TEST(PictureKinds, NoProgramOfTheKindSaysWhereItLooked) {
+  const TempFolder folder;
+  const auto veldran = folder / "veldran";
+  std::filesystem::copy_file(VELDRAN_PATH, veldran);
+  savePng(folder / "in.png", photoLike(16, 16));
+  const VeldranRun run = runVeldranAt(veldran, {"make", folder / "in.png", "-o", folder / "x.exe"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("no show program for dos found at " + (folder / "selfshow.exe").string() + " or "),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"in.png", "veldran"}));
+}
+
+// The same block behind either program: the same picture to every command.
+TEST(PictureKinds, ADosPictureReadsAsTheLinuxOneOfTheSameBlock) {
+  const TempFolder folder;
+  savePng(folder / "in.png", photoLike(80, 50));
+  writeBytes(folder / "selfshow.exe", fakeShowProgram(Target::dos));
+  const std::string linux = folder / "linux", dos = folder / "dos.exe";
+  ASSERT_EQ(runVeldran({"make", folder / "in.png", "-o", linux, "--program", showProgram(folder), "--tones"}).exitCode,
+            0);
+  ASSERT_EQ(
+      runVeldran({"make", folder / "in.png", "-o", dos, "--program", folder / "selfshow.exe", "--tones"}).exitCode, 0);
+
+  for (const std::string& picture : {linux, dos}) {
+    ASSERT_EQ(runVeldran({"extract", picture, "-o", picture + ".png"}).exitCode, 0) << picture;
+  }
+  EXPECT_EQ(readBytes(linux + ".png"), readBytes(dos + ".png"));
+  const VeldranRun linuxTimeline = runVeldran({"preview", linux, "-o", linux + ".gif", "--timeline"});
+  const VeldranRun dosTimeline = runVeldran({"preview", dos, "-o", dos + ".gif", "--timeline"});
+  ASSERT_EQ(dosTimeline.exitCode, 0) << dosTimeline.err;
+  EXPECT_EQ(dosTimeline.out, linuxTimeline.out);
+  EXPECT_EQ(readBytes(dos + ".gif"), readBytes(linux + ".gif"));
+  const VeldranRun info = runVeldran({"info", dos});
+  EXPECT_EQ(infoLine(info.out, "kind"), "dos picture");
+  EXPECT_EQ(infoLine(info.out, "fade-in time"), infoLine(runVeldran({"info", linux}).out, "fade-in time"));
+}
+
+}  // namespace
+}  // namespace selfshow::veldran::testing
