@@ -15,10 +15,11 @@
 #include "veldran/gif_decoding.h"
 #include "veldran/image_header.h"
 #include "veldran/input_file.h"
+#include "veldran/jpeg_decoding.h"
 #include "veldran/orientation.h"
 #include "veldran/sdl_surface.h"
-#include "veldran/vga_geometry.h"
 #include "veldran/veldran_error.h"
+#include "veldran/vga_geometry.h"
 
 namespace selfshow::veldran {
 
@@ -98,15 +99,13 @@ Surface decode(std::span<const std::uint8_t> bytes, const ImageHeader& header) {
   return surface;
 }
 
-void refuseAbsurdSize(const std::filesystem::path& path, const ImageHeader& header) {
-  const std::string size = std::to_string(header.width) + "×" + std::to_string(header.height);
-  if (header.width == 0 || header.height == 0) {
-    failBadInput(path.string() + ": the " + std::string(header.format) + " header gives a size of " + size +
-                 " pixels; the file is corrupt");
+void refuseAbsurdSize(std::string_view format, std::uint64_t width, std::uint64_t height) {
+  const std::string size = std::to_string(width) + "×" + std::to_string(height);
+  if (width == 0 || height == 0) {
+    failBadInput("the " + std::string(format) + " header gives a size of " + size + " pixels; the file is corrupt");
   }
-  if (header.width > kMaxImageSide || header.height > kMaxImageSide ||
-      header.width * header.height > kMaxImagePixels) {
-    failBadInput(path.string() + ": the image is " + size + " pixels, more than veldran takes (" +
+  if (width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels) {
+    failBadInput("the image is " + size + " pixels, more than veldran takes (" +
                  std::to_string(kMaxImagePixels / 1'000'000) + " megapixels, " + std::to_string(kMaxImageSide) +
                  " on a side); scale it down first");
   }
@@ -117,7 +116,8 @@ void refuseAbsurdSize(const std::filesystem::path& path, const ImageHeader& head
 // off every other pixel's alpha is copied as it is.
 RgbaImage toRgba(SDL_Surface* surface) {
   RgbaImage image{surface->w, surface->h, {}};
-  image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), Rgba8{0, 0, 0, 0});
+  image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height),
+                      Rgba8{0, 0, 0, 0});
   const Surface target(SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
                                                           image.width * 4, SDL_PIXELFORMAT_RGBA32));
   if (!target || SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE) != 0 ||
@@ -152,37 +152,43 @@ IndexedImage toIndexed(SDL_Surface* surface) {
   return image;
 }
 
-}  // namespace
-
-LoadedImage loadImage(const std::filesystem::path& path) {
-  std::vector<std::uint8_t> bytes = readWholeFile(path);
-  std::optional<ImageHeader> header;
-  try {
-    header = readImageHeader(bytes, path.extension().string());
-  } catch (const VeldranError& error) {
-    failBadInput(path.string() + ": " + error.what());
-  }
-  if (!header) {
-    failBadInput(path.string() + " is not an image veldran can read (it reads " + std::string(kReadableFormats) + ")");
-  }
-  refuseAbsurdSize(path, *header);
+// The image in `bytes`, the file's name left to the caller to add.
+LoadedImage decodeImage(std::vector<std::uint8_t>& bytes, std::string_view extension) {
+  const std::optional<ImageHeader> header = readImageHeader(bytes, extension);
+  if (!header) failBadInput("not an image veldran can read (it reads " + std::string(kReadableFormats) + ")");
+  refuseAbsurdSize(header->format, header->width, header->height);
+  const auto checkSize = [&](std::uint64_t width, std::uint64_t height) {
+    refuseAbsurdSize(header->format, width, height);
+  };
+  if (header->format == "JPEG") return {orient(decodeJpeg(bytes, checkSize), header->orientation), std::nullopt};
 
   const auto cannotDecode = [&](const std::string& why) {
-    failBadInput(path.string() + ": cannot decode the " + std::string(header->format) + " image (" + why +
+    failBadInput("cannot decode the " + std::string(header->format) + " image (" + why +
                  "); the file is corrupt or cut short");
   };
   if (header->format == "PNG" && !pngChunksFit(bytes)) cannotDecode("a chunk runs past the end of the file");
   const Surface surface = decode(bytes, *header);
   if (!surface) cannotDecode(IMG_GetError());
   bytes = {};  // the decoded pixels are all that is needed from here on
-  refuseAbsurdSize(path, ImageHeader{header->format, static_cast<std::uint64_t>(surface->w),
-                                     static_cast<std::uint64_t>(surface->h)});
+  checkSize(static_cast<std::uint64_t>(surface->w), static_cast<std::uint64_t>(surface->h));
   LoadedImage loaded{orient(toRgba(surface.get()), header->orientation), std::nullopt};
   if (surface->w == kVgaWidth && surface->h == kVgaHeight && surface->format->BitsPerPixel == 8 &&
       surface->format->palette != nullptr) {
     loaded.indexed = toIndexed(surface.get());
   }
   return loaded;
+}
+
+}  // namespace
+
+LoadedImage loadImage(const std::filesystem::path& path) {
+  std::vector<std::uint8_t> bytes = readWholeFile(path);
+  try {
+    return decodeImage(bytes, path.extension().string());
+  } catch (const VeldranError& error) {
+    const std::string_view why = error.what();
+    failBadInput(path.string() + (why.starts_with("not an image") ? " is " : ": ") + std::string(why));
+  }
 }
 
 }  // namespace selfshow::veldran
