@@ -17,6 +17,7 @@
 #include "veldran/input_file.h"
 #include "veldran/jpeg_decoding.h"
 #include "veldran/orientation.h"
+#include "veldran/tga_decoding.h"
 #include "veldran/sdl_surface.h"
 #include "veldran/veldran_error.h"
 #include "veldran/vga_geometry.h"
@@ -77,7 +78,6 @@ Decoder decoderFor(std::string_view format) {
   if (format == "JPEG") return IMG_LoadJPG_RW;
   if (format == "BMP") return IMG_LoadBMP_RW;
   if (format == "PCX") return IMG_LoadPCX_RW;
-  if (format == "TGA") return IMG_LoadTGA_RW;
   if (format == "TIFF") return IMG_LoadTIF_RW;
   if (format == "WebP") return IMG_LoadWEBP_RW;
   if (format == "QOI") return IMG_LoadQOI_RW;
@@ -161,6 +161,7 @@ LoadedImage decodeImage(std::vector<std::uint8_t>& bytes, std::string_view exten
     refuseAbsurdSize(header->format, width, height);
   };
   if (header->format == "JPEG") return {orient(decodeJpeg(bytes, checkSize), header->orientation), std::nullopt};
+  if (header->format == "TGA") return decodeTga(bytes, checkSize);
 
   const auto cannotDecode = [&](const std::string& why) {
     failBadInput("cannot decode the " + std::string(header->format) + " image (" + why +
