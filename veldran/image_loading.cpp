@@ -17,6 +17,8 @@
 #include "veldran/input_file.h"
 #include "veldran/jpeg_decoding.h"
 #include "veldran/orientation.h"
+#include "veldran/pcx_decoding.h"
+#include "veldran/pnm_decoding.h"
 #include "veldran/tga_decoding.h"
 #include "veldran/sdl_surface.h"
 #include "veldran/veldran_error.h"
@@ -77,11 +79,9 @@ Decoder decoderFor(std::string_view format) {
   if (format == "PNG") return IMG_LoadPNG_RW;
   if (format == "JPEG") return IMG_LoadJPG_RW;
   if (format == "BMP") return IMG_LoadBMP_RW;
-  if (format == "PCX") return IMG_LoadPCX_RW;
   if (format == "TIFF") return IMG_LoadTIF_RW;
   if (format == "WebP") return IMG_LoadWEBP_RW;
   if (format == "QOI") return IMG_LoadQOI_RW;
-  if (format == "PNM") return IMG_LoadPNM_RW;
   return nullptr;
 }
 
@@ -162,6 +162,8 @@ LoadedImage decodeImage(std::vector<std::uint8_t>& bytes, std::string_view exten
   };
   if (header->format == "JPEG") return {orient(decodeJpeg(bytes, checkSize), header->orientation), std::nullopt};
   if (header->format == "TGA") return decodeTga(bytes, checkSize);
+  if (header->format == "PNM") return {decodePnm(bytes, checkSize), std::nullopt};
+  if (header->format == "PCX") return decodePcx(bytes, checkSize);
 
   const auto cannotDecode = [&](const std::string& why) {
     failBadInput("cannot decode the " + std::string(header->format) + " image (" + why +
