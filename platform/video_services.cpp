@@ -1,5 +1,5 @@
-#include "platform/emulated/pc.h"
-#include "platform/emulated/machine.h"
+// The video services, over the video BIOS: the same calls on the emulated PC
+// and on DOS.
 #include "platform/services.h"
 
 namespace selfshow {
@@ -16,8 +16,7 @@ std::uint8_t Platform::getVideoMode(RegisterBlock& regs) {
   return regs.al();
 }
 
-void Platform::loadDacBlock(RegisterBlock& regs, std::uint16_t firstRegister, std::uint16_t count,
-                            FarPointer triples) {
+void Platform::loadDacBlock(RegisterBlock& regs, std::uint16_t firstRegister, std::uint16_t count, FarPointer triples) {
   regs.ax = 0x1012;
   regs.bx = firstRegister;
   regs.cx = count;

@@ -1,0 +1,3 @@
+// veldran recognises a show program, and the kind of picture it makes, by
+// this text; the show never reads it.
+[[gnu::used, gnu::retain]] constexpr char kProgramMark[] = "selfshow show program for dos";
