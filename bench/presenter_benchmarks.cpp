@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench/allocation_counter.h"
-#include "hosts/sdl/frame_conversion.h"
+#include "hosts/shared/frame_conversion.h"
 #include "platform/emulated/pc.h"
 
 namespace selfshow::bench {

@@ -2,6 +2,7 @@
 // picture that shows itself on the desktop.
 #include <memory>
 
+#include "hosts/sdl/console_stream.h"
 #include "hosts/sdl/present_log.h"
 #include "hosts/sdl/sdl_host.h"
 #include "platform/emulated/pc.h"
@@ -9,6 +10,7 @@
 #include "show/show_sequence.h"
 
 int main() {
+  selfshow::openMissingStandardStreams();
   auto pc = std::make_unique<selfshow::Pc>();
   selfshow::PresentLog log;
   int exitCode = 0;

@@ -10,15 +10,11 @@
 #include "hosts/sdl/monotonic_clock.h"
 #include "platform/emulated/pc.h"
 #include "platform/services.h"
-#include "show/show_sequence.h"
 
 namespace selfshow {
 
 namespace {
 
-// A wait that ended later than this behind its time is not made up in full:
-// the machine was stalled, and a fade should not race to catch up.
-constexpr std::int64_t kMostMadeUpUs = 100'000;
 // Without a display there are no keys, only signals to look out for.
 constexpr std::int64_t kSignalCheckUs = 50'000;
 
@@ -48,33 +44,36 @@ SdlHost::SdlSession::~SdlSession() { SDL_Quit(); }
 SdlHost::SdlHost(PresentLog& log) : log_(log), title_(ownFileName()) {}
 
 SdlHost::~SdlHost() {
+  closeSpeaker();
+  closeDisplay();
+}
+
+void SdlHost::closeSpeaker() {
   if (speaker_ && speaker_->sounding()) speaker_->changed(SpeakerOutput{}, nowUs());
   speaker_.reset();
-  closeDisplay();
 }
 
 std::int64_t SdlHost::nowUs() { return monotonicNowUs(); }
 
 void SdlHost::passTime(Pc& pc, std::int64_t untilUs) {
-  const std::int64_t deadlineUs = untilUs - lateUs_;
+  const std::int64_t deadlineUs = pacing_.deadlineOf(untilUs);
   for (;;) {
     takeInput(pc);
     presentIfDue(pc);
-    const std::int64_t now = nowUs();
-    if (now >= deadlineUs) break;
-    waitUntil(pc, framePending() ? std::min(deadlineUs, nextPresentUs_) : deadlineUs);
+    if (nowUs() >= deadlineUs) break;
+    waitUntil(pc, pacing_.wakeAt(deadlineUs, framePending()));
   }
-  lateUs_ = std::clamp<std::int64_t>(nowUs() - deadlineUs, 0, kMostMadeUpUs);
+  pacing_.waitEnded(deadlineUs, nowUs());
 }
 
 void SdlHost::waitForInput(Pc& pc) {
-  lateUs_ = 0;  // the key wait ends a run of delays
+  pacing_.runEnded();
   for (;;) {
     takeInput(pc);
     if (!pc.keys.empty()) return;
     presentIfDue(pc);
     if (framePending()) {
-      waitUntil(pc, nextPresentUs_);
+      waitUntil(pc, pacing_.nextPresentUs());
     } else if (screen_) {
       SDL_Event event;
       if (SDL_WaitEvent(&event) != 0) handle(pc, event);
@@ -91,7 +90,10 @@ bool SdlHost::takeVideoMode(std::uint8_t mode) {
     case kVgaMode:
       return screen_ != nullptr || openDisplay();
     case kTextMode:
-      closeDisplay();  // the terminal is the console again
+      // The terminal is the console again, and the sound plays out its last
+      // tone's end here, while the run can still be broken off.
+      closeDisplay();
+      closeSpeaker();
       return true;
     default:
       return false;
@@ -106,14 +108,7 @@ void SdlHost::speakerChanged(SpeakerOutput output, std::int64_t atUs) {
   if (speaker_) speaker_->changed(output, atUs);
 }
 
-void SdlHost::writeConsole(std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
+void SdlHost::writeConsole(std::string_view text) { console_.write(text); }
 
 // The window opens with the mode switch, and the audio device with it. No
 // audio is no reason to refuse the picture.
@@ -125,7 +120,7 @@ bool SdlHost::openDisplay() {
     return false;
   }
   dirty_ = true;
-  nextPresentUs_ = 0;
+  pacing_.presentAtOnce();
   if (!speaker_ && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) speaker_ = std::make_unique<SdlSpeaker>(nowUs());
   return true;
 }
@@ -134,13 +129,14 @@ void SdlHost::closeDisplay() {
   if (!screen_) return;
   screen_.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  pendingTextScan_.reset();
+  typing_.forget();
 }
 
 void SdlHost::takeInput(Pc& pc) {
   if (screen_) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) handle(pc, event);
+    typing_.inputTaken(pc);  // a key's text comes with it, in the same batch of events
   }
   for (int breaks = signals_.takeBreaks(); breaks > 0; --breaks) pc.pressCtrlBreak();
   if (windowClosed_ || signals_.stopRequested()) throw RunEnded{kExitBreak};
@@ -155,10 +151,7 @@ void SdlHost::handle(Pc& pc, const SDL_Event& event) {
       keyDown(pc, event.key);
       break;
     case SDL_TEXTINPUT:
-      if (pendingTextScan_) {
-        forEachTypedKey(*pendingTextScan_, event.text.text, [&pc](std::uint16_t code) { (void)pc.typeKey(code); });
-      }
-      pendingTextScan_.reset();
+      typing_.text(pc, event.text.text);
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -175,23 +168,19 @@ void SdlHost::handle(Pc& pc, const SDL_Event& event) {
 }
 
 void SdlHost::keyDown(Pc& pc, const SDL_KeyboardEvent& key) {
-  const KeyMeaning meaning = meaningOfKeyDown(key.keysym);
-  switch (meaning.kind) {
-    case KeyMeaning::Kind::Key:
-      (void)pc.typeKey(meaning.code);  // a full buffer loses the key, as the BIOS's does
-      pendingTextScan_.reset();
+  const KeyPress press = meaningOfKeyDown(key.keysym);
+  switch (press.kind) {
+    case KeyPress::Kind::PcKey:
+      typing_.keyDown(pc, press.key, press.state, press.altGr);
       break;
-    case KeyMeaning::Kind::AwaitText:
-      pendingTextScan_ = static_cast<std::uint8_t>(meaning.code >> 8);
-      break;
-    case KeyMeaning::Kind::CtrlBreak:
+    case KeyPress::Kind::CtrlBreak:
       if (key.repeat == 0) pc.pressCtrlBreak();
       break;
-    case KeyMeaning::Kind::ToggleFullscreen:
+    case KeyPress::Kind::ToggleFullscreen:
       if (key.repeat == 0 && screen_) screen_->toggleFullscreen();
       dirty_ = true;
       break;
-    case KeyMeaning::Kind::Nothing:
+    case KeyPress::Kind::Nothing:
       break;
   }
 }
@@ -199,10 +188,10 @@ void SdlHost::keyDown(Pc& pc, const SDL_KeyboardEvent& key) {
 void SdlHost::presentIfDue(const Pc& pc) {
   if (!framePending()) return;
   const std::int64_t now = nowUs();
-  if (now < nextPresentUs_) return;
+  if (!pacing_.presentDue(now)) return;
   screen_->present(pc);
   dirty_ = false;
-  nextPresentUs_ = now + screen_->refreshIntervalUs();
+  pacing_.presented(now, screen_->refreshIntervalUs());
   log_.framePresented(nowUs());
 }
 

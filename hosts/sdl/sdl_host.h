@@ -1,17 +1,20 @@
 #pragma once
 
+#include <SDL_events.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include <SDL_events.h>
-
+#include "hosts/sdl/console_stream.h"
 #include "hosts/sdl/present_log.h"
 #include "hosts/sdl/sdl_screen.h"
 #include "hosts/sdl/sdl_speaker.h"
 #include "hosts/sdl/stop_signals.h"
 #include "hosts/sdl/terminal_echo.h"
+#include "hosts/shared/key_typing.h"
+#include "hosts/shared/pacing.h"
 #include "platform/emulated/host.h"
 
 namespace selfshow {
@@ -20,11 +23,8 @@ namespace selfshow {
 // device, the keyboard and the terminal's signals as the BIOS would see them.
 //
 // Time passes on the monotonic clock. Frames are presented only while time
-// passes (delays, the key wait), at most once per display refresh, and always
-// the latest state. A wait that ends late (a frame being presented, the
-// system waking us late) is made up by the next one of a run of waits, so a
-// fade of N passes takes N × stepDelay whatever the display does. A window
-// closed, SIGTERM or SIGHUP end the show at once, with exit code 255.
+// passes (delays, the key wait), paced as Pacing says. A window
+// closed, SIGTERM, SIGHUP or SIGQUIT end the show at once, with exit code 255.
 class SdlHost final : public Host {
  public:
   explicit SdlHost(PresentLog& log);
@@ -56,6 +56,7 @@ class SdlHost final : public Host {
 
   bool openDisplay();
   void closeDisplay();
+  void closeSpeaker();  // lets the sound play out first
   void takeInput(Pc& pc);
   void handle(Pc& pc, const SDL_Event& event);
   void keyDown(Pc& pc, const SDL_KeyboardEvent& key);
@@ -63,8 +64,9 @@ class SdlHost final : public Host {
   void presentIfDue(const Pc& pc);
   void waitUntil(Pc& pc, std::int64_t untilUs);
 
-  // Destroyed from the bottom up: sound, window, the signal thread, SDL, and
-  // the terminal last.
+  // Destroyed from the bottom up: sound, window, the signal thread, SDL, the
+  // terminal, and the console last.
+  ConsoleStream console_;
   TerminalEcho terminal_;
   SdlSession session_;
   StopSignals signals_;
@@ -74,9 +76,8 @@ class SdlHost final : public Host {
   std::unique_ptr<SdlSpeaker> speaker_;
 
   bool dirty_ = false;  // the screen changed since it was last presented
-  std::int64_t nextPresentUs_ = 0;
-  std::int64_t lateUs_ = 0;  // how late the last wait of a run ended
-  std::optional<std::uint8_t> pendingTextScan_;  // a typing key whose character is on its way
+  Pacing pacing_;
+  KeyTyping typing_;
   bool windowClosed_ = false;
 };
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <span>
 
-#include "hosts/sdl/frame_conversion.h"
+#include "hosts/shared/frame_conversion.h"
 #include "platform/emulated/pc.h"
 
 namespace selfshow {

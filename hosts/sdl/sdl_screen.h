@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "hosts/sdl/screen_geometry.h"
+#include "hosts/shared/screen_geometry.h"
 #include "hosts/sdl/sdl_handles.h"
 
 namespace selfshow {

@@ -6,7 +6,7 @@
 namespace selfshow {
 
 // SIGINT (Ctrl-C in the terminal that started the show) is Ctrl-Break;
-// SIGTERM and SIGHUP stop the show. The three are blocked in every thread and
+// SIGTERM, SIGHUP and SIGQUIT stop the show. The four are blocked in every thread and
 // taken by one thread of our own with sigwait, so no handler runs in the
 // middle of the show's work: the thread notes what arrived and pushes an SDL
 // event, which wakes a key wait that blocks on events. The show's thread reads

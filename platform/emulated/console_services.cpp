@@ -6,8 +6,8 @@
 
 #include "platform/emulated/cp437.h"
 #include "platform/emulated/host.h"
-#include "platform/emulated/pc.h"
 #include "platform/emulated/machine.h"
+#include "platform/emulated/pc.h"
 #include "platform/services.h"
 
 namespace selfshow {
@@ -25,11 +25,21 @@ void writeConsole(Machine& machine, std::string_view cp437) {
     const auto byte = static_cast<std::uint8_t>(cp437[i]);
     std::string_view piece;
     switch (byte) {
-      case '\r': piece = (i + 1 < cp437.size() && cp437[i + 1] == '\n') ? "" : "\r"; break;
-      case '\n': piece = "\n"; break;
-      case 0x07: piece = "\a"; break;  // the console beeps
-      case 0x08: piece = "\b"; break;  // one column back
-      default: piece = cp437ToUtf8(byte); break;
+      case '\r':
+        piece = (i + 1 < cp437.size() && cp437[i + 1] == '\n') ? "" : "\r";
+        break;
+      case '\n':
+        piece = "\n";
+        break;
+      case 0x07:
+        piece = "\a";
+        break;  // the console beeps
+      case 0x08:
+        piece = "\b";
+        break;  // one column back
+      default:
+        piece = cp437ToUtf8(byte);
+        break;
     }
     if (used + piece.size() > out.size()) flush();
     for (const char c : piece) out[used++] = c;
@@ -40,6 +50,9 @@ void writeConsole(Machine& machine, std::string_view cp437) {
 }  // namespace
 
 void testCtrlBreak(Machine& machine) {
+  // A Ctrl-Break raises the flag the moment it is pressed; a host hears of
+  // it only when it takes in its input, so it does that first.
+  machine.host.pollInput(machine.pc);
   if (!machine.pc.breakFlag) return;
   machine.pc.breakFlag = false;
   machine.pc.keys.clear();

@@ -1,4 +1,4 @@
-#include "hosts/sdl/screen_geometry.h"
+#include "hosts/shared/screen_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +19,12 @@ TEST(ScreenGeometry, FitsTheLargestCentred4By3PictureAndEnlargesItByWholeNumbers
       {1280, 1024, 0, {{0, 32, 1280, 960}, 4, 5}},    // taller than 4:3: bands above and below
       {1920, 1080, 0, {{240, 0, 1440, 1080}, 5, 6}},  // wider: bands left and right
       {1024, 600, 0, {{112, 0, 800, 600}, 3, 3}},
-      {1366, 768, 0, {{171, 0, 1024, 768}, 4, 4}},    // an odd border is split as evenly as it goes
-      {640, 480, 0, {{0, 0, 640, 480}, 2, 3}},        // exactly 4:3
-      {320, 200, 0, {{26, 0, 267, 200}, 1, 1}},       // smaller than the picture: filtered down only
+      {1366, 768, 0, {{171, 0, 1024, 768}, 4, 4}},  // an odd border is split as evenly as it goes
+      {640, 480, 0, {{0, 0, 640, 480}, 2, 3}},      // exactly 4:3
+      {320, 200, 0, {{26, 0, 267, 200}, 1, 1}},     // smaller than the picture: filtered down only
       {3840, 2160, 4096, {{480, 0, 2880, 2160}, 9, 11}},
       {3840, 2160, 2048, {{480, 0, 2880, 2160}, 6, 10}},  // the renderer's largest texture caps it
-      {0, 0, 0, {}},                                       // a minimised window shows nothing
+      {0, 0, 0, {}},                                      // a minimised window shows nothing
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.outputWidth << "x" << c.outputHeight << " max " << c.maxTextureSide);

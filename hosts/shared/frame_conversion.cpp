@@ -1,4 +1,4 @@
-#include "hosts/sdl/frame_conversion.h"
+#include "hosts/shared/frame_conversion.h"
 
 namespace selfshow {
 

@@ -1,4 +1,4 @@
-#include "hosts/sdl/screen_geometry.h"
+#include "hosts/shared/screen_geometry.h"
 
 #include <algorithm>
 

@@ -21,8 +21,8 @@ struct PixelRect {
 // rectangle's size (each pixel the same size, crisp), then filtered down to
 // it, which softens no more than one screen pixel at each pixel's edge.
 struct ScreenGeometry {
-  PixelRect picture;   // the 4:3 rectangle, in output pixels
-  int upscaleX = 1;    // the enlargement before the filtering
+  PixelRect picture;  // the 4:3 rectangle, in output pixels
+  int upscaleX = 1;   // the enlargement before the filtering
   int upscaleY = 1;
   friend constexpr bool operator==(const ScreenGeometry&, const ScreenGeometry&) = default;
 };

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace selfshow {
+
+// A key by its position on the PC keyboard: its scan code (set 1), and
+// whether it comes with the E0h prefix of the keys the 101-key keyboard
+// added (the grey cursor block, keypad Enter and keypad /).
+struct PcKey {
+  std::uint8_t scanCode = 0;
+  bool extended = false;
+  friend constexpr bool operator==(const PcKey&, const PcKey&) = default;
+};
+
+// The shift keys held and the locks on, as the BIOS keeps them in its flags.
+struct ShiftState {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+  bool capsLock = false;
+  bool numLock = false;
+};
+
+// The word the BIOS's keyboard interrupt puts in the key buffer for a press
+// of `key` (scan code high, character low), as it does with no keyboard
+// driver loaded: the US layout. Nothing for a key or combination the BIOS
+// does not buffer (a shift key, a lock, Ctrl with a key that has no control
+// character). Keys with no character give character 0 and a scan code
+// (which for Alt, Ctrl and the function keys is a code of its own).
+[[nodiscard]] std::optional<std::uint16_t> biosKeyWord(PcKey key, ShiftState state);
+
+// The keys of the main block that type a character (letters, digits,
+// punctuation, the space bar): the ones a keyboard layout gives characters of
+// its own to.
+[[nodiscard]] bool isTypingKey(PcKey key);
+
+}  // namespace selfshow
