@@ -1,5 +1,7 @@
 // selfshow: the show program. A copy of it with a picture block appended is a
 // picture that shows itself on the desktop.
+#include <malloc.h>
+
 #include <memory>
 
 #include "hosts/sdl/console_stream.h"
@@ -11,6 +13,10 @@
 
 int main() {
   selfshow::openMissingStandardStreams();
+  // One heap for every thread. The GL driver starts a thread a core, and
+  // each would reserve an arena of 64 MB of address space: 2.6 GB for a show
+  // that uses 110 MB, enough to fail under an address-space limit.
+  mallopt(M_ARENA_MAX, 1);
   auto pc = std::make_unique<selfshow::Pc>();
   selfshow::PresentLog log;
   int exitCode = 0;

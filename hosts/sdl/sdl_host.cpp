@@ -8,6 +8,7 @@
 
 #include "hosts/sdl/key_mapping.h"
 #include "hosts/sdl/monotonic_clock.h"
+#include "hosts/sdl/x_errors.h"
 #include "platform/emulated/pc.h"
 #include "platform/services.h"
 
@@ -113,6 +114,7 @@ void SdlHost::writeConsole(std::string_view text) { console_.write(text); }
 // The window opens with the mode switch, and the audio device with it. No
 // audio is no reason to refuse the picture.
 bool SdlHost::openDisplay() {
+  takeXErrorsAsFailedCalls();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   screen_ = SdlScreen::open(title_.c_str());
   if (!screen_) {

@@ -1,10 +1,12 @@
 #include "hosts/sdl/sdl_screen.h"
 
 #include <SDL_events.h>  // SDL_DISABLE
+#include <SDL_hints.h>
 #include <SDL_mouse.h>
 
 #include <algorithm>
 #include <span>
+#include <string_view>
 
 #include "hosts/shared/frame_conversion.h"
 #include "platform/emulated/pc.h"
@@ -24,15 +26,40 @@ std::int64_t refreshIntervalOf(SDL_Window* window) {
   return 1'000'000 / (known ? mode.refresh_rate : kAssumedRefreshHz);
 }
 
+// What the renderer SDL will pick needs of the window. SDL takes the first
+// render driver (or the one SDL_RENDER_DRIVER names); an OpenGL one in a
+// window made without SDL_WINDOW_OPENGL makes SDL destroy the window and make
+// it again, which the desktop shows as a window mapped twice.
+Uint32 windowFlagsForRenderer() {
+  const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRenderDriverInfo(i, &info) != 0) continue;
+    const std::string_view name = info.name;
+    if (named != nullptr && *named != '\0' && name != named) continue;
+    return name.starts_with("opengl") ? SDL_WINDOW_OPENGL : 0;
+  }
+  return 0;
+}
+
+void presentBlack(SDL_Renderer* renderer) {
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderPresent(renderer);
+}
+
 }  // namespace
 
+// The window is made once, hidden and already full screen, and mapped only
+// when everything the picture needs is there and a black frame is drawn.
 std::unique_ptr<SdlScreen> SdlScreen::open(const char* title) {
   SDL_DisplayMode desktop{};
   if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return nullptr;
   const WindowSize windowed = windowedSize(desktop.w, desktop.h);
   WindowHandle window(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowed.width,
                                        windowed.height,
-                                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE));
+                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI |
+                                           SDL_WINDOW_RESIZABLE | windowFlagsForRenderer()));
   if (!window) return nullptr;
   RendererHandle renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_TARGETTEXTURE));
   if (!renderer) return nullptr;
@@ -41,6 +68,9 @@ std::unique_ptr<SdlScreen> SdlScreen::open(const char* title) {
   if (!picture) return nullptr;
   SDL_SetTextureScaleMode(picture.get(), SDL_ScaleModeNearest);
   SDL_ShowCursor(SDL_DISABLE);
+  presentBlack(renderer.get());
+  SDL_ShowWindow(window.get());
+  presentBlack(renderer.get());
   return std::unique_ptr<SdlScreen>(new SdlScreen(std::move(window), std::move(renderer), std::move(picture)));
 }
 

@@ -12,15 +12,20 @@ away at the end.
 
 import argparse
 import array
+import fcntl
 import os
-import select
+import pty
+import resource
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from x_desktop import DesktopError, XDesktop, poll  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 720
 # The picture at 4:3 on that screen: 960×720, centred.
@@ -44,8 +49,7 @@ BAD_SIZE = "\nTo be used by VELDRAN Only \u2500 Unacceptable File Size \u2500 Fi
 KEY_WAIT_TIMEOUT = 20.0
 
 
-class Failure(Exception):
-    pass
+Failure = DesktopError
 
 
 def check(condition, message):
@@ -53,91 +57,12 @@ def check(condition, message):
         raise Failure(message)
 
 
-def poll(what, timeout, probe, interval=0.05):
-    """Calls probe until it returns something true; that is the result."""
-    deadline = time.monotonic() + timeout
-    while True:
-        result = probe()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out after {timeout} s waiting for {what}")
-        time.sleep(interval)
+class XServer(XDesktop):
+    """The cases' desktop: the screen size the picture's place is worked out for."""
 
-
-class XServer:
-    """Xvfb on a free display (it picks one itself) with openbox on it."""
-
-    def __enter__(self):
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
-             "-nolisten", "tcp", "-br", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + 15
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
-            chunk = os.read(read_end, 16) if ready else b""
-            if not chunk:
-                os.close(read_end)
-                self.xvfb.kill()
-                raise Failure("Xvfb did not start")
-            number += chunk
-        os.close(read_end)
-        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip())
-        self.env.pop("WAYLAND_DISPLAY", None)
-        self.env["ASAN_OPTIONS"] = "detect_leaks=0"  # the X and audio libraries keep what they keep
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # openbox is up once it answers for the desktop it manages.
-        poll("openbox", 15, lambda: subprocess.run(["xdotool", "get_desktop"], env=self.env,
-                                                   capture_output=True).returncode == 0)
-        return self
-
-    def __exit__(self, *exc):
-        for process in (self.wm, self.xvfb):
-            process.terminate()
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
-
-    def xdotool(self, *args):
-        subprocess.run(["xdotool", *args], env=self.env, check=True, capture_output=True, timeout=30)
-
-    def screen(self):
-        """The root window's pixels, through xwd. A capture can fail while
-        windows come and go under it (an X error); it is taken again."""
-        def capture():
-            result = subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True, timeout=30)
-            return result.stdout if result.returncode == 0 else None
-        return XwdImage(poll("a screen capture with xwd", 10, capture))
-
-
-class XwdImage:
-    def __init__(self, data):
-        header = struct.unpack(">25I", data[:100])
-        (header_size, _version, _format, _depth, self.width, self.height, _xoffset, byte_order,
-         _unit, _bit_order, _pad, bits_per_pixel, self.bytes_per_line, _class,
-         self.red_mask, self.green_mask, self.blue_mask, _bits, _entries, colors) = header[:20]
-        check(bits_per_pixel in (24, 32), f"xwd gave {bits_per_pixel} bits per pixel")
-        self.pixel_bytes = bits_per_pixel // 8
-        self.little_endian = byte_order == 0
-        self.pixels = data[header_size + 12 * colors:]
-
-    @staticmethod
-    def _channel(value, mask):
-        shift = (mask & -mask).bit_length() - 1
-        return (value & mask) >> shift
-
-    def at(self, x, y):
-        at = y * self.bytes_per_line + self.pixel_bytes * x
-        value = int.from_bytes(self.pixels[at:at + self.pixel_bytes], "little" if self.little_endian else "big")
-        return (self._channel(value, self.red_mask), self._channel(value, self.green_mask),
-                self._channel(value, self.blue_mask))
+    def __init__(self):
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")  # the X and audio libraries keep what they keep
+        super().__init__(SCREEN_W, SCREEN_H, env)
 
 
 def quadrant_points():
@@ -322,15 +247,212 @@ def case_fullscreen_toggle(args, folder):
             expect_exit(show, 0)
 
 
-def case_no_display(args, folder):
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    env["XDG_RUNTIME_DIR"] = folder  # no Wayland socket in it
+def no_display_env():
+    """No X, no Wayland, and no runtime folder (which the Wayland library complains of)."""
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR")}
     env["ASAN_OPTIONS"] = "detect_leaks=0"
+    return env
+
+
+def case_no_display(args, folder):
+    """No display: the VGA refusal and nothing else on the console, exit code 2."""
     path = make_show(args, folder, "novga.exe")
-    result = subprocess.run([path], env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+    result = subprocess.run([path], env=no_display_env(), stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
     err = result.stderr.decode("utf-8", errors="replace")
     check(result.returncode == 2, f"exit code {result.returncode}; stderr: {err!r}")
-    check(err.endswith(NO_VGA), f"stderr: {err!r}")
+    check(err == NO_VGA, f"stderr: {err!r}")
+
+
+def case_quiet_console(args, folder):
+    """With the default sound driver (no sound card here) the libraries say nothing on the console."""
+    with XServer() as x:
+        env = {k: v for k, v in x.env.items() if k != "SDL_AUDIODRIVER"}
+        with Show(x, make_show(args, folder, "quiet.exe"), env=env) as show:
+            show.wait_shown(at_once=True)
+            show.focus()
+            x.xdotool("key", "a")
+            got, err = show.finish()
+            check(got == 0 and err == "", f"exit code {got}; stderr: {err!r}")
+
+
+# Keys whose characters code page 437 lacks, dead keys, and keys xdotool puts
+# on a spare key code: each one press, and each must end the key wait.
+LAYOUT_KEYS = {
+    "us": ["EuroSign"],
+    "ru": ["Cyrillic_a", "Cyrillic_ef"],
+    "cz": ["ecaron", "scaron"],
+    "de": ["dead_circumflex", "dead_acute"],
+}
+
+
+def case_layouts(args, folder):
+    """Every key a person presses ends the wait, whatever the layout makes of it."""
+    path = make_show(args, folder, "layouts.exe")
+    for layout, keys in LAYOUT_KEYS.items():
+        with XServer() as x:
+            x.keyboard_layout(layout)
+            for key in keys:
+                with Show(x, path) as show:
+                    show.wait_shown(at_once=True)
+                    show.focus()
+                    x.xdotool("key", key)
+                    got, err = show.finish(timeout=5)
+                    check(got == 0, f"{layout} {key}: exit code {got}; stderr: {err!r}")
+
+
+def case_dead_key_then_letter(args, folder):
+    """German: a dead key and a letter typed ahead are two presses; the wait takes both."""
+    with XServer() as x:
+        x.keyboard_layout("de")
+        with Show(x, make_show(args, folder, "dead.exe", fade_in=1, step_delay=15)) as show:
+            show.focus()
+            x.xdotool("key", "dead_acute", "e")
+            expect_exit(show, 0)
+
+
+def case_broken_pipe(args, folder):
+    """Standard error a pipe whose reader has gone: "^C" fails to go out, and
+    the exit code stays 255; the terminal gets its control-character echo back."""
+    with XServer() as x:
+        path = make_show(args, folder, "pipe.exe")
+        master, slave = pty.openpty()
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+
+        def own_terminal():
+            os.setsid()
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+        try:
+            process = subprocess.Popen([path], env=x.env, stdin=slave, stdout=subprocess.DEVNULL, stderr=write_end,
+                                       preexec_fn=own_terminal)
+            os.close(write_end)
+            try:
+                poll("the picture", KEY_WAIT_TIMEOUT, lambda: picture_state(x.screen()) == "shown")
+                check(not termios.tcgetattr(slave)[3] & termios.ECHOCTL, "the show left the terminal's echo as it was")
+                process.send_signal(signal.SIGINT)
+                code = process.wait(10)
+            finally:
+                if process.poll() is None:
+                    process.kill()
+                    process.wait()
+            check(code == 255, f"exit code {code}")
+            check(termios.tcgetattr(slave)[3] & termios.ECHOCTL, "the terminal's control-character echo is still off")
+        finally:
+            os.close(master)
+            os.close(slave)
+
+
+def case_break_during_message(args, folder):
+    """Ctrl-Break while the refusal's message is being written ends the run
+    there: "^C" and exit code 255. The message waits on a full pipe."""
+    path = make_show(args, folder, "message.exe")
+    read_end, write_end = os.pipe()
+    fcntl.fcntl(write_end, fcntl.F_SETFL, os.O_NONBLOCK)
+    filler = 0
+    try:
+        while True:
+            filler += os.write(write_end, b"x" * 4096)
+    except BlockingIOError:
+        pass
+    fcntl.fcntl(write_end, fcntl.F_SETFL, 0)
+    process = subprocess.Popen([path], env=no_display_env(), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=write_end)
+    os.close(write_end)
+    try:
+        time.sleep(1.0)  # the show is blocked in its write
+        check(process.poll() is None, f"the show ended with {process.returncode} on a full pipe")
+        process.send_signal(signal.SIGINT)
+        time.sleep(0.2)
+        out = b""
+        while True:
+            chunk = os.read(read_end, 65536)
+            if not chunk:
+                break
+            out += chunk
+        code = process.wait(10)
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+        os.close(read_end)
+    err = out[filler:].decode("utf-8", errors="replace")
+    check(code == 255, f"exit code {code}; stderr: {err!r}")
+    # The break is taken at the end of the first write, the empty line.
+    check(err == "\n^C\n", f"stderr: {err!r}")
+
+
+def case_closed_streams(args, folder):
+    """Started with standard output and error closed, the show takes keys and SIGTERM."""
+    path = make_show(args, folder, "closed.exe")
+
+    def close_streams():
+        os.close(1)
+        os.close(2)
+
+    with XServer() as x:
+        for ending in ("key", "SIGTERM"):
+            process = subprocess.Popen([path], env=x.env, stdin=subprocess.DEVNULL, preexec_fn=close_streams)
+            try:
+                poll("the picture", KEY_WAIT_TIMEOUT, lambda: picture_state(x.screen()) == "shown")
+                if ending == "key":
+                    x.xdotool("search", "--sync", "--onlyvisible", "--name", "^closed\\.exe$", "windowactivate", "--sync")
+                    x.xdotool("key", "a")
+                else:
+                    process.send_signal(signal.SIGTERM)
+                code = process.wait(10)
+            finally:
+                if process.poll() is None:
+                    process.kill()
+                    process.wait()
+            check(code == (0 if ending == "key" else 255), f"{ending}: exit code {code}")
+
+
+def case_one_map(args, folder):
+    """The window is mapped once, already full screen: no window comes and goes before the picture."""
+    with XServer() as x:
+        events = subprocess.Popen(["xev", "-root", "-event", "substructure"], env=x.env, stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, text=True)
+        try:
+            time.sleep(0.5)  # xev has selected its events
+            with Show(x, make_show(args, folder, "map.exe")) as show:
+                show.wait_shown(at_once=True)
+                show.focus()
+                x.xdotool("key", "a")
+                expect_exit(show, 0)
+        finally:
+            events.terminate()
+            log = events.communicate(timeout=10)[0]
+    maps = sum(1 for line in log.splitlines() if line.startswith("MapNotify event"))
+    check(maps == 1, f"{maps} windows mapped")
+
+
+def case_display_failure(args, folder):
+    """Under an address-space limit the display either opens (the picture shows)
+    or is refused as no VGA: exit code 2 with its message, never a bad size's 1."""
+    path = make_show(args, folder, "limit.exe")
+
+    def limit():
+        resource.setrlimit(resource.RLIMIT_AS, (150 << 20, 150 << 20))
+
+    with XServer() as x:
+        with open(path + ".stderr", "wb") as err:
+            process = subprocess.Popen([path], env=x.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                       stderr=err, preexec_fn=limit)
+        try:
+            poll("the picture or the show's end", KEY_WAIT_TIMEOUT,
+                 lambda: process.poll() is not None or picture_state(x.screen()) == "shown")
+            if process.poll() is None:
+                x.xdotool("search", "--sync", "--onlyvisible", "--name", "^limit\\.exe$", "windowactivate", "--sync")
+                x.xdotool("key", "a")
+            code = process.wait(10)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        with open(path + ".stderr", encoding="utf-8", errors="replace") as err:
+            text = err.read()
+        check(code == 0 or (code == 2 and text == NO_VGA), f"exit code {code}; stderr: {text!r}")
 
 
 def case_bare(args, folder):
@@ -427,6 +549,9 @@ CASES = {name[len("case_"):].replace("_", "-"): fn for name, fn in globals().ite
 
 
 def main():
+    if sys.argv[1:] == ["--list"]:  # the build's list of cases
+        print(";".join(sorted(CASES)))
+        return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("--selfshow", required=True)
     parser.add_argument("--make-show-file", required=True)

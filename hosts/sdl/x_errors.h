@@ -1,0 +1,14 @@
+#pragma once
+
+namespace selfshow {
+
+// Xlib's own handler for an X error (a request the server refused) ends the
+// program with exit code 1, the bad-size refusal's code: a GL driver short of
+// memory makes such an error while the window opens. Handled here, doing
+// nothing, an X error is a call that failed: SDL reports it, and a display
+// that cannot be opened is refused as having no VGA. Call it before SDL's
+// video starts, which keeps the handler found here as the one it passes
+// errors on to. Without libX11 (a desktop without X) it does nothing.
+void takeXErrorsAsFailedCalls();
+
+}  // namespace selfshow
