@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 scripts/install-deps.sh
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELFSHOW_WERROR=ON
+cmake --preset default -B "$build"
 cmake --build "$build" --target veldran selfshow
 
 mkdir -p out

@@ -9,6 +9,6 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 build=${BUILD_DIR:-build}
 # shellcheck disable=SC2086
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELFSHOW_WERROR=ON ${CMAKE_ARGS:-}
+cmake --preset default -B "$build" ${CMAKE_ARGS:-}
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
