@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "hosts/shared/screen_geometry.h"
 #include "hosts/sdl/sdl_handles.h"
+#include "hosts/shared/screen_geometry.h"
 
 namespace selfshow {
 
