@@ -3,17 +3,20 @@
 
     bench/whole_runs.py BUILD_DIR
 
-BUILD_DIR is a release build holding selfshow, bench_picture and sdl_floor
+BUILD_DIR is a release build holding selfshow, make_show_file, sdl_floor and sdl_peer
 (bench/run makes one). Prints a table; bench/run takes the rows from measure().
 
 - A fade of 64 passes at stepDelay 1, 10 and 100 ms against 64 x stepDelay:
   the fade-out, timed from the key (sent with xdotool once the picture is on
   screen) to the exit. The same time for the same picture without the fade
   (the key's way in, the switch back, the exit) is taken off.
-- Start-up, from exec to the first presented frame, beside sdl_floor (opens a
-  window, presents one frame).
+- CPU of all threads per presented frame during a fade-in, beside sdl_peer
+  (streams a 320x200 texture and presents it in one filtered pass, 60 times
+  a second).
+- Start-up, from exec to the first presented frame, beside sdl_peer and
+  sdl_floor (opens a window, presents one frame).
+- Peak memory (ru_maxrss) beside the same two.
 - CPU used by all threads during a 3-second key wait.
-- Peak memory (ru_maxrss) beside sdl_floor.
 - The stripped release size of selfshow against the 64,780 bytes under which
   the bare program is refused.
 """
@@ -47,21 +50,30 @@ class Run:
         self.status = None
         self.rusage = None
 
-    def first_frame(self, timeout=20.0):
-        """Seconds on CLOCK_MONOTONIC at which the first frame was presented."""
+    def frames(self):
+        """The moments (seconds on CLOCK_MONOTONIC) of the frames logged so far."""
+        if not self.log.exists():
+            return []
+        lines = self.log.read_text().split("\n")[:-1]  # whole lines only
+        return [int(line) / 1e6 for line in lines if line.strip().isdigit()]
+
+    def nth_frame(self, n, timeout=20.0):
+        """Seconds on CLOCK_MONOTONIC at which frame n (1 the first) was presented."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            if self.log.exists():
-                for line in self.log.read_text().split("\n")[:-1]:  # whole lines only
-                    if line.strip().isdigit():
-                        return int(line) / 1e6
+            frames = self.frames()
+            if len(frames) >= n:
+                return frames[n - 1]
             if self.status is None:
                 pid, status = os.waitpid(self.pid, os.WNOHANG)
                 if pid:
                     self.status = status
-                    raise RuntimeError(f"the program ended before presenting a frame (status {status})")
+                    raise RuntimeError(f"the program ended before presenting frame {n} (status {status})")
             time.sleep(0.0005)
-        raise RuntimeError("no frame presented in time")
+        raise RuntimeError(f"frame {n} not presented in time")
+
+    def first_frame(self, timeout=20.0):
+        return self.nth_frame(1, timeout)
 
     def cpu_seconds(self):
         """CPU time of all the process's threads so far, from the scheduler's own accounts (ns)."""
@@ -111,15 +123,17 @@ class WholeRuns:
         self.work = pathlib.Path(work)
         self.selfshow = find_program(build, "hosts/sdl/selfshow")
         self.floor = find_program(build, "bench/sdl_floor")
-        self.writer = find_program(build, "bench/bench_picture")
+        self.peer = find_program(build, "bench/sdl_peer")
+        self.writer = find_program(build, "hosts/sdl/make_show_file")
         self.log = self.work / "present.log"
 
-    def picture(self, fade_out, step_delay):
-        """A picture shown at once, with or without a fade-out."""
-        path = self.work / f"picture-{fade_out}-{step_delay}"
+    def picture(self, fade_out, step_delay, fade_in=0):
+        """A picture shown at once (or faded in), with or without a fade-out."""
+        path = self.work / f"picture-{fade_in}-{fade_out}-{step_delay}"
         if not path.exists():
-            subprocess.run([str(self.writer), str(self.selfshow), str(path), "0", str(fade_out), str(step_delay)],
-                           check=True)
+            subprocess.run([str(self.writer), str(self.selfshow), str(path), str(fade_in), str(fade_out), "0", "0",
+                            str(step_delay)], check=True)
+            path.chmod(0o755)
         return path
 
     def run(self, program):
@@ -151,13 +165,33 @@ class WholeRuns:
         run.end(stop)
         return shown_ms, run.peak_rss_kib
 
-    def start_up_beside_floor(self, repeats):
-        """Median start-up (ms) and highest peak memory (KiB) of selfshow and of sdl_floor."""
-        show, floor = [], []
+    def start_up_beside(self, repeats):
+        """Median start-up (ms) and highest peak memory (KiB) of selfshow, sdl_peer and sdl_floor."""
+        show, peer, floor = [], [], []
         for _ in range(repeats):  # in turn, as the fades
             show.append(self.start_up(self.picture(0, 0), signal.SIGTERM))
+            peer.append(self.start_up(self.peer, signal.SIGTERM))
             floor.append(self.start_up(self.floor, None))
-        return [(statistics.median(t for t, _ in runs), max(p for _, p in runs)) for runs in (show, floor)]
+        return [(statistics.median(t for t, _ in runs), max(p for _, p in runs)) for runs in (show, peer, floor)]
+
+    def cpu_per_frame_ms(self, program, frames=30):
+        """CPU of all threads per presented frame, over `frames` frames after the second."""
+        run = self.run(program)
+        run.nth_frame(2)
+        before = run.cpu_seconds()
+        run.nth_frame(2 + frames)
+        used = run.cpu_seconds() - before
+        run.end(signal.SIGTERM)
+        return used * 1000 / frames
+
+    def frame_cpu_beside_peer(self, repeats):
+        """Median CPU per frame (ms) of selfshow during a fade-in (a new palette
+        every 10 ms, presented once a refresh) and of sdl_peer."""
+        show, peer = [], []
+        for _ in range(repeats):
+            show.append(self.cpu_per_frame_ms(self.picture(0, 10, fade_in=1)))
+            peer.append(self.cpu_per_frame_ms(self.peer))
+        return statistics.median(show), statistics.median(peer)
 
     def key_wait_cpu_ms(self, seconds=3.0):
         run = self.run(self.picture(0, 0))
@@ -185,13 +219,18 @@ def measure(build):
             nominal = FADE_PASSES * step_delay
             rows.append((f"fade of 64 passes, stepDelay {step_delay} ms", f"{fade:.1f} ms", f"{nominal} ms",
                          f"{fade / nominal:.3f}"))
-        (show_ms, show_kib), (floor_ms, floor_kib) = runs.start_up_beside_floor(11)
-        rows.append(("start-up, exec to first presented frame", f"{show_ms:.1f} ms",
-                     f"sdl_floor {floor_ms:.1f} ms", f"{show_ms / floor_ms:.2f}"))
+        show_frame, peer_frame = runs.frame_cpu_beside_peer(5)
+        rows.append(("CPU per presented frame during a fade (goal: at most 1.2x the peer)", f"{show_frame:.2f} ms",
+                     f"sdl_peer {peer_frame:.2f} ms", f"{show_frame / peer_frame:.2f}"))
+        (show_ms, show_kib), (peer_ms, peer_kib), (floor_ms, floor_kib) = runs.start_up_beside(11)
+        rows.append(("start-up, exec to first presented frame (goal: at most 1.05x the peer)", f"{show_ms:.1f} ms",
+                     f"sdl_peer {peer_ms:.1f} ms, sdl_floor {floor_ms:.1f} ms", f"{show_ms / peer_ms:.2f}"))
+        rows.append(("peak memory, ru_maxrss (goal: at most 1.02x the peer)", f"{show_kib / 1024:.1f} MiB",
+                     f"sdl_peer {peer_kib / 1024:.1f} MiB, sdl_floor {floor_kib / 1024:.1f} MiB",
+                     f"{show_kib / peer_kib:.2f}"))
         cpu = runs.key_wait_cpu_ms()
-        rows.append(("CPU during a 3 s key wait", f"{cpu:.1f} ms", "3000 ms", f"{cpu / 3000:.4f}"))
-        rows.append(("peak memory (ru_maxrss)", f"{show_kib / 1024:.1f} MiB", f"sdl_floor {floor_kib / 1024:.1f} MiB",
-                     f"{show_kib / floor_kib:.2f}"))
+        rows.append(("CPU during a 3 s key wait (goal: under 0.1% of a core)", f"{cpu:.1f} ms", "3000 ms",
+                     f"{cpu / 3000:.4f}"))
         size = runs.stripped_size()
         rows.append(("selfshow, stripped release", f"{size:,} bytes", f"limit {BLOCK_SIZE:,} bytes",
                      f"{size / BLOCK_SIZE:.3f}"))

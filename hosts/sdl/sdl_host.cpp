@@ -42,17 +42,14 @@ SdlHost::SdlSession::SdlSession() {
 
 SdlHost::SdlSession::~SdlSession() { SDL_Quit(); }
 
-SdlHost::SdlHost(PresentLog& log) : log_(log), title_(ownFileName()) {}
+SdlHost::SdlHost(PresentLog& log) : log_(log), title_(ownFileName()), speaker_(nowUs()) {}
 
 SdlHost::~SdlHost() {
   closeSpeaker();
   closeDisplay();
 }
 
-void SdlHost::closeSpeaker() {
-  if (speaker_ && speaker_->sounding()) speaker_->changed(SpeakerOutput{}, nowUs());
-  speaker_.reset();
-}
+void SdlHost::closeSpeaker() { speaker_.finish(nowUs()); }
 
 std::int64_t SdlHost::nowUs() { return monotonicNowUs(); }
 
@@ -76,8 +73,12 @@ void SdlHost::waitForInput(Pc& pc) {
     if (framePending()) {
       waitUntil(pc, pacing_.nextPresentUs());
     } else if (screen_) {
+      // Blocks until an event comes; while the speaker's last tone is still
+      // playing out, only for a moment, to close the device after it.
+      constexpr int kSettleCheckMs = 10;
+      const bool settled = speaker_.settle();
       SDL_Event event;
-      if (SDL_WaitEvent(&event) != 0) handle(pc, event);
+      if ((settled ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, kSettleCheckMs)) != 0) handle(pc, event);
     } else {
       sleepUntilUs(nowUs() + kSignalCheckUs);
     }
@@ -105,14 +106,11 @@ void SdlHost::dacLoaded(const Pc&, int, int) { dirty_ = true; }
 
 void SdlHost::frameBufferWritten(const Pc&) { dirty_ = true; }
 
-void SdlHost::speakerChanged(SpeakerOutput output, std::int64_t atUs) {
-  if (speaker_) speaker_->changed(output, atUs);
-}
+void SdlHost::speakerChanged(SpeakerOutput output, std::int64_t atUs) { speaker_.changed(output, atUs); }
 
 void SdlHost::writeConsole(std::string_view text) { console_.write(text); }
 
-// The window opens with the mode switch, and the audio device with it. No
-// audio is no reason to refuse the picture.
+// The window opens with the mode switch.
 bool SdlHost::openDisplay() {
   takeXErrorsAsFailedCalls();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
@@ -123,7 +121,6 @@ bool SdlHost::openDisplay() {
   }
   dirty_ = true;
   pacing_.presentAtOnce();
-  if (!speaker_ && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) speaker_ = std::make_unique<SdlSpeaker>(nowUs());
   return true;
 }
 

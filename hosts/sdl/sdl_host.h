@@ -56,7 +56,7 @@ class SdlHost final : public Host {
 
   bool openDisplay();
   void closeDisplay();
-  void closeSpeaker();  // lets the sound play out first
+  void closeSpeaker();  // lets the sound play out
   void takeInput(Pc& pc);
   void handle(Pc& pc, const SDL_Event& event);
   void keyDown(Pc& pc, const SDL_KeyboardEvent& key);
@@ -73,7 +73,7 @@ class SdlHost final : public Host {
   PresentLog& log_;
   std::string title_;
   std::unique_ptr<SdlScreen> screen_;
-  std::unique_ptr<SdlSpeaker> speaker_;
+  SdlSpeaker speaker_;
 
   bool dirty_ = false;  // the screen changed since it was last presented
   Pacing pacing_;

@@ -1,6 +1,6 @@
 #include "hosts/sdl/sdl_speaker.h"
 
-#include <SDL_timer.h>
+#include <SDL.h>
 
 #include <span>
 
@@ -21,7 +21,23 @@ constexpr std::int64_t kLongestDrainUs = 500'000;
 
 }  // namespace
 
-SdlSpeaker::SdlSpeaker(std::int64_t nowUs) : sound_(kSampleRate, nowUs - kLatencyUs) {
+SdlSpeaker::SdlSpeaker(std::int64_t nowUs) : sound_(kSampleRate, nowUs - kLatencyUs) {}
+
+SdlSpeaker::~SdlSpeaker() {
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+}
+
+void SdlSpeaker::finish(std::int64_t nowUs) {
+  if (sounding_) changed(SpeakerOutput{}, nowUs);
+  if (device_ == 0) return;
+  const Uint64 giveUpMs = SDL_GetTicks64() + kLongestDrainUs / 1000;
+  while (!playedOut() && SDL_GetTicks64() < giveUpMs) SDL_Delay(1);
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+}
+
+bool SdlSpeaker::open() {
+  if (unavailable_) return false;
   SDL_AudioSpec wanted{};
   wanted.freq = kSampleRate;
   wanted.format = AUDIO_F32SYS;
@@ -30,26 +46,42 @@ SdlSpeaker::SdlSpeaker(std::int64_t nowUs) : sound_(kSampleRate, nowUs - kLatenc
   wanted.callback = &SdlSpeaker::fill;
   wanted.userdata = this;
   // No changes allowed: SDL converts to whatever the device takes.
+  if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    unavailable_ = true;
+    return false;
+  }
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-  if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+  unavailable_ = device_ == 0;  // no sound here: the show goes on silent
+  return device_ != 0;
 }
 
-SdlSpeaker::~SdlSpeaker() {
-  if (device_ == 0) return;
-  if (lastChangeUs_) {
-    // Until the device has taken the samples a latency past the ramp's end,
-    // which it asks for only once the ramp itself has been played.
-    const std::int64_t untilUs = *lastChangeUs_ + kDrainAfterLastChangeUs + kLatencyUs;
-    const Uint64 giveUpMs = SDL_GetTicks64() + kLongestDrainUs / 1000;
-    while (renderedUntilUs_.load() < untilUs && SDL_GetTicks64() < giveUpMs) SDL_Delay(1);
-  }
+// Once the device has taken the samples a latency past the last ramp's end,
+// which it asks for only once the ramp itself has been played.
+bool SdlSpeaker::playedOut() const {
+  return !sounding_ && renderedUntilUs_.load() >= lastChangeUs_ + kDrainAfterLastChangeUs + kLatencyUs;
+}
+
+bool SdlSpeaker::settle() {
+  if (device_ == 0 || sounding_) return true;
+  if (!playedOut()) return false;
   SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  return true;
 }
 
 void SdlSpeaker::changed(SpeakerOutput output, std::int64_t atUs) {
   sounding_ = output.sounding;
   lastChangeUs_ = atUs;
-  if (device_ == 0) return;
+  if (device_ == 0) {
+    if (!output.sounding || !open()) return;
+    // The stream stood still while there was no device: it goes on a
+    // latency behind the show's clock, so that the change lands on its sample.
+    sound_.skipTo(atUs - kLatencyUs);
+    renderedUntilUs_.store(sound_.nextSampleUs());
+    (void)sound_.push(output, atUs);
+    SDL_PauseAudioDevice(device_, 0);
+    return;
+  }
   SDL_LockAudioDevice(device_);
   (void)sound_.push(output, atUs);  // 1024 changes ahead of the stream: none is lost in a show
   SDL_UnlockAudioDevice(device_);

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <optional>
 
 #include "hosts/sound/speaker_sound.h"
 #include "platform/emulated/speaker.h"
@@ -13,34 +12,48 @@ namespace selfshow {
 
 // The PC speaker on the desktop's audio device. The device's callback renders
 // on its own thread; the show's changes reach it under SDL's audio lock, held
-// for one push. Without a device that opens, the speaker stays silent and the
-// show goes on.
+// for one push.
 //
 // The stream plays the show's clock a fixed latency late: sample n sounds what
 // the speaker did at originUs + n / rate, and originUs lies that latency
 // before the device started. As long as the device asks for samples no
 // further ahead than the latency, every change is in before its sample is
 // rendered, and lands on it.
+//
+// The device is open only while there is sound to play: a tone opens it, and
+// once the speaker is silent and the tone's end has played, it is closed, so
+// that no audio thread wakes a hundred times a second to play silence during
+// the key wait (and a show without tones never starts the sound system).
+// Without a device that opens, the speaker stays silent and the show goes on.
 class SdlSpeaker {
  public:
-  explicit SdlSpeaker(std::int64_t nowUs);  // SDL's audio must be initialised
+  explicit SdlSpeaker(std::int64_t nowUs);
   SdlSpeaker(const SdlSpeaker&) = delete;
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;
-  // Lets the stream play past the last change's ramp, so that a tone ends as
-  // softly as it would have, then closes the device.
-  ~SdlSpeaker();
+  ~SdlSpeaker();  // closes the device at once: finish first for a soft end
+
+  // Silences the speaker and lets the stream play past the last change's
+  // ramp, so that a tone ends as softly as it would have, then closes the
+  // device.
+  void finish(std::int64_t nowUs);
 
   void changed(SpeakerOutput output, std::int64_t atUs);
   [[nodiscard]] bool sounding() const { return sounding_; }
+  // Closes the device once the speaker is silent and the tone's end has
+  // played; false while that is still to come (ask again soon).
+  bool settle();
 
  private:
   static void SDLCALL fill(void* self, Uint8* stream, int bytes);
+  bool open();
+  [[nodiscard]] bool playedOut() const;
 
   SDL_AudioDeviceID device_ = 0;
   SpeakerSound sound_;
   std::atomic<std::int64_t> renderedUntilUs_{0};
-  std::optional<std::int64_t> lastChangeUs_;
+  std::int64_t lastChangeUs_ = 0;
   bool sounding_ = false;
+  bool unavailable_ = false;  // no device opened when asked: not asked again
 };
 
 }  // namespace selfshow

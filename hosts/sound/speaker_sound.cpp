@@ -58,6 +58,11 @@ void SpeakerSound::render(std::span<float> samples) {
   }
 }
 
+void SpeakerSound::skipTo(std::int64_t atUs) {
+  nextSample_ = std::max(nextSample_, sampleIndexAt(atUs));
+  applyDueChanges();
+}
+
 int SpeakerSound::sampleRate() const { return sampleRate_; }
 
 std::int64_t SpeakerSound::nextSampleUs() const { return originUs_ + nextSample_ * kUsPerSecond / sampleRate_; }

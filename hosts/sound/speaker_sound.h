@@ -33,6 +33,9 @@ class SpeakerSound {
 
   // Renders the next samples of the stream, in -kVolume to kVolume.
   void render(std::span<float> samples);
+  // Moves the stream on to `atUs` without rendering, as over a stretch of
+  // silence (never back). Changes due by then take effect.
+  void skipTo(std::int64_t atUs);
 
   [[nodiscard]] int sampleRate() const;
   // The stream time of the next sample render() will produce.

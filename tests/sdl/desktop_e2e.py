@@ -505,38 +505,46 @@ def read_recording(path):
     return samples
 
 
-def recording_ends_silent(path):
-    """True once there was sound and the last 100 ms are silent."""
-    if not os.path.exists(path):
-        return False
-    samples = read_recording(path)
-    tail = SAMPLE_RATE // 10
-    return (len(samples) > tail and any(abs(v) > 1e-4 for v in samples[:-tail])
-            and all(abs(v) <= 1e-4 for v in samples[-tail:]))
+def recording_done(path):
+    """A probe: true once the recording holds sound, ends in silence and has
+    stopped growing (the device closes once a tone has played out)."""
+    last = {"size": -1}
+
+    def probe():
+        size = os.path.getsize(path) if os.path.exists(path) else 0
+        grown, last["size"] = size != last["size"], size
+        if grown or size == 0:
+            return False
+        samples = read_recording(path)
+        tail = SAMPLE_RATE // 50
+        return (len(samples) > tail and any(abs(v) > 1e-4 for v in samples[:-tail])
+                and all(abs(v) <= 1e-4 for v in samples[-tail:]))
+    return probe
 
 
 def case_sweep(args, folder):
-    """The rising sweep from 250 Hz and the falling one down to 251 Hz, recorded by SDL's disk driver."""
+    """The rising sweep from 250 Hz and the falling one down to 251 Hz, recorded
+    by SDL's disk driver: one recording a tone, as the device is opened for it."""
     recording = os.path.join(folder, "sound.raw")
     step_delay = 30
     with XServer() as x:
         with Show(x, make_show(args, folder, "sweep.exe", 1, 1, 1, 1, step_delay),
                   extra_env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": recording}) as show:
             show.wait_shown(at_once=False)
-            # The key goes in once the fade-in's tone has stopped, so that the
-            # two sweeps stand apart in the recording.
-            poll("the end of the rising sweep", KEY_WAIT_TIMEOUT, lambda: recording_ends_silent(recording))
+            poll("the end of the rising sweep", KEY_WAIT_TIMEOUT, recording_done(recording), interval=0.2)
+            rising = read_recording(recording)
             show.focus()
             x.xdotool("key", "a")
             expect_exit(show, 0)
-    samples = read_recording(recording)
-    found = bursts(samples, SAMPLE_RATE // 50)
-    check(len(found) == 2, f"{len(found)} stretches of sound, expected the two sweeps")
+    falling = read_recording(recording)
     ms = SAMPLE_RATE // 1000
     # In the first and the last pass of each sweep, past the 2 ms ramps.
     expected = [(1193181 / (1193181 // 250), 1193181 / (1193181 // 313)),
                 (1193181 / (1193181 // 314), 1193181 / (1193181 // 251))]
-    for (first, last), (first_hz, last_hz), name in zip(found, expected, ("rising", "falling")):
+    for samples, (first_hz, last_hz), name in zip((rising, falling), expected, ("rising", "falling")):
+        found = bursts(samples, SAMPLE_RATE // 50)
+        check(len(found) == 1, f"{len(found)} stretches of sound in the {name} sweep's recording")
+        first, last = found[0]
         got_first = pitch(samples, first + 3 * ms, first + (step_delay - 2) * ms)
         got_last = pitch(samples, last - (step_delay - 2) * ms, last - 3 * ms)
         check(abs(got_first - first_hz) < 0.5, f"{name} sweep starts at {got_first:.2f} Hz, not {first_hz:.2f}")

@@ -173,6 +173,20 @@ TEST(SpeakerSound, ALateChangeTakesEffectAtTheNextSample) {
   EXPECT_NE(s[1], 0.0f);
 }
 
+TEST(SpeakerSound, SkipsAheadOverSilenceAndNeverBack) {
+  SpeakerSound sound(kRate, kOriginUs);
+  render(sound, 480);
+  sound.skipTo(atSample(48000));  // a second with no device
+  EXPECT_EQ(sound.nextSampleUs(), atSample(48000));
+  sound.skipTo(atSample(100));
+  EXPECT_EQ(sound.nextSampleUs(), atSample(48000));
+  // A tone stamped after the skip lands on its own sample.
+  ASSERT_TRUE(sound.push(tone(1193), atSample(48480)));
+  const auto s = render(sound, 960);
+  EXPECT_EQ(s[479], 0.0f);
+  EXPECT_NE(s[481], 0.0f);
+}
+
 TEST(SpeakerSound, RefusesAChangeWhenItsQueueIsFull) {
   SpeakerSound sound(kRate, kOriginUs);
   for (int i = 0; i < SpeakerSound::kPendingChanges; ++i) ASSERT_TRUE(sound.push(tone(1193), kOriginUs + 1000 + i));

@@ -1,9 +1,10 @@
-// Writes a self-showing file for the end-to-end tests: a program file with a
-// picture block appended.
+// Writes a self-showing file for the end-to-end tests and the whole-run
+// measurements: a program file with a picture block appended.
 //   make_show_file PROGRAM OUT FADE_IN FADE_OUT TONE_IN TONE_OUT STEP_DELAY
 // The picture is split into four quadrants of colours 1 to 4:
 //   1 (63, 32, 1) top left     2 (0, 63, 0) top right
 //   3 (10, 20, 40) bottom left 4 (63, 63, 63) bottom right
+// The palette reaches level 63, so a fade makes exactly 64 passes.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
