@@ -61,21 +61,23 @@ std::unique_ptr<SdlScreen> SdlScreen::open(const char* title) {
                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI |
                                            SDL_WINDOW_RESIZABLE | windowFlagsForRenderer()));
   if (!window) return nullptr;
-  RendererHandle renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_TARGETTEXTURE));
+  RendererHandle renderer(SDL_CreateRenderer(window.get(), -1, 0));
   if (!renderer) return nullptr;
-  TextureHandle picture(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                          kPictureWidth, kPictureHeight));
-  if (!picture) return nullptr;
-  SDL_SetTextureScaleMode(picture.get(), SDL_ScaleModeNearest);
   SDL_ShowCursor(SDL_DISABLE);
   presentBlack(renderer.get());
   SDL_ShowWindow(window.get());
   presentBlack(renderer.get());
-  return std::unique_ptr<SdlScreen>(new SdlScreen(std::move(window), std::move(renderer), std::move(picture)));
+  std::unique_ptr<SdlScreen> screen(new SdlScreen(std::move(window), std::move(renderer)));
+  int width = 0;
+  int height = 0;
+  if (SDL_GetRendererOutputSize(screen->renderer_.get(), &width, &height) != 0 || !screen->fitTo(width, height)) {
+    return nullptr;
+  }
+  return screen;
 }
 
-SdlScreen::SdlScreen(WindowHandle window, RendererHandle renderer, TextureHandle picture)
-    : window_(std::move(window)), renderer_(std::move(renderer)), picture_(std::move(picture)) {
+SdlScreen::SdlScreen(WindowHandle window, RendererHandle renderer)
+    : window_(std::move(window)), renderer_(std::move(renderer)) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
     maxTextureSide_ = std::min(info.max_texture_width, info.max_texture_height);
@@ -89,43 +91,59 @@ void SdlScreen::toggleFullscreen() {
   refreshIntervalUs_ = refreshIntervalOf(window_.get());
 }
 
-// The enlargement is made again only when the output's size changes.
-void SdlScreen::fitTo(int outputWidth, int outputHeight) {
-  if (upscaled_ && outputWidth == outputWidth_ && outputHeight == outputHeight_) return;
+// The enlargement is made again only when the output's size changes. A
+// renderer that cannot hold it gets the picture unenlarged, filtered only.
+bool SdlScreen::fitTo(int outputWidth, int outputHeight) {
+  if (picture_ && outputWidth == outputWidth_ && outputHeight == outputHeight_) return true;
   outputWidth_ = outputWidth;
   outputHeight_ = outputHeight;
   geometry_ = fitPicture(outputWidth, outputHeight, maxTextureSide_);
-  upscaled_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                    kPictureWidth * geometry_.upscaleX, kPictureHeight * geometry_.upscaleY));
-  if (upscaled_) SDL_SetTextureScaleMode(upscaled_.get(), SDL_ScaleModeLinear);
+  const auto make = [this] {
+    picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     kPictureWidth * geometry_.upscaleX, kPictureHeight * geometry_.upscaleY));
+  };
+  make();
+  if (!picture_) {
+    geometry_.upscaleX = geometry_.upscaleY = 1;
+    make();
+  }
+  if (!picture_) return false;
+  SDL_SetTextureScaleMode(picture_.get(), SDL_ScaleModeLinear);
+  scale_ = WholeScale{static_cast<std::size_t>(geometry_.upscaleX), static_cast<std::size_t>(geometry_.upscaleY)};
+  band_.assign(kScreenWidth * scale_.x * kBandRows * scale_.y, 0);
+  return true;
 }
 
+// The frame goes through the DAC and is enlarged here, a band of rows at a
+// time into the texture; the renderer then filters it down to the 4:3
+// rectangle in its one pass, the borders drawn black around it.
 void SdlScreen::present(const Pc& pc) {
   int width = 0;
   int height = 0;
   if (SDL_GetRendererOutputSize(renderer_.get(), &width, &height) != 0 || width <= 0 || height <= 0) return;
-  fitTo(width, height);
+  if (!fitTo(width, height)) return;
 
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(picture_.get(), nullptr, &pixels, &pitch) == 0) {
-    const auto rowPixels = static_cast<std::size_t>(pitch) / sizeof(std::uint32_t);
-    convertFrame(pc.memory.frameBuffer().first<kScreenPixels>(), dacToArgb(pc.dac),
-                 std::span(static_cast<std::uint32_t*>(pixels), rowPixels * kScreenHeight), rowPixels);
-    SDL_UnlockTexture(picture_.get());
+  const auto colors = dacToArgb(pc.dac);
+  const auto frame = pc.memory.frameBuffer().first<kScreenPixels>();
+  const std::size_t bandWidth = kScreenWidth * scale_.x;
+  for (std::size_t row = 0; row < kScreenHeight; row += kBandRows) {
+    convertFrame(frame.subspan(row * kScreenWidth, kBandRows * kScreenWidth), colors, band_, bandWidth, scale_);
+    const SDL_Rect band{0, static_cast<int>(row * scale_.y), static_cast<int>(bandWidth),
+                        static_cast<int>(kBandRows * scale_.y)};
+    SDL_UpdateTexture(picture_.get(), &band, band_.data(), static_cast<int>(bandWidth * sizeof(std::uint32_t)));
   }
 
   SDL_Renderer* r = renderer_.get();
-  SDL_Texture* shown = picture_.get();
-  if (upscaled_ && SDL_SetRenderTarget(r, upscaled_.get()) == 0) {
-    SDL_RenderCopy(r, picture_.get(), nullptr, nullptr);
-    SDL_SetRenderTarget(r, nullptr);
-    shown = upscaled_.get();
-  }
+  const SDL_Rect shown{geometry_.picture.x, geometry_.picture.y, geometry_.picture.width, geometry_.picture.height};
+  const SDL_Rect borders[] = {
+      {0, 0, width, shown.y},
+      {0, shown.y + shown.h, width, height - shown.y - shown.h},
+      {0, shown.y, shown.x, shown.h},
+      {shown.x + shown.w, shown.y, width - shown.x - shown.w, shown.h},
+  };
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);  // the borders, every frame
-  const SDL_Rect target{geometry_.picture.x, geometry_.picture.y, geometry_.picture.width, geometry_.picture.height};
-  SDL_RenderCopy(r, shown, nullptr, &target);
+  SDL_RenderFillRects(r, borders, 4);
+  SDL_RenderCopy(r, picture_.get(), nullptr, &shown);
   SDL_RenderPresent(r);
 }
 

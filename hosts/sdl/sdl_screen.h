@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "hosts/sdl/sdl_handles.h"
+#include "hosts/shared/frame_conversion.h"
 #include "hosts/shared/screen_geometry.h"
 
 namespace selfshow {
@@ -25,13 +27,20 @@ class SdlScreen {
   [[nodiscard]] std::int64_t refreshIntervalUs() const { return refreshIntervalUs_; }
 
  private:
-  SdlScreen(WindowHandle window, RendererHandle renderer, TextureHandle picture);
-  void fitTo(int outputWidth, int outputHeight);
+  // Rows of the frame converted and uploaded at a time: a band of the
+  // enlargement is small beside the whole (a renderer's own copy of a
+  // streaming texture would double the whole's memory).
+  static constexpr std::size_t kBandRows = 8;
+  static_assert(kScreenHeight % kBandRows == 0);
+
+  SdlScreen(WindowHandle window, RendererHandle renderer);
+  bool fitTo(int outputWidth, int outputHeight);
 
   WindowHandle window_;
   RendererHandle renderer_;
-  TextureHandle picture_;   // 320×200, the frame through the DAC
-  TextureHandle upscaled_;  // the whole-number enlargement, filtered down to the output
+  TextureHandle picture_;  // the frame through the DAC, enlarged by whole numbers
+  WholeScale scale_;
+  std::vector<std::uint32_t> band_;  // one band of the enlargement on its way to the texture
   int outputWidth_ = 0;
   int outputHeight_ = 0;
   int maxTextureSide_ = 0;

@@ -1,5 +1,7 @@
 #include "hosts/shared/frame_conversion.h"
 
+#include <algorithm>
+
 namespace selfshow {
 
 std::array<std::uint32_t, Dac::kRegisters> dacToArgb(const Dac& dac) {
@@ -12,13 +14,18 @@ std::array<std::uint32_t, Dac::kRegisters> dacToArgb(const Dac& dac) {
   return argb;
 }
 
-void convertFrame(std::span<const std::uint8_t, kScreenPixels> pixels,
-                  const std::array<std::uint32_t, Dac::kRegisters>& colors, std::span<std::uint32_t> out,
-                  std::size_t pitchPixels) {
-  for (std::size_t y = 0; y < kScreenHeight; ++y) {
-    const auto source = pixels.subspan(y * kScreenWidth, kScreenWidth);
-    const auto row = out.subspan(y * pitchPixels, kScreenWidth);
-    for (std::size_t x = 0; x < kScreenWidth; ++x) row[x] = colors[source[x]];
+void convertFrame(std::span<const std::uint8_t> rows, const std::array<std::uint32_t, Dac::kRegisters>& colors,
+                  std::span<std::uint32_t> out, std::size_t pitchPixels, WholeScale scale) {
+  const std::size_t width = kScreenWidth * scale.x;
+  for (std::size_t y = 0; y < rows.size() / kScreenWidth; ++y) {
+    const auto source = rows.subspan(y * kScreenWidth, kScreenWidth);
+    const auto first = out.subspan(y * scale.y * pitchPixels, width);
+    auto at = first.begin();
+    for (const std::uint8_t index : source) at = std::fill_n(at, scale.x, colors[index]);
+    // The other rows of the enlarged pixel row are copies of the first.
+    for (std::size_t copy = 1; copy < scale.y; ++copy) {
+      std::copy(first.begin(), first.end(), out.subspan((y * scale.y + copy) * pitchPixels, width).begin());
+    }
   }
 }
 

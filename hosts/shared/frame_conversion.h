@@ -13,10 +13,17 @@ namespace selfshow {
 // intensity shown as dacToRgb8 shows it.
 [[nodiscard]] std::array<std::uint32_t, Dac::kRegisters> dacToArgb(const Dac& dac);
 
-// The 320×200 shown bytes of the frame buffer through `colors` into rows of
-// `pitchPixels` pixels each (a texture's rows may be longer than 320).
-void convertFrame(std::span<const std::uint8_t, kScreenPixels> pixels,
-                  const std::array<std::uint32_t, Dac::kRegisters>& colors, std::span<std::uint32_t> out,
-                  std::size_t pitchPixels);
+// How many times each frame-buffer pixel is repeated across and down.
+struct WholeScale {
+  std::size_t x = 1;
+  std::size_t y = 1;
+};
+
+// Rows of the frame buffer's 320-pixel rows (the whole 320×200 picture, or a
+// band of it) through `colors` into rows of `pitchPixels` pixels each (a
+// texture's rows may be longer than the picture's), each pixel enlarged to
+// `scale.x` × `scale.y`.
+void convertFrame(std::span<const std::uint8_t> rows, const std::array<std::uint32_t, Dac::kRegisters>& colors,
+                  std::span<std::uint32_t> out, std::size_t pitchPixels, WholeScale scale = {});
 
 }  // namespace selfshow

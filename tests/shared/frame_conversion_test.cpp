@@ -36,5 +36,26 @@ TEST(FrameConversion, PutsEachPixelThroughThePaletteIntoRowsOfTheTexturesPitch) 
   }
 }
 
+TEST(FrameConversion, EnlargesABandOfRowsByWholeNumbers) {
+  std::array<std::uint8_t, kScreenPixels> pixels{};
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i % 11);
+  std::array<std::uint32_t, Dac::kRegisters> colors{};
+  for (std::size_t i = 0; i < colors.size(); ++i) colors[i] = 0xFF000000u + static_cast<std::uint32_t>(i);
+
+  // Rows 8 to 15, each pixel 3 wide and 2 tall.
+  constexpr WholeScale kScale{3, 2};
+  constexpr std::size_t kRows = 8;
+  constexpr std::size_t kFirstRow = 8;
+  constexpr std::size_t kPitch = kScreenWidth * kScale.x;
+  std::vector<std::uint32_t> out(kPitch * kRows * kScale.y, 0);
+  convertFrame(std::span(pixels).subspan(kFirstRow * kScreenWidth, kRows * kScreenWidth), colors, out, kPitch, kScale);
+  for (std::size_t y = 0; y < kRows * kScale.y; ++y) {
+    for (std::size_t x = 0; x < kPitch; ++x) {
+      const std::uint8_t source = pixels[(kFirstRow + y / kScale.y) * kScreenWidth + x / kScale.x];
+      ASSERT_EQ(out[y * kPitch + x], colors[source]) << x << "," << y;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace selfshow
