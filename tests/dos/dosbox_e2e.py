@@ -1,0 +1,445 @@
+#!/usr/bin/env python3
+"""selfshow.exe end to end in DOSBox, in an X server of its own.
+
+    dosbox_e2e.py --program selfshow.exe --ctrl-break-key CTRLBRK.COM CASE
+
+Each case writes its DOS pictures (selfshow.exe with a picture block of four
+coloured quadrants behind it), runs one in Debian's DOSBox from a folder
+mounted as C:, reads the exit code that the batch file writes with IF
+ERRORLEVEL, looks at the DOSBox window through xwd, types with xdotool and
+listens through DOSBox's own wave capture (Ctrl+F6). Every wait is a bounded
+poll; DOSBox, the X server and the files go away at the end.
+"""
+
+import argparse
+import array
+import contextlib
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import wave
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+try:
+    from x_desktop import XDesktop, poll
+except ImportError:  # until the shared desktop module is in the tree
+    XDesktop = None
+
+    def poll(what, timeout, probe, interval=0.05):
+        deadline = time.monotonic() + timeout
+        while True:
+            result = probe()
+            if result:
+                return result
+            if time.monotonic() > deadline:
+                raise Failure(f"timed out after {timeout} s waiting for {what}")
+            time.sleep(interval)
+
+BLOCK_BYTES = 64780
+QUADRANT_DAC = {  # palette entries 1 to 4
+    "top left": (63, 32, 1),
+    "top right": (0, 63, 0),
+    "bottom left": (10, 20, 40),
+    "bottom right": (63, 63, 63),
+}
+QUADRANT_AT = {"top left": (80, 50), "top right": (240, 50), "bottom left": (80, 150), "bottom right": (240, 150)}
+TEXT_COLOUR, WHITE_DAC = 15, (63, 63, 63)  # the colour of "^C" in mode 13h
+HIGHEST_LEVEL = 63  # of the quadrants' palette: a fade takes 64 passes
+PIT_CLOCK_HZ = 1193181
+EXIT_SHOWN, EXIT_BAD_SIZE, EXIT_NO_VGA, EXIT_BREAK = 0, 1, 2, 255
+MODE_13H_SIZE, TEXT_MODE_SIZE = (320, 200), (640, 400)  # the window, with scaler=none
+
+
+class Failure(Exception):
+    pass
+
+
+@contextlib.contextmanager
+def desktop(width, height):
+    """Xvfb with openbox, and xdotool and xwd on it."""
+    if XDesktop is not None:
+        with XDesktop(width, height) as x:
+            yield x
+        return
+    import select
+    import struct
+
+    class Screen:
+        def __init__(self, data):
+            h = struct.unpack(">25I", data[:100])
+            self.pixel_bytes, self.bytes_per_line = h[11] // 8, h[12]
+            self.masks, self.order = h[14:17], "little" if h[7] == 0 else "big"
+            self.pixels = data[h[0] + 12 * h[19]:]
+
+        def at(self, x, y):
+            i = y * self.bytes_per_line + self.pixel_bytes * x
+            v = int.from_bytes(self.pixels[i:i + self.pixel_bytes], self.order)
+            return tuple((v & m) >> ((m & -m).bit_length() - 1) for m in self.masks)
+
+    class Desktop:
+        def xdotool(self, *a):
+            subprocess.run(["xdotool", *a], env=self.env, check=True, capture_output=True, timeout=30)
+
+        def screen(self):
+            return Screen(subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True,
+                                         check=True, timeout=30).stdout)
+
+    x, processes = Desktop(), []
+    read_end, write_end = os.pipe()
+    processes.append(subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+                                       "-nolisten", "tcp", "-br", "-noreset"], pass_fds=(write_end,),
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    os.close(write_end)
+    try:
+        number = b""
+        while not number.endswith(b"\n"):
+            check(select.select([read_end], [], [], 15)[0], "Xvfb did not start")
+            chunk = os.read(read_end, 16)
+            check(chunk, "Xvfb did not start")
+            number += chunk
+        os.close(read_end)
+        x.env = dict(os.environ, DISPLAY=":" + number.decode().strip())
+        processes.append(subprocess.Popen(["openbox", "--sm-disable"], env=x.env, stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL))
+        poll("openbox", 15, lambda: subprocess.run(["xdotool", "get_desktop"], env=x.env,
+                                                   capture_output=True).returncode == 0)
+        yield x
+    finally:
+        for process in reversed(processes):
+            process.terminate()
+            process.wait(5)
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def shown(v):
+    """DOSBox's 8-bit level for a 6-bit DAC intensity."""
+    return (v << 2) | (v >> 4)
+
+
+def picture_block(fade_in, fade_out, tone_in, tone_out, step_delay):
+    palette = bytearray(768)
+    for n, dac in enumerate(QUADRANT_DAC.values(), start=1):
+        palette[3 * n:3 * n + 3] = bytes(dac)
+    palette[3 * TEXT_COLOUR:3 * TEXT_COLOUR + 3] = bytes(WHITE_DAC)  # no pixel has it
+    pixels = bytearray(320 * 200)
+    for y in range(200):
+        for x in range(320):
+            pixels[320 * y + x] = 1 + (0 if y < 100 else 2) + (0 if x < 160 else 1)
+    block = palette + pixels + bytes(7) + bytes([fade_in, fade_out, tone_in, tone_out, step_delay])
+    assert len(block) == BLOCK_BYTES
+    return bytes(block)
+
+
+class DosBox:
+    """One DOSBox run of a batch file, in a folder of its own mounted as C:."""
+
+    def __init__(self, x, folder, commands, machine="svga_s3", as_user=None):
+        self.x, self.folder = x, folder
+        self.drive = os.path.join(folder, "c")
+        self.captures = os.path.join(folder, "captures")
+        os.makedirs(self.drive, exist_ok=True)
+        os.makedirs(self.captures, exist_ok=True)
+        self.result = os.path.join(self.drive, "RESULT.TXT")
+        self.machine, self.commands, self.as_user = machine, commands, as_user
+
+    def write_config(self):
+        # The batch file ends by writing the exit code; IF ERRORLEVEL n holds
+        # for every code of n and above, so the tests go from the top down.
+        levels = [EXIT_BREAK, EXIT_NO_VGA, EXIT_BAD_SIZE]
+        lines = ["@echo off", f"mount c {self.drive}", "c:", *self.commands]
+        lines += [f"if errorlevel {n} goto exit{n}" for n in levels]
+        lines += ["echo 0 > RESULT.TXT", "goto done"]
+        for n in levels:
+            lines += [f":exit{n}", f"echo {n} > RESULT.TXT", "goto done"]
+        lines += [":done", "pause > nul", "exit"]
+        config = f"""[sdl]
+output=surface
+[dosbox]
+machine={self.machine}
+captures={self.captures}
+[render]
+scaler=none
+frameskip=0
+[cpu]
+core=normal
+cycles=fixed 20000
+[mixer]
+rate=44100
+[speaker]
+pcspeaker=true
+[autoexec]
+""" + "\n".join(lines) + "\n"
+        path = os.path.join(self.folder, "dosbox.conf")
+        with open(path, "w") as f:
+            f.write(config)
+        return path
+
+    def __enter__(self):
+        config = self.write_config()
+        command = ["dosbox", "-conf", config]
+        env = dict(self.x.env, HOME=self.folder, SDL_AUDIODRIVER="dummy")
+        if self.as_user:
+            command = ["setpriv", f"--reuid={self.as_user}", f"--regid={self.as_user}", "--clear-groups", *command]
+            env["HOME"] = self.folder
+        self.process = subprocess.Popen(command, env=env, cwd=self.folder, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.window = poll("the DOSBox window", 20, self._find_window)
+        return self
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        try:
+            self.process.wait(5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+    def _find_window(self):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "dosbox"], env=self.x.env,
+                               capture_output=True, text=True)
+        ids = found.stdout.split()
+        return ids[0] if found.returncode == 0 and ids else None
+
+    def geometry(self):
+        out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.window], env=self.x.env,
+                             capture_output=True, text=True, check=True).stdout
+        values = dict(line.split("=", 1) for line in out.split())
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def key(self, *keys):
+        self.x.xdotool("windowactivate", "--sync", self.window)
+        for k in keys:
+            self.x.xdotool("key", "--delay", "100", k)
+
+    def exit_code(self, timeout):
+        def read():
+            if not os.path.exists(self.result):
+                return None
+            text = open(self.result).read().strip()
+            return text or None
+        return int(poll("the exit code in RESULT.TXT", timeout, read))
+
+    def screen(self):
+        """The window's size and a function giving the colour at a point of it."""
+        left, top, width, height = self.geometry()
+        image = self.x.screen()
+        return (width, height), lambda x, y: image.at(left + x, top + y)
+
+    def wait_for_screen(self, what, timeout, probe):
+        def look():
+            size, at = self.screen()
+            return (size, at) if probe(size, at) else None
+        return poll(what, timeout, look, interval=0.1)
+
+
+def quadrant_colours(at):
+    return {name: at(*xy) for name, xy in QUADRANT_AT.items()}
+
+
+def showing_picture(size, at):
+    expected = {name: tuple(map(shown, dac)) for name, dac in QUADRANT_DAC.items()}
+    return size == MODE_13H_SIZE and quadrant_colours(at) == expected
+
+
+# --- wave analysis ---------------------------------------------------------
+
+def read_wave(path):
+    with wave.open(path) as w:
+        rate, channels, width = w.getframerate(), w.getnchannels(), w.getsampwidth()
+        check(width == 2, f"{path}: {8 * width}-bit samples, expected 16")
+        samples = array.array("h", w.readframes(w.getnframes()))
+    return rate, samples[::channels]
+
+
+def rising_edges(samples):
+    """Sample positions where the square wave crosses its middle upwards."""
+    low, high = min(samples), max(samples)
+    middle = (low + high) / 2
+    edges = []
+    for i in range(1, len(samples)):
+        a, b = samples[i - 1], samples[i]
+        if a < middle <= b:
+            edges.append(i - 1 + (middle - a) / (b - a))
+    return edges
+
+
+def tone_runs(rate, edges, longest_period_s=0.01):
+    """The edges grouped into runs of tone, split where the speaker fell silent."""
+    runs, run = [], []
+    for edge in edges:
+        if run and edge - run[-1] > longest_period_s * rate:
+            runs.append(run)
+            run = []
+        run.append(edge)
+    if run:
+        runs.append(run)
+    return [r for r in runs if len(r) > 10]
+
+
+def pitch(rate, edges):
+    return rate * (len(edges) - 1) / (edges[-1] - edges[0])
+
+
+def run_pitches(rate, run, window_s):
+    """The pitch at the start and at the end of a run, each over one window."""
+    start = [e for e in run if e - run[0] < window_s * rate]
+    end = [e for e in run if run[-1] - e < window_s * rate]
+    return pitch(rate, start), pitch(rate, end)
+
+
+# --- the cases ---------------------------------------------------------------
+
+def write_picture(folder, name, program, trailer):
+    path = os.path.join(folder, "c", name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(program + picture_block(*trailer))
+    return path
+
+
+def case_picture(x, args, folder, program):
+    """No fades: the picture at once in its DAC colours; a key ends the show in text mode."""
+    write_picture(folder, "PICTURE.EXE", program, (0, 0, 0, 0, 0))
+    with DosBox(x, folder, ["PICTURE.EXE"]) as box:
+        box.wait_for_screen("the picture in its colours", 20, showing_picture)
+        box.key("space")
+        check(box.exit_code(20) == EXIT_SHOWN, "the show did not end with exit code 0")
+        box.wait_for_screen("80×25 text mode after the show", 10, lambda size, at: size == TEXT_MODE_SIZE)
+
+
+def case_bare(x, args, folder, program):
+    """The program without a block is refused: exit code 1, the display untouched."""
+    with open(os.path.join(folder, "c", "SELFSHOW.EXE"), "wb") as f:
+        f.write(program)
+    with DosBox(x, folder, ["SELFSHOW.EXE"]) as box:
+        check(box.exit_code(20) == EXIT_BAD_SIZE, "the bare program did not end with exit code 1")
+        (size, _) = box.screen()
+        check(size == TEXT_MODE_SIZE, f"the display left text mode: the window is {size}")
+
+
+def case_no_vga(x, args, folder, program):
+    """On a CGA, mode 13h is not taken: exit code 2."""
+    write_picture(folder, "PICTURE.EXE", program, (0, 0, 0, 0, 0))
+    with DosBox(x, folder, ["PICTURE.EXE"], machine="cga") as box:
+        check(box.exit_code(20) == EXIT_NO_VGA, "a show on a CGA did not end with exit code 2")
+
+
+def case_read_only(x, args, folder, program):
+    """A picture on a file that cannot be opened for writing still shows."""
+    path = write_picture(folder, "PICTURE.EXE", program, (0, 0, 0, 0, 0))
+    os.chmod(path, 0o444)
+    # root may write to any file; DOSBox then runs as nobody, to whom the
+    # picture is read-only, and writes its result into a folder open to it.
+    as_user = None
+    if os.geteuid() == 0:
+        as_user = "nobody"
+        for root, dirs, _ in os.walk(folder):
+            for d in [root, *(os.path.join(root, d) for d in dirs)]:
+                os.chmod(d, 0o777)
+    with DosBox(x, folder, ["PICTURE.EXE"], as_user=as_user) as box:
+        box.wait_for_screen("the picture from a read-only file", 20, showing_picture)
+        box.key("space")
+        check(box.exit_code(20) == EXIT_SHOWN, "the show of a read-only picture did not end with exit code 0")
+
+
+def case_ctrl_break(x, args, folder, program):
+    """Ctrl-Break in the key wait: "^C" on the picture, exit code 255, still mode 13h."""
+    write_picture(folder, "PICTURE.EXE", program, (0, 1, 0, 0, 10))
+    shutil.copy(args.ctrl_break_key, os.path.join(folder, "c", "CTRLBRK.COM"))
+    with DosBox(x, folder, ["CTRLBRK.COM", "PICTURE.EXE"]) as box:
+        box.wait_for_screen("the picture", 20, showing_picture)
+        box.key("F12")
+        check(box.exit_code(20) == EXIT_BREAK, "Ctrl-Break did not end the show with exit code 255")
+        size, at = box.screen()
+        check(size == MODE_13H_SIZE, f"the display left mode 13h after Ctrl-Break: the window is {size}")
+        # "^C" in the top-left corner, over the orange quadrant: two character
+        # cells of white on black. And no fade-out.
+        corner = {at(px, py) for px in range(16) for py in range(8)}
+        check(corner == {(0, 0, 0), tuple(map(shown, WHITE_DAC))}, f"no \"^C\" at the cursor: {corner}")
+        check(quadrant_colours(at)["bottom right"] == tuple(map(shown, QUADRANT_DAC["bottom right"])),
+              "the picture faded out after Ctrl-Break")
+
+
+def case_sweep(x, args, folder, program):
+    """Both fades with both tones: 64 passes each at step_delay ms, 250 Hz up to
+    313 Hz in the fade-in and 314 Hz down to 251 Hz in the fade-out."""
+    step_delay = 50
+    passes = HIGHEST_LEVEL + 1
+    write_picture(folder, "PICTURE.EXE", program, (1, 1, 1, 1, step_delay))
+    # DOSBox's capture misses the first ~30 ms that its speaker ever sounds,
+    # so a show with a fast rising sweep sounds it first. The key that ends it
+    # is typed ahead, behind the one for the batch file's pause.
+    write_picture(folder, "WARMUP.EXE", program, (1, 0, 1, 0, 0))
+    with DosBox(x, folder, ["pause > nul", "WARMUP.EXE", "PICTURE.EXE"]) as box:
+        time.sleep(1)  # the batch file at its pause
+        box.key("ctrl+F6", "space", "space")  # wave capture on, then the shows start
+        time.sleep(1)
+        box.wait_for_screen("the end of the fade-in", 30, showing_picture)
+        time.sleep(0.5)
+        box.key("space")
+        check(box.exit_code(30) == EXIT_SHOWN, "the show did not end with exit code 0")
+        box.key("ctrl+F6")  # wave capture off: DOSBox finishes the file
+        waves = poll("the wave capture", 10, lambda: [f for f in os.listdir(box.captures) if f.endswith(".wav")])
+        time.sleep(0.5)
+        rate, samples = read_wave(os.path.join(box.captures, waves[0]))
+    runs = [run for run in tone_runs(rate, rising_edges(samples)) if run[-1] - run[0] > rate]
+    check(len(runs) == 2, f"expected two sweeps in the capture, heard {len(runs)}")
+    expected = [(250, 250 + HIGHEST_LEVEL), (251 + HIGHEST_LEVEL, 251)]
+    for name, run, (first, last) in zip(("fade-in", "fade-out"), runs, expected):
+        # Each pitch sounds for one pass; take it from most of that pass. The
+        # first edge is where the speaker came on, part of the way into a period.
+        heard_first, heard_last = run_pitches(rate, run[1:], 0.8 * step_delay / 1000)
+        for what, heard, hz in (("first", heard_first, first), ("last", heard_last, last)):
+            divided = PIT_CLOCK_HZ / (PIT_CLOCK_HZ // hz)
+            check(abs(heard - divided) < 0.5, f"{name}: {what} pitch {heard:.2f} Hz, expected {divided:.2f} Hz")
+        # The tone lasts from the first pass's pitch to the end of the last
+        # pass's wait, less the part of the last period after its last edge.
+        length_ms = 1000 * (run[-1] - run[0]) / rate + 1000 / last
+        expected_ms = passes * step_delay
+        check(abs(length_ms - expected_ms) <= 0.02 * expected_ms,
+              f"{name}: {length_ms:.0f} ms, expected {expected_ms} ms ({passes} passes of {step_delay} ms)")
+        print(f"{name}: {heard_first:.2f} to {heard_last:.2f} Hz, {length_ms:.0f} ms")
+
+
+CASES = {
+    "picture": case_picture,
+    "bare": case_bare,
+    "no-vga": case_no_vga,
+    "read-only": case_read_only,
+    "ctrl-break": case_ctrl_break,
+    "sweep": case_sweep,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--program", required=True, help="selfshow.exe")
+    parser.add_argument("--ctrl-break-key", required=True, help="the resident program that makes F12 Ctrl-Break")
+    parser.add_argument("case", choices=sorted(CASES))
+    args = parser.parse_args()
+    with open(args.program, "rb") as f:
+        program = f.read()
+    folder = tempfile.mkdtemp(prefix="selfshow-dosbox-")
+    try:
+        os.makedirs(os.path.join(folder, "c"))
+        with desktop(1024, 768) as x:
+            CASES[args.case](x, args, folder, program)
+    except Failure as failure:
+        print(f"FAIL {args.case}: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        with contextlib.suppress(OSError):
+            shutil.rmtree(folder)
+    print(f"ok {args.case}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
