@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+// The web page around the show: its screen, its speaker, its keys and its
+// clock. The page's script does the browser's part; these calls are the only
+// way the show's side reaches it.
+namespace selfshow::page {
+
+// The show's clock: the page's, held still while the tab is hidden.
+[[nodiscard]] std::int64_t nowUs();
+// Awaits the browser for `ms` milliseconds of the show's clock at most; with
+// `wakeOnInput`, a key or a change of the page's size ends the wait early.
+// A negative `ms` waits for input alone.
+void wait(double ms, bool wakeOnInput);
+
+// One key event from the page's queue: the PC scan code of the key's position
+// (0: no event), whether the key is one of the duplicates the keyboard marks
+// E0h, the modifiers and the Unicode character the layout types (0: none).
+struct KeyEvent {
+  std::uint8_t scanCode = 0;
+  bool grey = false;
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+  bool numLock = false;
+  char32_t character = 0;
+};
+[[nodiscard]] KeyEvent nextKey();
+
+// The canvas, in real pixels.
+struct Size {
+  int width = 0;
+  int height = 0;
+};
+[[nodiscard]] Size screenSize();
+void setVideoMode(std::uint8_t mode);
+// The 320×200 picture as RGBA bytes, put into the rectangle after a
+// whole-number enlargement; the console text is drawn over it.
+void presentPicture(std::span<const std::uint32_t> rgba, int x, int y, int width, int height, int upscaleX,
+                    int upscaleY);
+// The text screen alone (text mode): the console text on black.
+void presentText(int x, int y, int width, int height);
+void writeConsole(std::string_view utf8);
+
+// Readies the page for the show, and its audio if the picture sounds at all:
+// awaits the visitor's first click or key where the browser allows sound only
+// after one. Gives the sample rate, 0 without sound.
+[[nodiscard]] int startShow(bool tones);
+// Queues rendered samples for the speaker.
+void playSamples(std::span<const float> samples);
+
+// The picture's own file, as the page carries it.
+[[nodiscard]] std::vector<std::uint8_t> ownFile();
+
+// The run has ended with `exitCode`; awaits the visitor's wish to see it again.
+void showEnded(int exitCode);
+
+}  // namespace selfshow::page

@@ -1,0 +1,131 @@
+#include "hosts/web/web_host.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "hosts/sdl/screen_geometry.h"
+#include "hosts/web/bios_keys_stand_in.h"
+#include "hosts/web/page.h"
+#include "platform/pc.h"
+
+namespace selfshow {
+
+namespace {
+
+// A wait that ended later than this behind its time is not made up in full:
+// the page was stalled, and a fade should not race to catch up.
+constexpr std::int64_t kMostMadeUpUs = 100'000;
+// While the page sounds, waits are cut to this, so the speaker's samples
+// reach the audio thread in small steps, well inside its lead.
+constexpr std::int64_t kSoundStepUs = 20'000;
+
+// Ctrl+Break: the keyboard sends the scan code of Scroll Lock, marked E0h.
+bool isCtrlBreak(const page::KeyEvent& key) { return key.scanCode == 0x46 && key.grey && key.ctrl; }
+
+// 0xAABBGGRR: the bytes R, G, B, A in memory, as a canvas takes them.
+std::uint32_t canvasPixel(DacColor c) {
+  static_assert(std::endian::native == std::endian::little);
+  return 0xFF000000u | std::uint32_t{dacToRgb8(c.blue)} << 16 | std::uint32_t{dacToRgb8(c.green)} << 8 |
+         dacToRgb8(c.red);
+}
+
+}  // namespace
+
+WebHost::WebHost(std::string_view ownFilePath, int sampleRate) : ownFilePath_(ownFilePath) {
+  if (sampleRate > 0) sound_.emplace(sampleRate, page::nowUs());
+}
+
+std::int64_t WebHost::nowUs() { return page::nowUs(); }
+
+void WebHost::passTime(Pc& pc, std::int64_t untilUs) {
+  const std::int64_t deadlineUs = untilUs - lateUs_;
+  for (;;) {
+    pollInput(pc);
+    present(pc);
+    feedSpeaker();
+    const std::int64_t now = nowUs();
+    if (now >= deadlineUs) break;
+    const std::int64_t stepUs = sound_ ? std::min(deadlineUs - now, kSoundStepUs) : deadlineUs - now;
+    page::wait(static_cast<double>(stepUs) / 1000.0, false);
+  }
+  lateUs_ = std::clamp<std::int64_t>(nowUs() - deadlineUs, 0, kMostMadeUpUs);
+}
+
+void WebHost::waitForInput(Pc& pc) {
+  lateUs_ = 0;  // the key wait ends a run of delays
+  for (;;) {
+    pollInput(pc);
+    if (!pc.keys.empty()) return;
+    present(pc);
+    feedSpeaker();
+    page::wait(sound_ ? static_cast<double>(kSoundStepUs) / 1000.0 : -1.0, true);
+  }
+}
+
+void WebHost::pollInput(Pc& pc) {
+  for (page::KeyEvent key = page::nextKey(); key.scanCode != 0; key = page::nextKey()) {
+    if (isCtrlBreak(key)) {
+      pc.pressCtrlBreak();
+      continue;
+    }
+    const PcKeyPress press{key.scanCode, key.grey, key.shift, key.ctrl, key.alt, key.numLock, key.character};
+    if (const auto word = biosKeyWord(press)) (void)pc.typeKey(*word);  // a full buffer loses it, as the BIOS's does
+  }
+}
+
+bool WebHost::takeVideoMode(std::uint8_t mode) {
+  if (mode != kVgaMode && mode != kTextMode) return false;
+  videoMode_ = mode;
+  page::setVideoMode(mode);
+  dirty_ = true;
+  return true;
+}
+
+void WebHost::dacLoaded(const Pc&, int, int) { dirty_ = true; }
+
+void WebHost::frameBufferWritten(const Pc&) { dirty_ = true; }
+
+void WebHost::speakerChanged(SpeakerOutput output, std::int64_t atUs) {
+  if (sound_) (void)sound_->push(output, atUs);
+}
+
+void WebHost::writeConsole(std::string_view text) {
+  page::writeConsole(text);
+  dirty_ = true;
+}
+
+// Draws the screen when it changed or the canvas took another size.
+void WebHost::present(const Pc& pc) {
+  const page::Size size = page::screenSize();
+  if (!dirty_ && size.width == shownWidth_ && size.height == shownHeight_) return;
+  shownWidth_ = size.width;
+  shownHeight_ = size.height;
+  dirty_ = false;
+  const ScreenGeometry geometry = fitPicture(size.width, size.height, 0);
+  const PixelRect& r = geometry.picture;
+  if (videoMode_ != kVgaMode) {
+    page::presentText(r.x, r.y, r.width, r.height);
+    return;
+  }
+  std::array<std::uint32_t, Dac::kRegisters> colors{};
+  for (int i = 0; i < Dac::kRegisters; ++i) colors[static_cast<std::size_t>(i)] = canvasPixel(pc.dac.color(i));
+  const auto pixels = pc.memory.frameBuffer().first<kScreenPixels>();
+  std::transform(pixels.begin(), pixels.end(), rgba_.begin(), [&colors](std::uint8_t p) { return colors[p]; });
+  page::presentPicture(rgba_, r.x, r.y, r.width, r.height, geometry.upscaleX, geometry.upscaleY);
+}
+
+// Renders the speaker up to the show's present moment and hands it on.
+void WebHost::feedSpeaker() {
+  if (!sound_) return;
+  const std::int64_t rate = sound_->sampleRate();
+  for (;;) {
+    const std::int64_t due = (nowUs() - sound_->nextSampleUs()) * rate / 1'000'000;
+    if (due <= 0) return;
+    const auto count = static_cast<std::size_t>(std::min<std::int64_t>(due, samples_.size()));
+    const auto chunk = std::span(samples_).first(count);
+    sound_->render(chunk);
+    page::playSamples(chunk);
+  }
+}
+
+}  // namespace selfshow

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "hosts/sound/speaker_sound.h"
+#include "platform/host.h"
+#include "platform/memory.h"
+
+namespace selfshow {
+
+// The show on a web page: a canvas for the screen, WebAudio for the speaker,
+// the page's key events for the keyboard. Every wait awaits the browser, so
+// the page stays alive while the show runs.
+class WebHost final : public Host {
+ public:
+  // `sampleRate` 0: the page plays no sound.
+  WebHost(std::string_view ownFilePath, int sampleRate);
+
+  std::int64_t nowUs() override;
+  void passTime(Pc& pc, std::int64_t untilUs) override;
+  void waitForInput(Pc& pc) override;
+  void pollInput(Pc& pc) override;
+  bool takeVideoMode(std::uint8_t mode) override;
+  void dacLoaded(const Pc& pc, int firstRegister, int count) override;
+  void frameBufferWritten(const Pc& pc) override;
+  void speakerChanged(SpeakerOutput output, std::int64_t atUs) override;
+  void writeConsole(std::string_view text) override;
+  std::string_view ownProgramPath() override { return ownFilePath_; }
+
+ private:
+  void present(const Pc& pc);
+  void feedSpeaker();
+
+  std::string_view ownFilePath_;
+  std::optional<SpeakerSound> sound_;
+  std::array<float, 1024> samples_{};
+  std::array<std::uint32_t, kScreenPixels> rgba_{};
+  std::uint8_t videoMode_ = 0x03;
+  bool dirty_ = true;
+  int shownWidth_ = 0;  // the canvas size of the last present
+  int shownHeight_ = 0;
+  std::int64_t lateUs_ = 0;  // how far the last wait overran its time
+};
+
+}  // namespace selfshow
