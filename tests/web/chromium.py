@@ -1,0 +1,204 @@
+"""Headless Chromium driven over the DevTools protocol, for the web page's tests.
+
+    with Chromium(autoplay=False) as browser:
+        page = browser.open_page("file:///.../picture.html")
+        page.evaluate("1 + 1")
+
+The browser runs with a profile of its own in a fresh folder, and is closed
+(and the folder removed) on every path out of the with block.
+"""
+
+import base64
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+import websocket
+
+
+class ChromiumError(RuntimeError):
+    pass
+
+
+def _chromium_program():
+    for name in ("chromium", "chromium-browser", "google-chrome"):
+        found = shutil.which(name)
+        if found:
+            return found
+    raise ChromiumError("chromium not found (scripts/install-deps.sh installs it)")
+
+
+class Page:
+    """One tab, reached through the browser's connection in flat session mode."""
+
+    def __init__(self, browser, session_id):
+        self._browser = browser
+        self._session = session_id
+
+    def send(self, method, **params):
+        return self._browser.send(method, params, self._session)
+
+    def events(self, method):
+        """The events of one kind that this tab has sent so far."""
+        return [e["params"] for e in self._browser.received if e.get("sessionId") == self._session
+                and e.get("method") == method]
+
+    def evaluate(self, expression, await_promise=False):
+        result = self.send("Runtime.evaluate", expression=expression, returnByValue=True,
+                           awaitPromise=await_promise)
+        if "exceptionDetails" in result:
+            raise ChromiumError(f"{expression}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def wait_for(self, expression, timeout=20.0, what=None):
+        """Polls until `expression` is truthy in the page; gives its value."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise ChromiumError(f"timed out waiting for {what or expression}")
+            self._browser.pump(0.02)
+
+    def key(self, code, key, key_code, modifiers=0, text=None):
+        """One press and release. `modifiers`: 1 Alt, 2 Ctrl, 4 Meta, 8 Shift."""
+        down = {"type": "keyDown" if text else "rawKeyDown", "code": code, "key": key,
+                "windowsVirtualKeyCode": key_code, "nativeVirtualKeyCode": key_code, "modifiers": modifiers}
+        if text:
+            down["text"] = text
+            down["unmodifiedText"] = text
+        self.send("Input.dispatchKeyEvent", **down)
+        self.send("Input.dispatchKeyEvent", type="keyUp", code=code, key=key, windowsVirtualKeyCode=key_code,
+                  nativeVirtualKeyCode=key_code, modifiers=modifiers)
+
+    def click(self, x=10, y=10):
+        for kind in ("mousePressed", "mouseReleased"):
+            self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+
+    def canvas_pixels(self):
+        """The canvas as it stands: (width, height, RGBA bytes)."""
+        data = self.evaluate("""(() => {
+            const c = document.getElementById('screen');
+            const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            let s = ''; for (let i = 0; i < d.length; i += 8192) s += String.fromCharCode(...d.subarray(i, i + 8192));
+            return [c.width, c.height, btoa(s)];
+        })()""")
+        return data[0], data[1], base64.b64decode(data[2])
+
+
+class Chromium:
+    """Starts headless Chromium with the DevTools protocol on a port it picks."""
+
+    def __init__(self, autoplay=True, width=800, height=600):
+        self._autoplay = autoplay
+        self._size = (width, height)  # the page's viewport, in CSS pixels at a ratio of 1
+        self._process = None
+        self._profile = None
+        self._socket = None
+        self._next_id = 0
+        self.received = []  # every event, in order
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def _start(self):
+        self._profile = tempfile.mkdtemp(prefix="selfshow-chromium-")
+        args = [_chromium_program(), "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--no-default-browser-check", "--mute-audio",
+                f"--user-data-dir={self._profile}", "--remote-debugging-port=0",
+                f"--window-size={self._size[0]},{self._size[1]}",
+                "--autoplay-policy=" + ("no-user-gesture-required" if self._autoplay
+                                        else "document-user-activation-required")]
+        if os.geteuid() == 0:
+            args.append("--no-sandbox")  # Chromium refuses to run as root inside its sandbox
+        args.append("about:blank")
+        self._process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL)
+        port_file = os.path.join(self._profile, "DevToolsActivePort")
+        deadline = time.monotonic() + 30
+        while not os.path.exists(port_file) or len(open(port_file).read().split("\n")) < 2:
+            if self._process.poll() is not None:
+                raise ChromiumError(f"chromium ended at start with {self._process.returncode}")
+            if time.monotonic() > deadline:
+                raise ChromiumError("chromium did not open its DevTools port")
+            time.sleep(0.05)
+        port, path = open(port_file).read().split("\n")[:2]
+        self._socket = websocket.create_connection(f"ws://127.0.0.1:{port}{path}", timeout=30,
+                                                   suppress_origin=True)
+
+    def close(self):
+        if self._socket is not None:
+            try:
+                self.send("Browser.close", {})
+            except Exception:
+                pass
+            self._socket.close()
+            self._socket = None
+        if self._process is not None:
+            try:
+                self._process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self._process.kill()
+                self._process.wait()
+            self._process = None
+        if self._profile is not None:
+            shutil.rmtree(self._profile, ignore_errors=True)
+            self._profile = None
+
+    def send(self, method, params, session=None):
+        self._next_id += 1
+        message = {"id": self._next_id, "method": method, "params": params}
+        if session:
+            message["sessionId"] = session
+        self._socket.send(json.dumps(message))
+        while True:
+            reply = self._receive(30)
+            if reply.get("id") == self._next_id:
+                if "error" in reply:
+                    raise ChromiumError(f"{method}: {reply['error']}")
+                return reply.get("result", {})
+
+    def _receive(self, timeout):
+        self._socket.settimeout(timeout)
+        message = json.loads(self._socket.recv())
+        if "method" in message:
+            self.received.append(message)
+        return message
+
+    def pump(self, seconds):
+        """Takes in events for a while."""
+        deadline = time.monotonic() + seconds
+        while (left := deadline - time.monotonic()) > 0:
+            try:
+                self._receive(left)
+            except websocket.WebSocketTimeoutException:
+                return
+
+    def open_page(self, url, before_load=None):
+        """A new tab at `url`, with the network watched; `before_load` is a
+        script that runs in the page before any of its own."""
+        target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+        session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        page = Page(self, session)
+        page.send("Page.enable")
+        page.send("Network.enable")
+        page.send("Runtime.enable")
+        page.send("Emulation.setDeviceMetricsOverride", width=self._size[0], height=self._size[1],
+                  deviceScaleFactor=1, mobile=False)
+        if before_load:
+            page.send("Page.addScriptToEvaluateOnNewDocument", source=before_load)
+        page.send("Page.navigate", url=url)
+        return page

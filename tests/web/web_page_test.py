@@ -1,0 +1,407 @@
+#!/usr/bin/python3
+"""The web page end to end: a picture made from the built page template, opened
+from disk in headless Chromium, watched and driven over the DevTools protocol.
+
+    web_page_test.py --template selfshow.html --make-web-picture PATH CASE
+
+The test picture (see make_web_picture.cpp): the left half flat, colour 1
+(63, 32, 1) above and colour 4 (10, 20, 40) below, the right half black and
+white stripes 8 pixels wide.
+"""
+
+import argparse
+import base64
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from chromium import Chromium  # noqa: E402
+
+PIT_CLOCK_HZ = 1193181
+UPPER = (63, 32, 1)    # colour 1, sampled at (80, 50)
+LOWER = (10, 20, 40)   # colour 4, sampled at (80, 150)
+BAD_SIZE_MESSAGE = "To be used by VELDRAN Only \u2500 Unacceptable File Size \u2500 File Corrupt"
+AUTOPLAY_PROMPT = "click or press a key"
+
+# Runs before the page's own script: records each presented frame (time and
+# two sampled pixels) and every block of samples sent to the audio worklet,
+# and lets a case hide the page.
+RECORDER = """
+window.recorded = { frames: [], samples: [], sampleRate: 0 };
+const putImageData = CanvasRenderingContext2D.prototype.putImageData;
+CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
+  if (image.width === 320 && image.height === 200) {
+    const at = (x, y) => Array.from(image.data.subarray((y * 320 + x) * 4, (y * 320 + x) * 4 + 3));
+    window.recorded.frames.push({ t: performance.now(), upper: at(80, 50), lower: at(80, 150) });
+  }
+  return putImageData.call(this, image, ...rest);
+};
+const postMessage = MessagePort.prototype.postMessage;
+MessagePort.prototype.postMessage = function (message, ...rest) {
+  if (message instanceof Float32Array) window.recorded.samples.push(message.slice());
+  return postMessage.call(this, message, ...rest);
+};
+if (window.AudioWorkletNode) {
+  const Node = window.AudioWorkletNode;
+  window.AudioWorkletNode = class extends Node {
+    constructor(context, ...rest) { super(context, ...rest); window.recorded.sampleRate = context.sampleRate; }
+  };
+}
+window.pageHidden = false;
+Object.defineProperty(document, "hidden", { configurable: true, get: () => window.pageHidden });
+Object.defineProperty(document, "visibilityState", {
+  configurable: true, get: () => (window.pageHidden ? "hidden" : "visible") });
+window.setPageHidden = (hidden) => {
+  window.pageHidden = hidden;
+  document.dispatchEvent(new Event("visibilitychange"));
+};
+"""
+
+
+def rgb8(v):
+    return (v * 255 + 31) // 63
+
+
+def shown(color, level):
+    """The colour a fade-in shows of `color` at intensity step `level`."""
+    return [rgb8(min(level, c)) for c in color]
+
+
+class Case:
+    def __init__(self, args, workdir):
+        self.args = args
+        self.workdir = workdir
+
+    def picture(self, name, fade_in=0, fade_out=0, tone_in=0, tone_out=0, step_delay=0):
+        path = os.path.join(self.workdir, name + ".html")
+        subprocess.run([self.args.make_web_picture, self.args.template, path, str(fade_in), str(fade_out),
+                        str(tone_in), str(tone_out), str(step_delay)], check=True)
+        return path
+
+    def open(self, browser, path):
+        page = browser.open_page("file://" + path, before_load=RECORDER)
+        page.wait_for("typeof selfshowPage !== 'undefined' && selfshowPage.status.phase !== 'loading'", what="the page's start")
+        return page
+
+
+def status(page):
+    return page.evaluate("selfshowPage.status")
+
+
+def prompt_text(page):
+    return page.evaluate("document.getElementById('prompt').hidden ? null : "
+                         "document.getElementById('prompt').textContent")
+
+
+def wait_key_wait(page, frames_at_least=1):
+    """Until the picture is up and the show waits: mode 13h, no frame for 300 ms."""
+    page.wait_for(f"selfshowPage.status.videoMode === 19 && recorded.frames.length >= {frames_at_least} && "
+                  "performance.now() - recorded.frames[recorded.frames.length - 1].t > 300",
+                  what="the key wait")
+
+
+def wait_ended(page):
+    page.wait_for("selfshowPage.status.exitCode !== null", what="the end of the show")
+    return status(page)
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+# ---- the cases
+
+def case_opens_from_disk(case):
+    """Nothing is fetched but the page itself and data: URLs; nothing fails."""
+    path = case.picture("plain")
+    with Chromium() as browser:
+        page = case.open(browser, path)
+        wait_key_wait(page)
+        urls = [e["request"]["url"] for e in page.events("Network.requestWillBeSent")]
+        check(urls and urls[0] == "file://" + path, f"the page is not the first request: {urls[:3]}")
+        others = [u for u in urls if u != "file://" + path and not u.startswith("data:")]
+        check(not others, f"requests beyond the page: {others}")
+        errors = page.events("Runtime.exceptionThrown") + page.events("Network.loadingFailed")
+        check(not errors, f"failures: {errors}")
+        check(status(page)["failure"] is None, f"the page failed: {status(page)}")
+
+
+def case_fade_in(case):
+    """Each pass shows round(v × 255 / 63) of its level, and the 64 passes
+    last 64 × stepDelay."""
+    step_delay = 20
+    path = case.picture("fade", fade_in=1, step_delay=step_delay)
+    with Chromium() as browser:
+        page = case.open(browser, path)
+        wait_key_wait(page, frames_at_least=60)
+        frames = page.evaluate("recorded.frames")
+    check(len(frames) == 65, f"{len(frames)} frames, not 64 passes and the upload after them")
+    for level, frame in enumerate(frames, start=1):
+        level = min(level, 63)
+        check(frame["upper"] == shown(UPPER, level) and frame["lower"] == shown(LOWER, level),
+              f"pass {level - 1}: {frame['upper']} {frame['lower']}, not {shown(UPPER, level)} {shown(LOWER, level)}")
+    length = frames[-1]["t"] - frames[0]["t"]
+    expected = 64 * step_delay
+    check(abs(length - expected) <= 0.02 * expected, f"the fade took {length:.1f} ms, not {expected} ms")
+
+
+def case_geometry(case):
+    """On a wide page the picture is 4:3, centred, and crisp: each pixel edge
+    softened by at most one screen pixel, at a size where the stripes fall
+    between screen pixels (8 picture pixels are 23.3 screen pixels)."""
+    path = case.picture("plain")
+    with Chromium(width=1000, height=700) as browser:
+        page = case.open(browser, path)
+        wait_key_wait(page)
+        browser.pump(0.2)
+        width, height, rgba = page.canvas_pixels()
+    check((width, height) == (1000, 700), f"canvas {width}×{height}")
+
+    def pixel(x, y):
+        i = (y * width + x) * 4
+        return tuple(rgba[i:i + 3])
+
+    columns = [x for x in range(width) if pixel(x, 300) != (0, 0, 0) or pixel(x, 100) != (0, 0, 0)]
+    rows = [y for y in range(height) if pixel(40, y) != (0, 0, 0)]
+    # 933 × 700 is 4:3 to the pixel; (1000 - 933) / 2 = 33 to each side.
+    check(columns[0] == 33 and columns[-1] == 965, f"picture columns {columns[0]}..{columns[-1]}, not 33..965")
+    check(rows[0] == 0 and rows[-1] == 699, f"picture rows {rows[0]}..{rows[-1]}, not 0..699")
+    check(pixel(200, 100) == tuple(shown(UPPER, 63)), f"colour 1 shows as {pixel(200, 100)}")
+    check(pixel(200, 600) == tuple(shown(LOWER, 63)), f"colour 4 shows as {pixel(200, 600)}")
+    line = [pixel(x, 150) for x in range(520, 960)]
+    soft = 0
+    edges = 0
+    previous = line[0]
+    for p in line:
+        if p not in ((0, 0, 0), (255, 255, 255)):
+            soft += 1
+        elif p != previous:
+            edges += 1
+            previous = p
+    check(edges >= 17, f"{edges} stripe edges")
+    check(soft <= edges + 1, f"{soft} softened pixels at {edges} edges")
+
+
+def case_key_and_again(case):
+    """A key ends the wait; the page then offers the show again, and a key
+    starts it anew."""
+    path = case.picture("plain")
+    with Chromium() as browser:
+        page = case.open(browser, path)
+        wait_key_wait(page)
+        check(status(page)["exitCode"] is None and prompt_text(page) is None, "the show did not wait")
+        page.key("KeyA", "a", 65, text="a")
+        ended = wait_ended(page)
+        check(ended["exitCode"] == 0 and ended["videoMode"] == 3, f"after the key: {ended}")
+        check(prompt_text(page) == "click or press a key to show it again", f"offer: {prompt_text(page)}")
+        page.key("Space", " ", 32, text=" ")
+        page.wait_for("selfshowPage.status.phase === 'showing' && selfshowPage.status.videoMode === 19",
+                      what="the second run")
+        browser.pump(0.5)
+        check(status(page)["exitCode"] is None, "the key that asked for the second run ended it")
+
+
+def case_extended_keys(case):
+    """Extended keys (function keys, the grey cursor block) end the wait like
+    any key; Alt+Enter is the page's full screen, never the show's."""
+    path = case.picture("plain")
+    for code, key, key_code in (("F1", "F1", 112), ("ArrowUp", "ArrowUp", 38), ("Numpad8", "8", 104)):
+        with Chromium() as browser:
+            page = case.open(browser, path)
+            wait_key_wait(page)
+            page.key("Enter", "Enter", 13, modifiers=1)
+            browser.pump(0.3)
+            check(status(page)["exitCode"] is None, "Alt+Enter reached the show")
+            page.key(code, key, key_code)
+            ended = wait_ended(page)
+            check(ended["exitCode"] == 0, f"{code}: {ended}")
+
+
+def case_ctrl_break(case):
+    """Ctrl+Pause at the key wait: "^C" on the picture, exit code 255."""
+    path = case.picture("plain")
+    with Chromium() as browser:
+        page = case.open(browser, path)
+        wait_key_wait(page)
+        page.key("Pause", "Pause", 19, modifiers=2)
+        ended = wait_ended(page)
+        check(ended["exitCode"] == 255 and ended["videoMode"] == 19, f"after Ctrl+Pause: {ended}")
+        screen = page.evaluate("selfshowPage.textScreen()")
+        check(screen[0] == "^C", f"text screen: {screen[:2]}")
+
+
+def case_autoplay_refused(case):
+    """Tones, and a browser that wants a gesture first: the prompt on black;
+    the key that answers it starts the show and is not the show's key."""
+    path = case.picture("tones", fade_in=1, tone_in=1, step_delay=5)
+    with Chromium(autoplay=False) as browser:
+        page = case.open(browser, path)
+        page.wait_for("selfshowPage.status.phase === 'prompt'", what="the prompt")
+        browser.pump(0.5)
+        check(prompt_text(page) == AUTOPLAY_PROMPT, f"prompt: {prompt_text(page)}")
+        check(status(page)["videoMode"] == 3 and not page.evaluate("recorded.frames.length"),
+              "the show started before the gesture")
+        page.key("KeyA", "a", 65, text="a")
+        wait_key_wait(page, frames_at_least=60)
+        check(prompt_text(page) is None, "the prompt stayed")
+        check(page.evaluate("selfshowPage.status.exitCode") is None, "the answering key reached the show")
+        check(page.evaluate("recorded.samples.length") > 0, "no sound after the gesture")
+
+
+def case_autoplay_needs_no_prompt(case):
+    """No prompt where the browser allows sound, nor where there is no sound."""
+    for autoplay, tones in ((True, 1), (False, 0)):
+        path = case.picture(f"tones-{tones}", fade_in=1, tone_in=tones, step_delay=5)
+        with Chromium(autoplay=autoplay) as browser:
+            page = case.open(browser, path)
+            wait_key_wait(page, frames_at_least=60)
+            check(prompt_text(page) is None and status(page)["phase"] == "showing",
+                  f"autoplay {autoplay}, tones {tones}: {status(page)}, prompt {prompt_text(page)}")
+
+
+def case_damaged(case):
+    """A page whose picture file is cut short or mangled: the bad-size
+    message on the text screen, exit code 1."""
+    good = open(case.picture("good")).read()
+    start = good.index('id="own-file">') + len('id="own-file">')
+    end = good.index("</script>", start)
+    damages = {
+        "cut": good[:start] + good[start:start + (end - start) // 2] + good[end:],
+        "mangled": good[:start] + "!" * 40 + good[start + 40:],
+        "empty": good[:start] + good[end:],
+    }
+    for name, text in damages.items():
+        path = os.path.join(case.workdir, name + ".html")
+        open(path, "w").write(text)
+        with Chromium() as browser:
+            page = case.open(browser, path)
+            ended = wait_ended(page)
+            screen = page.evaluate("selfshowPage.textScreen()")
+            check(ended["exitCode"] == 1 and ended["videoMode"] == 3, f"{name}: {ended}")
+            check(screen[0] == "" and screen[1] == BAD_SIZE_MESSAGE, f"{name}: {screen[:3]}")
+
+
+def measured_pitches(samples, rate):
+    """(time in s, frequency in Hz) of each period of the wave, from its
+    rising zero crossings, placed between the samples."""
+    crossings = []
+    for i in range(1, len(samples)):
+        a, b = samples[i - 1], samples[i]
+        if a < 0 <= b and b != a:
+            crossings.append((i - 1 + (-a) / (b - a)) / rate)
+    return [((t0 + t1) / 2, 1 / (t1 - t0)) for t0, t1 in zip(crossings, crossings[1:])]
+
+
+def sounding_runs(samples, rate):
+    """(start, end) in seconds of each stretch of sound, split at a silence of
+    more than 20 ms."""
+    runs = []
+    start = last = None
+    for i, s in enumerate(samples):
+        if s != 0:
+            if start is None or i - last > 0.02 * rate:
+                if start is not None:
+                    runs.append((start / rate, last / rate))
+                start = i
+            last = i
+    if start is not None:
+        runs.append((start / rate, last / rate))
+    return runs
+
+
+def case_tone_schedule(case):
+    """The rising sweep during the fade-in, the falling one during the
+    fade-out: each pass at the pitch of its divisor, for stepDelay."""
+    step_delay = 40
+    path = case.picture("sweep", fade_in=1, fade_out=1, tone_in=1, tone_out=1, step_delay=step_delay)
+    with Chromium() as browser:
+        page = case.open(browser, path)
+        wait_key_wait(page, frames_at_least=60)
+        page.key("KeyA", "a", 65, text="a")
+        wait_ended(page)
+        browser.pump(0.2)
+        rate = page.evaluate("recorded.sampleRate")
+        packed = page.evaluate("""(() => {
+            const all = recorded.samples; let n = 0; for (const c of all) n += c.length;
+            const joined = new Float32Array(n); let at = 0; for (const c of all) { joined.set(c, at); at += c.length; }
+            const bytes = new Uint8Array(joined.buffer); let s = '';
+            for (let i = 0; i < bytes.length; i += 8192) s += String.fromCharCode(...bytes.subarray(i, i + 8192));
+            return btoa(s);
+        })()""")
+    raw = base64.b64decode(packed)
+    samples = struct.unpack(f"<{len(raw) // 4}f", raw)
+    check(rate > 0, "no sample rate")
+    runs = sounding_runs(samples, rate)
+    check(len(runs) == 2, f"sound runs {runs}, not the two sweeps")
+    pitches = measured_pitches(samples, rate)
+    d = step_delay / 1000
+    for (start, end), first_hz, step in zip(runs, (250, 314), (+1, -1)):
+        length = end - start
+        check(abs(length - 64 * d) <= 0.02 * 64 * d, f"a sweep lasted {length * 1000:.1f} ms, not {64 * d * 1000} ms")
+        for n in range(64):
+            hz = first_hz + step * n
+            expected = PIT_CLOCK_HZ / (PIT_CLOCK_HZ // hz)
+            # The middle of the pass, clear of its edges' jitter.
+            inside = [f for t, f in pitches if start + (n + 0.25) * d <= t <= start + (n + 0.75) * d]
+            check(inside, f"pass {n}: no periods")
+            mean = sum(inside) / len(inside)
+            check(abs(mean - expected) < 0.4, f"pass {n} at {mean:.2f} Hz, not {expected:.2f} Hz")
+
+
+def case_hidden_tab(case):
+    """Hidden, the page holds the show's clock: no pass is shown meanwhile,
+    and the fade goes on where it was."""
+    step_delay = 20
+    path = case.picture("hidden", fade_in=1, step_delay=step_delay)
+    with Chromium() as browser:
+        page = case.open(browser, path)
+        page.wait_for("recorded.frames.length >= 20", what="the fade's first passes")
+        page.evaluate("setPageHidden(true)")
+        hidden_at = page.evaluate("performance.now()")
+        browser.pump(1.0)
+        page.evaluate("setPageHidden(false)")
+        shown_at = page.evaluate("performance.now()")
+        wait_key_wait(page, frames_at_least=60)
+        frames = page.evaluate("recorded.frames")
+    check(len(frames) == 65, f"{len(frames)} frames")
+    during = [f for f in frames if hidden_at + 30 < f["t"] < shown_at]
+    check(not during, f"{len(during)} passes shown while hidden")
+    length = frames[-1]["t"] - frames[0]["t"] - (shown_at - hidden_at)
+    expected = 64 * step_delay
+    check(abs(length - expected) <= 0.02 * expected + 5, f"the fade took {length:.1f} ms of shown time, not {expected}")
+
+
+CASES = {
+    "opens-from-disk": case_opens_from_disk,
+    "fade-in": case_fade_in,
+    "geometry": case_geometry,
+    "key-and-again": case_key_and_again,
+    "extended-keys": case_extended_keys,
+    "ctrl-break": case_ctrl_break,
+    "autoplay-refused": case_autoplay_refused,
+    "autoplay-needs-no-prompt": case_autoplay_needs_no_prompt,
+    "damaged": case_damaged,
+    "tone-schedule": case_tone_schedule,
+    "hidden-tab": case_hidden_tab,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--template", required=True)
+    parser.add_argument("--make-web-picture", required=True)
+    parser.add_argument("case", choices=sorted(CASES))
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory(prefix="selfshow-web-") as workdir:
+        started = time.monotonic()
+        CASES[args.case](Case(args, workdir))
+        print(f"{args.case}: passed in {time.monotonic() - started:.1f} s")
+
+
+if __name__ == "__main__":
+    main()
