@@ -11,6 +11,7 @@ packages=(
   xvfb xdotool openbox x11-apps x11-utils x11-xkb-utils
   python3 imagemagick
   clang libclang-rt-14-dev
+  emscripten chromium python3-websocket
 )
 
 missing=()
