@@ -94,7 +94,6 @@ void WebHost::writeConsole(std::string_view text) {
   dirty_ = true;
 }
 
-// Draws the screen when it changed or the canvas took another size.
 void WebHost::present(const Pc& pc) {
   const page::Size size = page::screenSize();
   if (!dirty_ && size.width == shownWidth_ && size.height == shownHeight_) return;

@@ -29,8 +29,11 @@ class WebHost final : public Host {
   void writeConsole(std::string_view text) override;
   std::string_view ownProgramPath() override { return ownFilePath_; }
 
- private:
+  // Draws the screen if it changed or the canvas took another size: the
+  // waits do, and the run's end, whose last lines no wait follows.
   void present(const Pc& pc);
+
+ private:
   void feedSpeaker();
 
   std::string_view ownFilePath_;

@@ -109,6 +109,21 @@ def wait_ended(page):
     return status(page)
 
 
+def lit_cells(page, columns):
+    """The text screen as drawn on the canvas: for each of the 25 rows, the
+    columns whose cell holds text pixels (light grey, attribute 07h). The
+    picture fills the canvas at the default 4:3 viewport."""
+    width, height, rgba = page.canvas_pixels()
+    lit = [set() for _ in range(25)]
+    for y in range(height):
+        for x in range(width):
+            i = (y * width + x) * 4
+            r, g, b = rgba[i:i + 3]
+            if r == g == b and 100 <= r <= 200:  # not the white of the stripes
+                lit[y * 25 // height].add(x * columns // width)
+    return lit
+
+
 def check(condition, message):
     if not condition:
         raise AssertionError(message)
@@ -207,15 +222,18 @@ def case_key_and_again(case):
 
 
 def case_extended_keys(case):
-    """Extended keys (function keys, the grey cursor block) end the wait like
-    any key; Alt+Enter is the page's full screen, never the show's."""
+    """Extended keys (function keys, the grey cursor block, the keypad without
+    Num Lock) end the wait like any key; Alt+Enter is the page's full screen,
+    with the cursor hidden, never the show's key."""
     path = case.picture("plain")
     for code, key, key_code in (("F1", "F1", 112), ("ArrowUp", "ArrowUp", 38), ("Numpad8", "8", 104)):
         with Chromium() as browser:
             page = case.open(browser, path)
             wait_key_wait(page)
             page.key("Enter", "Enter", 13, modifiers=1)
-            browser.pump(0.3)
+            page.wait_for("document.fullscreenElement !== null", what="full screen")
+            check(page.evaluate("getComputedStyle(document.getElementById('screen')).cursor") == "none",
+                  "the cursor shows in full screen")
             check(status(page)["exitCode"] is None, "Alt+Enter reached the show")
             page.key(code, key, key_code)
             ended = wait_ended(page)
@@ -233,6 +251,8 @@ def case_ctrl_break(case):
         check(ended["exitCode"] == 255 and ended["videoMode"] == 19, f"after Ctrl+Pause: {ended}")
         screen = page.evaluate("selfshowPage.textScreen()")
         check(screen[0] == "^C", f"text screen: {screen[:2]}")
+        drawn = lit_cells(page, 40)
+        check(drawn[0] == {0, 1} and not any(drawn[1:]), f"text drawn at {drawn[:2]}")
 
 
 def case_autoplay_refused(case):
@@ -284,6 +304,9 @@ def case_damaged(case):
             screen = page.evaluate("selfshowPage.textScreen()")
             check(ended["exitCode"] == 1 and ended["videoMode"] == 3, f"{name}: {ended}")
             check(screen[0] == "" and screen[1] == BAD_SIZE_MESSAGE, f"{name}: {screen[:3]}")
+            drawn = lit_cells(page, 80)
+            letters = {column for column, c in enumerate(BAD_SIZE_MESSAGE) if c != " "}
+            check(drawn[1] == letters and not any(drawn[:1] + drawn[2:]), f"{name}: text drawn at {drawn[:3]}")
 
 
 def measured_pitches(samples, rate):
