@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/key_buffer.h"
+#include "platform/emulated/cp437.h"
+#include "platform/emulated/key_buffer.h"
 
 namespace selfshow {
 

@@ -6,8 +6,9 @@
 #include "hosts/web/page.h"
 #include "hosts/web/web_host.h"
 #include "picture/picture_block.h"
-#include "platform/pc.h"
-#include "show/run_show.h"
+#include "platform/emulated/pc.h"
+#include "platform/emulated/run_on_pc.h"
+#include "show/show_sequence.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ int main() {
     {
       const auto pc = std::make_unique<selfshow::Pc>();
       const auto host = std::make_unique<selfshow::WebHost>(kOwnFilePath, sampleRate);
-      exitCode = selfshow::runShow(*pc, *host);
+      exitCode = selfshow::runOnPc(*pc, *host, selfshow::showPicture);
       host->present(*pc);  // the screen as the run left it stays on the page
     }
     selfshow::page::showEnded(exitCode);  // returns when the visitor asks to see it again

@@ -6,7 +6,7 @@
 #include "hosts/sdl/screen_geometry.h"
 #include "hosts/web/bios_keys_stand_in.h"
 #include "hosts/web/page.h"
-#include "platform/pc.h"
+#include "platform/emulated/pc.h"
 
 namespace selfshow {
 

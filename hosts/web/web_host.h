@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "hosts/sound/speaker_sound.h"
-#include "platform/host.h"
-#include "platform/memory.h"
+#include "platform/emulated/host.h"
+#include "platform/far_pointer.h"
 
 namespace selfshow {
 

@@ -117,7 +117,8 @@ class Chromium:
         self._profile = tempfile.mkdtemp(prefix="selfshow-chromium-")
         args = [_chromium_program(), "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                "--no-default-browser-check", "--mute-audio",
+                "--no-default-browser-check", "--mute-audio", "--disable-renderer-backgrounding",
+                "--disable-background-timer-throttling",
                 f"--user-data-dir={self._profile}", "--remote-debugging-port=0",
                 f"--window-size={self._size[0]},{self._size[1]}",
                 "--autoplay-policy=" + ("no-user-gesture-required" if self._autoplay

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "picture/picture_block.h"
-#include "platform/memory.h"
+#include "platform/far_pointer.h"
 #include "veldran/html_picture.h"
 #include "veldran/veldran_error.h"
 

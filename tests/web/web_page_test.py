@@ -366,14 +366,26 @@ def case_tone_schedule(case):
     for (start, end), first_hz, step in zip(runs, (250, 314), (+1, -1)):
         length = end - start
         check(abs(length - 64 * d) <= 0.02 * 64 * d, f"a sweep lasted {length * 1000:.1f} ms, not {64 * d * 1000} ms")
-        for n in range(64):
-            hz = first_hz + step * n
-            expected = PIT_CLOCK_HZ / (PIT_CLOCK_HZ // hz)
-            # The middle of the pass, clear of its edges' jitter.
-            inside = [f for t, f in pitches if start + (n + 0.25) * d <= t <= start + (n + 0.75) * d]
-            check(inside, f"pass {n}: no periods")
-            mean = sum(inside) / len(inside)
-            check(abs(mean - expected) < 0.4, f"pass {n} at {mean:.2f} Hz, not {expected:.2f} Hz")
+        # Each period takes the pass whose pitch it has; a period across a
+        # change of pitch has neither. The passes must follow each other in
+        # order, each for about its stepDelay (a late timer moves a change by
+        # a few milliseconds, which the next pass makes up).
+        expected = [PIT_CLOCK_HZ / (PIT_CLOCK_HZ // (first_hz + step * n)) for n in range(64)]
+        periods = {}
+        order = []
+        for t, f in pitches:
+            if not start <= t <= end:
+                continue
+            n = min(range(64), key=lambda k: abs(expected[k] - f))
+            if abs(expected[n] - f) > 0.3:
+                continue
+            if not order or order[-1] != n:
+                order.append(n)
+            periods[n] = periods.get(n, 0) + 1
+        check(order == list(range(64)), f"the passes sound in the order {order}")
+        for n, count in periods.items():
+            full = expected[n] * d
+            check(count >= full / 2 - 1, f"pass {n} sounds for {count} periods, not about {full:.0f}")
 
 
 def case_hidden_tab(case):
@@ -384,15 +396,13 @@ def case_hidden_tab(case):
     with Chromium() as browser:
         page = case.open(browser, path)
         page.wait_for("recorded.frames.length >= 20", what="the fade's first passes")
-        page.evaluate("setPageHidden(true)")
-        hidden_at = page.evaluate("performance.now()")
+        hidden_at = page.evaluate("setPageHidden(true), performance.now()")
         browser.pump(1.0)
-        page.evaluate("setPageHidden(false)")
-        shown_at = page.evaluate("performance.now()")
+        shown_at = page.evaluate("setPageHidden(false), performance.now()")
         wait_key_wait(page, frames_at_least=60)
         frames = page.evaluate("recorded.frames")
     check(len(frames) == 65, f"{len(frames)} frames")
-    during = [f for f in frames if hidden_at + 30 < f["t"] < shown_at]
+    during = [f for f in frames if hidden_at < f["t"] < shown_at]
     check(not during, f"{len(during)} passes shown while hidden")
     length = frames[-1]["t"] - frames[0]["t"] - (shown_at - hidden_at)
     expected = 64 * step_delay
