@@ -12,9 +12,9 @@ namespace selfshow::page {
 
 // The show's clock: the page's, held still while the tab is hidden.
 [[nodiscard]] std::int64_t nowUs();
-// Awaits the browser for `ms` milliseconds of the show's clock at most; with
-// `wakeOnInput`, a key or a change of the page's size ends the wait early.
-// A negative `ms` waits for input alone.
+// Awaits the browser for `ms` milliseconds (a negative `ms`: until input),
+// and then for as long as the tab stays hidden; with `wakeOnInput`, a key or a
+// change of the page's size ends the wait early.
 void wait(double ms, bool wakeOnInput);
 
 // One key event from the page's queue: the PC scan code of the key's position
@@ -31,7 +31,8 @@ struct KeyEvent {
 };
 [[nodiscard]] KeyEvent nextKey();
 
-// The canvas, in real pixels.
+// The canvas's size in real pixels, its drawing buffer first matched to the
+// size it takes on the page.
 struct Size {
   int width = 0;
   int height = 0;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "hosts/sound/speaker_sound.h"
 #include "platform/emulated/host.h"
@@ -40,7 +41,7 @@ class WebHost final : public Host {
   std::optional<SpeakerSound> sound_;
   std::array<float, 1024> samples_{};
   std::array<std::uint32_t, kScreenPixels> rgba_{};
-  std::uint8_t videoMode_ = 0x03;
+  std::uint8_t videoMode_ = kTextMode;
   bool dirty_ = true;
   int shownWidth_ = 0;  // the canvas size of the last present
   int shownHeight_ = 0;

@@ -203,7 +203,7 @@ def case_geometry(case):
 
 
 def case_key_and_again(case):
-    """A key ends the wait; the page then offers the show again, and a key
+    """A key ends the wait; the page then offers the show again, and a click
     starts it anew."""
     path = case.picture("plain")
     with Chromium() as browser:
@@ -214,11 +214,11 @@ def case_key_and_again(case):
         ended = wait_ended(page)
         check(ended["exitCode"] == 0 and ended["videoMode"] == 3, f"after the key: {ended}")
         check(prompt_text(page) == "click or press a key to show it again", f"offer: {prompt_text(page)}")
-        page.key("Space", " ", 32, text=" ")
+        page.click()
         page.wait_for("selfshowPage.status.phase === 'showing' && selfshowPage.status.videoMode === 19",
                       what="the second run")
         browser.pump(0.5)
-        check(status(page)["exitCode"] is None, "the key that asked for the second run ended it")
+        check(status(page)["exitCode"] is None, "the click that asked for the second run ended it")
 
 
 def case_extended_keys(case):
