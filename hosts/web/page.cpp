@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 // clang-format off
 EM_JS(double, jsNowUs, (), { return selfshowPage.nowUs(); });
@@ -46,13 +47,12 @@ KeyEvent nextKey() {
   std::array<std::int32_t, 2> packed{};
   jsNextKey(packed.data());
   const auto bits = static_cast<std::uint32_t>(packed[0]);
-  return KeyEvent{.scanCode = static_cast<std::uint8_t>(bits & 0xFF),
-                  .grey = (bits & 0x100) != 0,
-                  .shift = (bits & 0x200) != 0,
-                  .ctrl = (bits & 0x400) != 0,
-                  .alt = (bits & 0x800) != 0,
-                  .numLock = (bits & 0x1000) != 0,
-                  .character = static_cast<char32_t>(packed[1])};
+  const auto bit = [bits](std::uint32_t mask) { return (bits & mask) != 0; };
+  KeyEvent press{.key = PcKey{static_cast<std::uint8_t>(bits & 0xFF), bit(0x100)},
+                 .state = ShiftState{bit(0x200), bit(0x400), bit(0x800), bit(0x2000), bit(0x4000)},
+                 .altGr = bit(0x1000)};
+  std::memcpy(press.utf8.data(), &packed[1], press.utf8.size());  // the first byte lowest: little-endian
+  return press;
 }
 
 Size screenSize() {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
+
+#include "platform/emulated/bios_keys.h"
 
 // The web page around the show: its screen, its speaker, its keys and its
 // clock. The page's script does the browser's part; these calls are the only
@@ -17,17 +20,19 @@ namespace selfshow::page {
 // change of the page's size ends the wait early.
 void wait(double ms, bool wakeOnInput);
 
-// One key event from the page's queue: the PC scan code of the key's position
-// (0: no event), whether the key is one of the duplicates the keyboard marks
-// E0h, the modifiers and the Unicode character the layout types (0: none).
+// One key press from the page's queue: the PC key at the pressed key's
+// position (scan code 0: no press), the BIOS's view of the shift keys (AltGr
+// is the right Alt), whether Alt is AltGr, and the character the visitor's
+// layout typed with it, in UTF-8 (none with Ctrl or Alt, AltGr aside).
+// Ctrl+Pause is what the keyboard sends for it: Ctrl and the E0h-marked code
+// of Scroll Lock.
 struct KeyEvent {
-  std::uint8_t scanCode = 0;
-  bool grey = false;
-  bool shift = false;
-  bool ctrl = false;
-  bool alt = false;
-  bool numLock = false;
-  char32_t character = 0;
+  PcKey key;
+  ShiftState state;
+  bool altGr = false;
+  std::array<char, 4> utf8{};  // NUL-padded
+
+  [[nodiscard]] std::string_view text() const { return {utf8.data(), std::char_traits<char>::length(utf8.data())}; }
 };
 [[nodiscard]] KeyEvent nextKey();
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 
-#include "hosts/sdl/screen_geometry.h"
-#include "hosts/web/bios_keys_stand_in.h"
+#include "hosts/shared/frame_conversion.h"
+#include "hosts/shared/screen_geometry.h"
 #include "hosts/web/page.h"
 #include "platform/emulated/pc.h"
 
@@ -12,15 +12,12 @@ namespace selfshow {
 
 namespace {
 
-// A wait that ended later than this behind its time is not made up in full:
-// the page was stalled, and a fade should not race to catch up.
-constexpr std::int64_t kMostMadeUpUs = 100'000;
 // While the page sounds, waits are cut to this, so the speaker's samples
 // reach the audio thread in small steps, well inside its lead.
 constexpr std::int64_t kSoundStepUs = 20'000;
 
 // Ctrl+Break: the keyboard sends the scan code of Scroll Lock, marked E0h.
-bool isCtrlBreak(const page::KeyEvent& key) { return key.scanCode == 0x46 && key.grey && key.ctrl; }
+bool isCtrlBreak(const page::KeyEvent& press) { return press.key == PcKey{0x46, true} && press.state.ctrl; }
 
 // 0xAABBGGRR: the bytes R, G, B, A in memory, as a canvas takes them.
 std::uint32_t canvasPixel(DacColor c) {
@@ -38,7 +35,7 @@ WebHost::WebHost(std::string_view ownFilePath, int sampleRate) : ownFilePath_(ow
 std::int64_t WebHost::nowUs() { return page::nowUs(); }
 
 void WebHost::passTime(Pc& pc, std::int64_t untilUs) {
-  const std::int64_t deadlineUs = untilUs - lateUs_;
+  const std::int64_t deadlineUs = pacing_.deadlineOf(untilUs);
   for (;;) {
     pollInput(pc);
     present(pc);
@@ -48,11 +45,11 @@ void WebHost::passTime(Pc& pc, std::int64_t untilUs) {
     const std::int64_t stepUs = sound_ ? std::min(deadlineUs - now, kSoundStepUs) : deadlineUs - now;
     page::wait(static_cast<double>(stepUs) / 1000.0, false);
   }
-  lateUs_ = std::clamp<std::int64_t>(nowUs() - deadlineUs, 0, kMostMadeUpUs);
+  pacing_.waitEnded(deadlineUs, nowUs());
 }
 
 void WebHost::waitForInput(Pc& pc) {
-  lateUs_ = 0;  // the key wait ends a run of delays
+  pacing_.runEnded();
   for (;;) {
     pollInput(pc);
     if (!pc.keys.empty()) return;
@@ -62,14 +59,17 @@ void WebHost::waitForInput(Pc& pc) {
   }
 }
 
+// The page hands over each press with the character it typed, so a typing
+// key's text follows its press at once.
 void WebHost::pollInput(Pc& pc) {
-  for (page::KeyEvent key = page::nextKey(); key.scanCode != 0; key = page::nextKey()) {
-    if (isCtrlBreak(key)) {
+  for (page::KeyEvent press = page::nextKey(); press.key.scanCode != 0; press = page::nextKey()) {
+    if (isCtrlBreak(press)) {
       pc.pressCtrlBreak();
       continue;
     }
-    const PcKeyPress press{key.scanCode, key.grey, key.shift, key.ctrl, key.alt, key.numLock, key.character};
-    if (const auto word = biosKeyWord(press)) (void)pc.typeKey(*word);  // a full buffer loses it, as the BIOS's does
+    typing_.keyDown(pc, press.key, press.state, press.altGr);
+    if (!press.text().empty()) typing_.text(pc, press.text());
+    typing_.inputTaken(pc);
   }
 }
 
@@ -108,8 +108,7 @@ void WebHost::present(const Pc& pc) {
   }
   std::array<std::uint32_t, Dac::kRegisters> colors{};
   for (int i = 0; i < Dac::kRegisters; ++i) colors[static_cast<std::size_t>(i)] = canvasPixel(pc.dac.color(i));
-  const auto pixels = pc.memory.frameBuffer().first<kScreenPixels>();
-  std::transform(pixels.begin(), pixels.end(), rgba_.begin(), [&colors](std::uint8_t p) { return colors[p]; });
+  convertFrame(pc.memory.frameBuffer().first<kScreenPixels>(), colors, rgba_, kScreenWidth);
   page::presentPicture(rgba_, r.x, r.y, r.width, r.height, geometry.upscaleX, geometry.upscaleY);
 }
 

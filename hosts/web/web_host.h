@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "hosts/shared/key_typing.h"
+#include "hosts/shared/pacing.h"
 #include "hosts/sound/speaker_sound.h"
 #include "platform/emulated/host.h"
 #include "platform/far_pointer.h"
@@ -40,12 +42,13 @@ class WebHost final : public Host {
   std::string_view ownFilePath_;
   std::optional<SpeakerSound> sound_;
   std::array<float, 1024> samples_{};
-  std::array<std::uint32_t, kScreenPixels> rgba_{};
+  std::array<std::uint32_t, kScreenPixels> rgba_{};  // the frame as the canvas takes it
   std::uint8_t videoMode_ = kTextMode;
   bool dirty_ = true;
   int shownWidth_ = 0;  // the canvas size of the last present
   int shownHeight_ = 0;
-  std::int64_t lateUs_ = 0;  // how far the last wait overran its time
+  Pacing pacing_;
+  KeyTyping typing_;
 };
 
 }  // namespace selfshow
