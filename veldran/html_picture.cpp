@@ -1,6 +1,7 @@
 #include "veldran/html_picture.h"
 
 #include <array>
+#include <string>
 
 #include "veldran/veldran_error.h"
 
@@ -15,12 +16,16 @@ struct OwnFileSpan {
   std::size_t end = 0;    // one past the last
 };
 
+std::string_view asText(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
 OwnFileSpan findOwnFile(std::string_view page) {
   const std::size_t marker = page.find(kOwnFileStart);
-  if (marker == std::string_view::npos) failBadInput("not a selfshow web page: it holds no picture file");
+  if (marker == std::string_view::npos) failBadInput("not a selfshow web page: it has no place for a picture");
   const std::size_t start = marker + kOwnFileStart.size();
   const std::size_t end = page.find(kOwnFileEnd, start);
-  if (end == std::string_view::npos) failBadInput("damaged selfshow web page: its picture file has no end");
+  if (end == std::string_view::npos) failBadInput("damaged selfshow web page: its picture has no end");
   return {start, end};
 }
 
@@ -69,18 +74,22 @@ std::vector<std::uint8_t> fromBase64(std::string_view text) {
 
 }  // namespace
 
-std::vector<std::uint8_t> readHtmlOwnFile(std::string_view page) {
-  const OwnFileSpan at = findOwnFile(page);
-  return fromBase64(page.substr(at.start, at.end - at.start));
+std::optional<std::vector<std::uint8_t>> htmlOwnFile(std::span<const std::uint8_t> page) {
+  const std::string_view text = asText(page);
+  const OwnFileSpan at = findOwnFile(text);
+  std::vector<std::uint8_t> ownFile = fromBase64(text.substr(at.start, at.end - at.start));
+  if (ownFile.empty()) return std::nullopt;
+  return ownFile;
 }
 
-std::string makeHtmlPicture(std::string_view templatePage, std::span<const std::uint8_t, kBlockSize> block) {
-  const OwnFileSpan at = findOwnFile(templatePage);
-  std::vector<std::uint8_t> ownFile = readHtmlOwnFile(templatePage);
-  ownFile.insert(ownFile.end(), block.begin(), block.end());
-  std::string page(templatePage.substr(0, at.start));
-  page += toBase64(ownFile);
-  page += templatePage.substr(at.end);
+std::vector<std::uint8_t> fillHtmlTemplate(std::span<const std::uint8_t> templatePage,
+                                           std::span<const std::uint8_t> ownFile) {
+  if (htmlOwnFile(templatePage)) failBadInput("a picture is no page template: it carries a picture already");
+  const OwnFileSpan at = findOwnFile(asText(templatePage));
+  const std::string encoded = toBase64(ownFile);
+  std::vector<std::uint8_t> page(templatePage.begin(), templatePage.begin() + static_cast<std::ptrdiff_t>(at.start));
+  page.insert(page.end(), encoded.begin(), encoded.end());
+  page.insert(page.end(), templatePage.begin() + static_cast<std::ptrdiff_t>(at.end), templatePage.end());
   return page;
 }
 

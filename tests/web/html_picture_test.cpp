@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "veldran/veldran_error.h"
@@ -10,61 +9,59 @@
 namespace selfshow::veldran {
 namespace {
 
-// A template as the build makes it, cut to what matters here: the own file
-// holds the program's mark and its NUL.
-const std::string kTemplate = std::string("<!doctype html>\n<p>before</p>\n") + std::string(kOwnFileStart) +
-                              "c2VsZnNob3cgc2hvdyBwcm9ncmFtIGZvciBodG1sAA==" + std::string(kOwnFileEnd) +
-                              "\n<script>after()</script>\n";
-constexpr std::string_view kMark{"selfshow show program for html\0", 31};
-
-std::array<std::uint8_t, kBlockSize> numberedBlock() {
-  std::array<std::uint8_t, kBlockSize> block{};
-  for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
-  return block;
+std::span<const std::uint8_t> bytesOf(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-TEST(HtmlPicture, TheOwnFileIsTheTemplatesWithTheBlockAfterIt) {
-  const auto block = numberedBlock();
-  const std::string page = makeHtmlPicture(kTemplate, block);
+std::string textOf(std::span<const std::uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
 
-  const std::vector<std::uint8_t> ownFile = readHtmlOwnFile(page);
-  ASSERT_EQ(ownFile.size(), kMark.size() + kBlockSize);
-  EXPECT_TRUE(std::equal(kMark.begin(), kMark.end(), ownFile.begin()));
-  EXPECT_TRUE(std::equal(block.begin(), block.end(), ownFile.begin() + static_cast<std::ptrdiff_t>(kMark.size())));
-  // The page around the own file is the template's, byte for byte.
-  EXPECT_EQ(page.substr(0, page.find(kOwnFileStart)), kTemplate.substr(0, kTemplate.find(kOwnFileStart)));
-  EXPECT_TRUE(page.ends_with(kTemplate.substr(kTemplate.find(kOwnFileEnd))));
+// A template as the build makes it, cut to what matters here.
+const std::string kTemplate = std::string("<!doctype html>\n<!-- selfshow show program for html -->\n") +
+                              std::string(kOwnFileStart) + std::string(kOwnFileEnd) + "\n<script>run()</script>\n";
+
+std::string page(std::string_view base64) {
+  return std::string(kOwnFileStart) + std::string(base64) + std::string(kOwnFileEnd);
 }
 
-TEST(HtmlPicture, EveryLengthOfLeadingPartRoundTrips) {
-  // Base64 pads by the length modulo 3: leading parts of 31, 32 and 33 bytes.
-  const auto block = numberedBlock();
-  for (const auto& [encoded, leading] : {std::pair{"c2VsZnNob3cgc2hvdyBwcm9ncmFtIGZvciBodG1sAA==", ""},
-                                         std::pair{"c2VsZnNob3cgc2hvdyBwcm9ncmFtIGZvciBodG1sAHg=", "x"},
-                                         std::pair{"c2VsZnNob3cgc2hvdyBwcm9ncmFtIGZvciBodG1sAHh5", "xy"}}) {
-    const std::string base = std::string(kOwnFileStart) + encoded + std::string(kOwnFileEnd);
-    std::string expected(kMark);
-    expected += leading;
-    expected.append(block.begin(), block.end());
-    const std::vector<std::uint8_t> ownFile = readHtmlOwnFile(makeHtmlPicture(base, block));
-    EXPECT_EQ(std::string(ownFile.begin(), ownFile.end()), expected) << leading;
+TEST(HtmlPicture, TheBareTemplateCarriesNoOwnFile) { EXPECT_EQ(htmlOwnFile(bytesOf(kTemplate)), std::nullopt); }
+
+TEST(HtmlPicture, AFilledPageGivesItsOwnFileBackAndIsTheTemplateAroundIt) {
+  // Base64 pads by the length modulo 3, and every byte value must survive.
+  for (const std::size_t length : {1u, 2u, 3u, 64811u, 64812u}) {
+    std::vector<std::uint8_t> ownFile(length);
+    for (std::size_t i = 0; i < length; ++i) ownFile[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+    const std::vector<std::uint8_t> filled = fillHtmlTemplate(bytesOf(kTemplate), ownFile);
+
+    EXPECT_EQ(htmlOwnFile(filled), ownFile) << length;
+    const std::string text = textOf(filled);
+    const std::size_t start = text.find(kOwnFileStart) + kOwnFileStart.size();
+    EXPECT_EQ(text.substr(0, start), kTemplate.substr(0, start));
+    EXPECT_EQ(text.substr(text.find(kOwnFileEnd, start)), kTemplate.substr(start));
   }
 }
 
 TEST(HtmlPicture, WhitespaceInTheBase64IsLetThrough) {
-  const std::string page = std::string(kOwnFileStart) + "c2Vs\nZnNo b3cg\r\n\tc2hvdw==" + std::string(kOwnFileEnd);
-  const std::vector<std::uint8_t> ownFile = readHtmlOwnFile(page);
-  EXPECT_EQ(std::string(ownFile.begin(), ownFile.end()), "selfshow show");
+  EXPECT_EQ(htmlOwnFile(bytesOf(page("c2Vs\nZnNo b3cg\r\n\tc2hvdw=="))),
+            std::vector<std::uint8_t>({'s', 'e', 'l', 'f', 's', 'h', 'o', 'w', ' ', 's', 'h', 'o', 'w'}));
 }
 
-TEST(HtmlPicture, PagesThatAreNotPicturesAreRefused) {
-  const std::string start(kOwnFileStart);
-  const std::string end(kOwnFileEnd);
-  for (const std::string& page : {std::string("<html>no picture here</html>"), start + "c2Vs", start + "c2V$bGY=" + end,
-                                  start + "c2Vs=ZnNo" + end, start + "c2VsZ" + end}) {
-    EXPECT_THROW((void)readHtmlOwnFile(page), VeldranError) << page;
-    EXPECT_THROW((void)makeHtmlPicture(page, numberedBlock()), VeldranError) << page;
+TEST(HtmlPicture, PagesThatAreNotSelfshowsAreRefused) {
+  const std::vector<std::string> notPages = {
+      "<html>no place for a picture</html>",  // no markers
+      std::string(kOwnFileStart) + "c2Vs",    // no end
+      page("c2V$bGY="),                       // not base64
+      page("c2Vs=ZnNo"),                      // data after the padding
+      page("c2VsZ"),                          // a character left over
+  };
+  for (const std::string& text : notPages) {
+    EXPECT_THROW((void)htmlOwnFile(bytesOf(text)), VeldranError) << text;
+    EXPECT_THROW((void)fillHtmlTemplate(bytesOf(text), bytesOf("x")), VeldranError) << text;
   }
+}
+
+TEST(HtmlPicture, APictureIsNoTemplate) {
+  const std::vector<std::uint8_t> picture = fillHtmlTemplate(bytesOf(kTemplate), bytesOf("own file"));
+  EXPECT_THROW((void)fillHtmlTemplate(picture, bytesOf("another")), VeldranError);
 }
 
 }  // namespace

@@ -1,19 +1,17 @@
 // Writes a web picture for the browser tests: the page template filled with a
-// test picture, as veldran fills it.
+// test picture, as veldran writes one.
 //   make_web_picture TEMPLATE OUT FADE_IN FADE_OUT TONE_IN TONE_OUT STEP_DELAY
 // The picture: the left half flat, colour 1 (63, 32, 1) above and 4
 // (10, 20, 40) below; the right half stripes 8 pixels wide, colour 2 (black)
 // and 3 (white) in turn, starting with black at x = 160.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <string>
 
 #include "picture/picture_block.h"
 #include "platform/far_pointer.h"
-#include "veldran/html_picture.h"
+#include "veldran/self_showing_file.h"
+#include "veldran/show_program.h"
 #include "veldran/veldran_error.h"
 
 namespace {
@@ -42,30 +40,17 @@ std::uint8_t byteArg(const char* text) { return static_cast<std::uint8_t>(std::s
 }  // namespace
 
 int main(int argc, char** argv) {
+  namespace veldran = selfshow::veldran;
   if (argc != 8) {
     std::fprintf(stderr, "usage: %s TEMPLATE OUT FADE_IN FADE_OUT TONE_IN TONE_OUT STEP_DELAY\n", argv[0]);
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in || page.empty()) {
-    std::fprintf(stderr, "cannot read %s\n", argv[1]);
-    return 1;
-  }
   const selfshow::BlockTrailer trailer{byteArg(argv[3]), byteArg(argv[4]), byteArg(argv[5]), byteArg(argv[6]),
                                        byteArg(argv[7])};
-  std::array<std::uint8_t, selfshow::kBlockSize> block{};
-  testBlock(trailer)->writeTo(block);
   try {
-    const std::string picture = selfshow::veldran::makeHtmlPicture(page, block);
-    std::ofstream out(argv[2], std::ios::binary);
-    out << picture;
-    out.close();
-    if (!out) {
-      std::fprintf(stderr, "cannot write %s\n", argv[2]);
-      return 1;
-    }
-  } catch (const selfshow::veldran::VeldranError& e) {
+    const veldran::ShowProgram page = veldran::findShowProgram(veldran::Target::html, argv[1]);
+    veldran::writeSelfShowingFile(argv[2], page, *testBlock(trailer), veldran::Overwrite::allow);
+  } catch (const veldran::VeldranError& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }
