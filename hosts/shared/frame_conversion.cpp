@@ -20,8 +20,11 @@ void convertFrame(std::span<const std::uint8_t> rows, const std::array<std::uint
   for (std::size_t y = 0; y < rows.size() / kScreenWidth; ++y) {
     const auto source = rows.subspan(y * kScreenWidth, kScreenWidth);
     const auto first = out.subspan(y * scale.y * pitchPixels, width);
-    auto at = first.begin();
-    for (const std::uint8_t index : source) at = std::fill_n(at, scale.x, colors[index]);
+    std::uint32_t* at = first.data();
+    for (const std::uint8_t index : source) {
+      const std::uint32_t color = colors[index];
+      for (std::size_t i = 0; i < scale.x; ++i) *at++ = color;
+    }
     // The other rows of the enlarged pixel row are copies of the first.
     for (std::size_t copy = 1; copy < scale.y; ++copy) {
       std::copy(first.begin(), first.end(), out.subspan((y * scale.y + copy) * pitchPixels, width).begin());

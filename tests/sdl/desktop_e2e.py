@@ -382,6 +382,24 @@ def case_break_during_message(args, folder):
     check(err == "\n^C\n", f"stderr: {err!r}")
 
 
+def case_break_during_drain(args, folder):
+    """Ctrl-Break while the falling tone plays out after the switch back to
+    text mode still ends the run as a break during the fade-out does: "^C"
+    and exit code 255. SDL's disk driver, slowed to a buffer a second, holds
+    the play-out at its longest."""
+    recording = os.path.join(folder, "drain.raw")
+    with XServer() as x:
+        with Show(x, make_show(args, folder, "drain.exe", fade_out=1, tone_out=1, step_delay=1),
+                  extra_env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": recording,
+                             "SDL_DISKAUDIODELAY": "1000"}) as show:
+            show.wait_shown(at_once=True)
+            show.focus()
+            x.xdotool("key", "a")
+            poll("the window gone", 5, lambda: picture_state(x.screen()) == "other", interval=0.01)
+            show.process.send_signal(signal.SIGINT)
+            expect_exit(show, 255, with_break_mark=True)
+
+
 def case_closed_streams(args, folder):
     """Started with standard output and error closed, the show takes keys and SIGTERM."""
     path = make_show(args, folder, "closed.exe")
