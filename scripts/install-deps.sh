@@ -12,6 +12,7 @@ packages=(
   python3 imagemagick
   clang libclang-rt-14-dev
   emscripten chromium python3-websocket
+  g++-multilib nasm dosbox
 )
 
 missing=()

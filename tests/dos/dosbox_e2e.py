@@ -15,6 +15,7 @@ import argparse
 import array
 import contextlib
 import os
+import pwd
 import shutil
 import subprocess
 import sys
@@ -23,20 +24,7 @@ import time
 import wave
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-try:
-    from x_desktop import XDesktop, poll
-except ImportError:  # until the shared desktop module is in the tree
-    XDesktop = None
-
-    def poll(what, timeout, probe, interval=0.05):
-        deadline = time.monotonic() + timeout
-        while True:
-            result = probe()
-            if result:
-                return result
-            if time.monotonic() > deadline:
-                raise Failure(f"timed out after {timeout} s waiting for {what}")
-            time.sleep(interval)
+from x_desktop import DesktopError, XDesktop, XwdImage, poll  # noqa: E402
 
 BLOCK_BYTES = 64780
 QUADRANT_DAC = {  # palette entries 1 to 4
@@ -55,62 +43,6 @@ MODE_13H_SIZE, TEXT_MODE_SIZE = (320, 200), (640, 400)  # the window, with scale
 
 class Failure(Exception):
     pass
-
-
-@contextlib.contextmanager
-def desktop(width, height):
-    """Xvfb with openbox, and xdotool and xwd on it."""
-    if XDesktop is not None:
-        with XDesktop(width, height) as x:
-            yield x
-        return
-    import select
-    import struct
-
-    class Screen:
-        def __init__(self, data):
-            h = struct.unpack(">25I", data[:100])
-            self.pixel_bytes, self.bytes_per_line = h[11] // 8, h[12]
-            self.masks, self.order = h[14:17], "little" if h[7] == 0 else "big"
-            self.pixels = data[h[0] + 12 * h[19]:]
-
-        def at(self, x, y):
-            i = y * self.bytes_per_line + self.pixel_bytes * x
-            v = int.from_bytes(self.pixels[i:i + self.pixel_bytes], self.order)
-            return tuple((v & m) >> ((m & -m).bit_length() - 1) for m in self.masks)
-
-    class Desktop:
-        def xdotool(self, *a):
-            subprocess.run(["xdotool", *a], env=self.env, check=True, capture_output=True, timeout=30)
-
-        def screen(self):
-            return Screen(subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True,
-                                         check=True, timeout=30).stdout)
-
-    x, processes = Desktop(), []
-    read_end, write_end = os.pipe()
-    processes.append(subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-                                       "-nolisten", "tcp", "-br", "-noreset"], pass_fds=(write_end,),
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-    os.close(write_end)
-    try:
-        number = b""
-        while not number.endswith(b"\n"):
-            check(select.select([read_end], [], [], 15)[0], "Xvfb did not start")
-            chunk = os.read(read_end, 16)
-            check(chunk, "Xvfb did not start")
-            number += chunk
-        os.close(read_end)
-        x.env = dict(os.environ, DISPLAY=":" + number.decode().strip())
-        processes.append(subprocess.Popen(["openbox", "--sm-disable"], env=x.env, stdout=subprocess.DEVNULL,
-                                          stderr=subprocess.DEVNULL))
-        poll("openbox", 15, lambda: subprocess.run(["xdotool", "get_desktop"], env=x.env,
-                                                   capture_output=True).returncode == 0)
-        yield x
-    finally:
-        for process in reversed(processes):
-            process.terminate()
-            process.wait(5)
 
 
 def check(condition, message):
@@ -186,8 +118,8 @@ pcspeaker=true
         command = ["dosbox", "-conf", config]
         env = dict(self.x.env, HOME=self.folder, SDL_AUDIODRIVER="dummy")
         if self.as_user:
-            command = ["setpriv", f"--reuid={self.as_user}", f"--regid={self.as_user}", "--clear-groups", *command]
-            env["HOME"] = self.folder
+            user = pwd.getpwnam(self.as_user)
+            command = ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}", "--clear-groups", *command]
         self.process = subprocess.Popen(command, env=env, cwd=self.folder, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.window = poll("the DOSBox window", 20, self._find_window)
@@ -207,12 +139,6 @@ pcspeaker=true
         ids = found.stdout.split()
         return ids[0] if found.returncode == 0 and ids else None
 
-    def geometry(self):
-        out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.window], env=self.x.env,
-                             capture_output=True, text=True, check=True).stdout
-        values = dict(line.split("=", 1) for line in out.split())
-        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
-
     def key(self, *keys):
         self.x.xdotool("windowactivate", "--sync", self.window)
         for k in keys:
@@ -227,10 +153,14 @@ pcspeaker=true
         return int(poll("the exit code in RESULT.TXT", timeout, read))
 
     def screen(self):
-        """The window's size and a function giving the colour at a point of it."""
-        left, top, width, height = self.geometry()
-        image = self.x.screen()
-        return (width, height), lambda x, y: image.at(left + x, top + y)
+        """The window's size and a function giving the colour at a point of it.
+        A capture can fail while the window changes size; it is taken again."""
+        def capture():
+            result = subprocess.run(["xwd", "-id", self.window, "-silent"], env=self.x.env, capture_output=True,
+                                    timeout=30)
+            return result.stdout if result.returncode == 0 else None
+        image = XwdImage(poll("a capture of the DOSBox window", 10, capture))
+        return (image.width, image.height), image.at
 
     def wait_for_screen(self, what, timeout, probe):
         def look():
@@ -357,12 +287,12 @@ def case_ctrl_break(x, args, folder, program):
         box.wait_for_screen("the picture", 20, showing_picture)
         box.key("F12")
         check(box.exit_code(20) == EXIT_BREAK, "Ctrl-Break did not end the show with exit code 255")
-        size, at = box.screen()
-        check(size == MODE_13H_SIZE, f"the display left mode 13h after Ctrl-Break: the window is {size}")
         # "^C" in the top-left corner, over the orange quadrant: two character
-        # cells of white on black. And no fade-out.
-        corner = {at(px, py) for px in range(16) for py in range(8)}
-        check(corner == {(0, 0, 0), tuple(map(shown, WHITE_DAC))}, f"no \"^C\" at the cursor: {corner}")
+        # cells of white on black, still in mode 13h. And no fade-out.
+        glyphs = {(0, 0, 0), tuple(map(shown, WHITE_DAC))}
+        size, at = box.wait_for_screen(
+            "\"^C\" on the picture", 10,
+            lambda size, at: size == MODE_13H_SIZE and {at(px, py) for px in range(16) for py in range(8)} == glyphs)
         check(quadrant_colours(at)["bottom right"] == tuple(map(shown, QUADRANT_DAC["bottom right"])),
               "the picture faded out after Ctrl-Break")
 
@@ -429,9 +359,9 @@ def main():
     folder = tempfile.mkdtemp(prefix="selfshow-dosbox-")
     try:
         os.makedirs(os.path.join(folder, "c"))
-        with desktop(1024, 768) as x:
+        with XDesktop(1024, 768) as x:
             CASES[args.case](x, args, folder, program)
-    except Failure as failure:
+    except (Failure, DesktopError) as failure:
         print(f"FAIL {args.case}: {failure}", file=sys.stderr)
         return 1
     finally:
