@@ -14,10 +14,7 @@ namespace {
 constexpr std::uint8_t kRows = 25;
 constexpr std::uint8_t kMonochromeTextMode = 0x07;
 
-RegisterBlock videoCall(RegisterBlock regs) {
-  dosInterrupt(0x10, &regs);
-  return regs;
-}
+void videoCall(RegisterBlock& regs) { dosInterrupt(0x10, &regs); }
 
 // The BIOS teletype: the beep, and the characters of "^C".
 void teletype(char c) {
@@ -25,7 +22,7 @@ void teletype(char c) {
   regs.setAh(0x0E);
   regs.setAl(static_cast<std::uint8_t>(c));
   regs.bx = 0x000F;  // page 0; white, for a graphics mode
-  (void)videoCall(regs);
+  videoCall(regs);
 }
 
 // The screen at the BIOS cursor, as one write finds it.
@@ -34,12 +31,12 @@ class TextCursor {
   explicit TextCursor(std::uint8_t attribute) : attribute_(attribute) {
     RegisterBlock regs;
     regs.setAh(0x0F);
-    regs = videoCall(regs);
+    videoCall(regs);
     segment_ = (regs.al() & 0x7F) == kMonochromeTextMode ? 0xB000 : 0xB800;
     columns_ = regs.ah();
     regs.setAh(0x03);
     regs.setBh(0);
-    regs = videoCall(regs);
+    videoCall(regs);
     row_ = static_cast<std::uint8_t>(regs.dx >> 8);
     column_ = static_cast<std::uint8_t>(regs.dx & 0xFF);
   }
@@ -50,7 +47,7 @@ class TextCursor {
     regs.setAh(0x02);
     regs.setBh(0);
     regs.dx = static_cast<std::uint16_t>(row_ << 8 | column_);
-    (void)videoCall(regs);
+    videoCall(regs);
   }
 
   void write(std::uint8_t byte) {
@@ -90,7 +87,7 @@ class TextCursor {
     regs.setBh(attribute_);
     regs.cx = 0x0000;
     regs.dx = static_cast<std::uint16_t>((kRows - 1) << 8 | (columns_ - 1));
-    (void)videoCall(regs);
+    videoCall(regs);
   }
 
   std::uint8_t attribute_;
@@ -117,15 +114,15 @@ bool keyInBuffer() {
 void setUpConsole(Machine& machine) {
   RegisterBlock regs;
   regs.setAh(0x0F);
-  regs = videoCall(regs);
+  videoCall(regs);
   const std::uint8_t mode = regs.al() & 0x7F;
   if (mode > 3 && mode != kMonochromeTextMode) {
     regs.ax = kTextMode;
-    regs = videoCall(regs);
+    videoCall(regs);
   }
   regs.setAh(0x08);  // the character and attribute under the cursor
   regs.setBh(0);
-  regs = videoCall(regs);
+  videoCall(regs);
   machine.consoleAttribute = regs.ah() & 0x7F;
 }
 

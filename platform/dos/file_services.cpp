@@ -19,10 +19,7 @@ constexpr std::size_t kMostPathCharacters = 79;
 // in the paragraph of a normalised address stays inside its segment.
 constexpr std::uint32_t kMostReadBytes = 0xFFF0;
 
-RegisterBlock dosCall(RegisterBlock regs) {
-  dosInterrupt(0x21, &regs);
-  return regs;
-}
+void dosCall(RegisterBlock& regs) { dosInterrupt(0x21, &regs); }
 
 bool failed(const RegisterBlock& regs) { return (regs.flags & dos::kCarryFlag) != 0; }
 
@@ -36,7 +33,7 @@ std::optional<std::uint32_t> movePosition(int handle, std::uint8_t origin, std::
   regs.bx = static_cast<std::uint16_t>(handle);
   regs.cx = static_cast<std::uint16_t>(distance >> 16);
   regs.dx = static_cast<std::uint16_t>(distance & 0xFFFF);
-  regs = dosCall(regs);
+  dosCall(regs);
   if (failed(regs)) return std::nullopt;
   return longResult(regs);
 }
@@ -45,7 +42,7 @@ void closeHandle(int handle) {
   RegisterBlock regs;
   regs.setAh(0x3E);
   regs.bx = static_cast<std::uint16_t>(handle);
-  (void)dosCall(regs);
+  dosCall(regs);
 }
 
 }  // namespace
@@ -60,7 +57,8 @@ DosFile::~DosFile() {
 std::string_view Platform::ownProgramPath() {
   RegisterBlock version;
   version.setAh(0x30);
-  if (dosCall(version).al() < 3) return {};
+  dosCall(version);
+  if (version.al() < 3) return {};
   const auto environment = dos::peekWord(FarPointer{machine_.pspSegment, 0x2C});
   std::uint16_t at = 0;
   while (dos::peekByte(FarPointer{environment, at}) != 0) {
@@ -87,7 +85,7 @@ void Platform::openFile(DosFile& file, std::string_view path) {
   const auto name = dos::farAddressInProgram(terminated.data());
   regs.ds = name.segment;
   regs.dx = name.offset;
-  regs = dosCall(regs);
+  dosCall(regs);
   if (!failed(regs)) file.handle_ = regs.ax;
 }
 
@@ -131,7 +129,7 @@ void Platform::readBytes(DosFile& file, FarBytes destination) {
     regs.cx = piece;
     regs.ds = at.segment;
     regs.dx = at.offset;
-    regs = dosCall(regs);
+    dosCall(regs);
     if (failed(regs) || regs.ax != piece) return;
     at.offset = static_cast<std::uint16_t>(at.offset + piece);
     left -= piece;
