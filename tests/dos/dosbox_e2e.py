@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """selfshow.exe end to end in DOSBox, in an X server of its own.
 
-    dosbox_e2e.py --program selfshow.exe --ctrl-break-key CTRLBRK.COM CASE
+    dosbox_e2e.py --program selfshow.exe --ctrl-break-key CTRLBRK.COM [--veldran PATH] CASE
 
 Each case writes its DOS pictures (selfshow.exe with a picture block of four
 coloured quadrants behind it), runs one in Debian's DOSBox from a folder
@@ -338,7 +338,33 @@ def case_sweep(x, args, folder, program):
         print(f"{name}: {heard_first:.2f} to {heard_last:.2f} Hz, {length_ms:.0f} ms")
 
 
+def case_veldran(x, args, folder, program):
+    """A picture that veldran made for DOS shows pixel for pixel what veldran
+    extracts from it, in DOSBox's levels of its palette."""
+    check(args.veldran, "the veldran case needs --veldran")
+    picture = os.path.join(folder, "c", "DEMO.EXE")
+    subprocess.run([args.veldran, "demo", "-o", picture, "--program", args.program, "--no-fade-in", "--no-fade-out",
+                    "--no-tones"], check=True,
+                   capture_output=True, timeout=60)
+    png = os.path.join(folder, "demo.png")
+    subprocess.run([args.veldran, "extract", picture, "-o", png], check=True, capture_output=True, timeout=60)
+    # veldran shows each level v as round(v × 255 / 63), DOSBox as v << 2 | v >> 4: at most 1 apart.
+    rgb = subprocess.run(["convert", png, "rgb:-"], check=True, capture_output=True, timeout=60).stdout
+    check(len(rgb) == 3 * 320 * 200, f"veldran extract gave {len(rgb)} bytes of RGB, not a 320×200 picture")
+    expected = [tuple(rgb[i:i + 3]) for i in range(0, len(rgb), 3)]
+
+    def shows_it(size, at):
+        return size == MODE_13H_SIZE and all(
+            max(abs(a - b) for a, b in zip(at(px, py), expected[320 * py + px])) <= 1
+            for py in range(200) for px in range(320))
+    with DosBox(x, folder, ["DEMO.EXE"]) as box:
+        box.wait_for_screen("the demo picture as veldran extracts it", 20, shows_it)
+        box.key("space")
+        check(box.exit_code(20) == EXIT_SHOWN, "the demo did not end with exit code 0")
+
+
 CASES = {
+    "veldran": case_veldran,
     "picture": case_picture,
     "bare": case_bare,
     "no-vga": case_no_vga,
@@ -352,6 +378,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True, help="selfshow.exe")
     parser.add_argument("--ctrl-break-key", required=True, help="the resident program that makes F12 Ctrl-Break")
+    parser.add_argument("--veldran", help="veldran, for the case of a picture it made")
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
     with open(args.program, "rb") as f:
