@@ -12,7 +12,6 @@ namespace {
 constexpr std::uint32_t kCountsPerSecond = 2 * kPitClockHz;
 constexpr std::uint32_t kWholeCountsPerMs = kCountsPerSecond / 1000;
 constexpr std::uint32_t kThousandthCountsPerMs = kCountsPerSecond % 1000;
-constexpr std::uint32_t kMostMadeUp = 100 * kWholeCountsPerMs;
 
 constexpr std::uint32_t countsFor(std::uint16_t ms) {
   return ms * kWholeCountsPerMs + ms * kThousandthCountsPerMs / 1000;
@@ -41,7 +40,7 @@ std::uint32_t PitClock::now() {
 
 void PitClock::waitMs(std::uint16_t ms) {
   const std::uint32_t start = now();
-  const std::uint32_t from = paced_ && start - lastEnd_ <= kMostMadeUp ? lastEnd_ : start;
+  const std::uint32_t from = paced_ ? lastEnd_ : start;
   const std::uint32_t deadline = from + countsFor(ms);
   while (static_cast<std::int32_t>(now() - deadline) < 0) {
   }

@@ -12,8 +12,10 @@ namespace selfshow::dos {
 //
 // The waits are paced as the desktop paces them: back to back, each ends
 // `ms` after the previous one ended, so n waits of a fade last n × ms with
-// the passes' own work included. A wait that starts more than 100 ms after
-// the previous one ended, or the first after a key wait, counts from now.
+// the passes' own work included. The count is read only while a wait runs,
+// so the clock cannot see a gap between waits longer than 27.5 ms; a pass's
+// work is far less, and the key wait, the one long gap, ends a run of waits:
+// the first wait of a run counts from now.
 class PitClock {
  public:
   void waitMs(std::uint16_t ms);
