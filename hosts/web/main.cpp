@@ -47,7 +47,7 @@ int main() {
       const auto pc = std::make_unique<selfshow::Pc>();
       const auto host = std::make_unique<selfshow::WebHost>(kOwnFilePath, sampleRate);
       exitCode = selfshow::runOnPc(*pc, *host, selfshow::showPicture);
-      host->present(*pc);  // the screen as the run left it stays on the page
+      host->finish(*pc);
     }
     selfshow::page::showEnded(exitCode);  // returns when the visitor asks to see it again
   }

@@ -15,6 +15,8 @@ namespace {
 // While the page sounds, waits are cut to this, so the speaker's samples
 // reach the audio thread in small steps, well inside its lead.
 constexpr std::int64_t kSoundStepUs = 20'000;
+// Longer than the speaker's ramp to silence after its last change.
+constexpr std::int64_t kSoundTailUs = 10'000;
 
 // Ctrl+Break: the keyboard sends the scan code of Scroll Lock, marked E0h.
 bool isCtrlBreak(const page::KeyEvent& press) { return press.key == PcKey{0x46, true} && press.state.ctrl; }
@@ -39,8 +41,8 @@ void WebHost::passTime(Pc& pc, std::int64_t untilUs) {
   for (;;) {
     pollInput(pc);
     present(pc);
-    feedSpeaker();
     const std::int64_t now = nowUs();
+    feedSpeaker(now);
     if (now >= deadlineUs) break;
     const std::int64_t stepUs = sound_ ? std::min(deadlineUs - now, kSoundStepUs) : deadlineUs - now;
     page::wait(static_cast<double>(stepUs) / 1000.0, false);
@@ -54,7 +56,7 @@ void WebHost::waitForInput(Pc& pc) {
     pollInput(pc);
     if (!pc.keys.empty()) return;
     present(pc);
-    feedSpeaker();
+    feedSpeaker(nowUs());
     page::wait(sound_ ? static_cast<double>(kSoundStepUs) / 1000.0 : -1.0, true);
   }
 }
@@ -112,12 +114,17 @@ void WebHost::present(const Pc& pc) {
   page::presentPicture(rgba_, r.x, r.y, r.width, r.height, geometry.upscaleX, geometry.upscaleY);
 }
 
-// Renders the speaker up to the show's present moment and hands it on.
-void WebHost::feedSpeaker() {
+void WebHost::finish(const Pc& pc) {
+  present(pc);
+  // No change comes after the end: the rest of the sound can be rendered ahead.
+  feedSpeaker(nowUs() + kSoundTailUs);
+}
+
+void WebHost::feedSpeaker(std::int64_t untilUs) {
   if (!sound_) return;
   const std::int64_t rate = sound_->sampleRate();
   for (;;) {
-    const std::int64_t due = (nowUs() - sound_->nextSampleUs()) * rate / 1'000'000;
+    const std::int64_t due = (untilUs - sound_->nextSampleUs()) * rate / 1'000'000;
     if (due <= 0) return;
     const auto count = static_cast<std::size_t>(std::min<std::int64_t>(due, samples_.size()));
     const auto chunk = std::span(samples_).first(count);

@@ -32,12 +32,15 @@ class WebHost final : public Host {
   void writeConsole(std::string_view text) override;
   std::string_view ownProgramPath() override { return ownFilePath_; }
 
-  // Draws the screen if it changed or the canvas took another size: the
-  // waits do, and the run's end, whose last lines no wait follows.
-  void present(const Pc& pc);
+  // The run has ended: its last screen (whose last lines no wait followed)
+  // stays on the page, and the speaker's sound plays out to silence.
+  void finish(const Pc& pc);
 
  private:
-  void feedSpeaker();
+  // Draws the screen if it changed or the canvas took another size.
+  void present(const Pc& pc);
+  // Renders the speaker's sound up to `untilUs` and hands it to the page.
+  void feedSpeaker(std::int64_t untilUs);
 
   std::string_view ownFilePath_;
   std::optional<SpeakerSound> sound_;

@@ -339,7 +339,8 @@ def sounding_runs(samples, rate):
 
 def case_tone_schedule(case):
     """The rising sweep during the fade-in, the falling one during the
-    fade-out: each pass at the pitch of its divisor, for stepDelay."""
+    fade-out: each pass at the pitch of its divisor, for stepDelay; and the
+    tone ramps out at the end of the run, not cut off."""
     step_delay = 40
     path = case.picture("sweep", fade_in=1, fade_out=1, tone_in=1, tone_out=1, step_delay=step_delay)
     with Chromium() as browser:
@@ -359,6 +360,8 @@ def case_tone_schedule(case):
     raw = base64.b64decode(packed)
     samples = struct.unpack(f"<{len(raw) // 4}f", raw)
     check(rate > 0, "no sample rate")
+    check(samples[-1] == 0 and max(abs(x) for x in samples[-rate // 1000:]) < 0.1,
+          "the sound was cut off at the end, not ramped out (a click)")
     runs = sounding_runs(samples, rate)
     check(len(runs) == 2, f"sound runs {runs}, not the two sweeps")
     pitches = measured_pitches(samples, rate)
