@@ -41,6 +41,7 @@ struct KeyEvent {
 struct Size {
   int width = 0;
   int height = 0;
+  friend constexpr bool operator==(const Size&, const Size&) = default;
 };
 [[nodiscard]] Size screenSize();
 void setVideoMode(std::uint8_t mode);

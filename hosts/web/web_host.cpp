@@ -15,6 +15,9 @@ namespace {
 // While the page sounds, waits are cut to this, so the speaker's samples
 // reach the audio thread in small steps, well inside its lead.
 constexpr std::int64_t kSoundStepUs = 20'000;
+// Browsers show at most one frame a display refresh; most displays refresh
+// 60 times a second.
+constexpr std::int64_t kRefreshIntervalUs = 16'667;
 // Longer than the speaker's ramp to silence after its last change.
 constexpr std::int64_t kSoundTailUs = 10'000;
 
@@ -40,12 +43,13 @@ void WebHost::passTime(Pc& pc, std::int64_t untilUs) {
   const std::int64_t deadlineUs = pacing_.deadlineOf(untilUs);
   for (;;) {
     pollInput(pc);
-    present(pc);
     const std::int64_t now = nowUs();
+    presentIfDue(pc, now);
     feedSpeaker(now);
     if (now >= deadlineUs) break;
-    const std::int64_t stepUs = sound_ ? std::min(deadlineUs - now, kSoundStepUs) : deadlineUs - now;
-    page::wait(static_cast<double>(stepUs) / 1000.0, false);
+    std::int64_t wakeUs = pacing_.wakeAt(deadlineUs, framePending());
+    if (sound_) wakeUs = std::min(wakeUs, now + kSoundStepUs);
+    page::wait(static_cast<double>(wakeUs - now) / 1000.0, false);
   }
   pacing_.waitEnded(deadlineUs, nowUs());
 }
@@ -55,9 +59,12 @@ void WebHost::waitForInput(Pc& pc) {
   for (;;) {
     pollInput(pc);
     if (!pc.keys.empty()) return;
-    present(pc);
-    feedSpeaker(nowUs());
-    page::wait(sound_ ? static_cast<double>(kSoundStepUs) / 1000.0 : -1.0, true);
+    const std::int64_t now = nowUs();
+    presentIfDue(pc, now);
+    feedSpeaker(now);
+    std::int64_t waitUs = framePending() ? pacing_.nextPresentUs() - now : -1;
+    if (sound_ && (waitUs < 0 || waitUs > kSoundStepUs)) waitUs = kSoundStepUs;
+    page::wait(static_cast<double>(waitUs) / 1000.0, true);
   }
 }
 
@@ -96,11 +103,18 @@ void WebHost::writeConsole(std::string_view text) {
   dirty_ = true;
 }
 
+bool WebHost::framePending() { return dirty_ || page::screenSize() != shown_; }
+
+void WebHost::presentIfDue(const Pc& pc, std::int64_t nowUs) {
+  if (!framePending() || !pacing_.presentDue(nowUs)) return;
+  present(pc);
+  pacing_.presented(nowUs, kRefreshIntervalUs);
+}
+
 void WebHost::present(const Pc& pc) {
   const page::Size size = page::screenSize();
-  if (!dirty_ && size.width == shownWidth_ && size.height == shownHeight_) return;
-  shownWidth_ = size.width;
-  shownHeight_ = size.height;
+  if (!dirty_ && size == shown_) return;
+  shown_ = size;
   dirty_ = false;
   const ScreenGeometry geometry = fitPicture(size.width, size.height, 0);
   const PixelRect& r = geometry.picture;

@@ -8,6 +8,7 @@
 #include "hosts/shared/key_typing.h"
 #include "hosts/shared/pacing.h"
 #include "hosts/sound/speaker_sound.h"
+#include "hosts/web/page.h"
 #include "platform/emulated/host.h"
 #include "platform/far_pointer.h"
 
@@ -37,8 +38,13 @@ class WebHost final : public Host {
   void finish(const Pc& pc);
 
  private:
-  // Draws the screen if it changed or the canvas took another size.
+  // Whether the screen changed or the canvas took another size.
+  [[nodiscard]] bool framePending();
+  // Draws the screen if a frame is pending.
   void present(const Pc& pc);
+  // The same, at most once a display refresh: the page shows a frame only
+  // when the show yields to it, so frames between refreshes would be lost.
+  void presentIfDue(const Pc& pc, std::int64_t nowUs);
   // Renders the speaker's sound up to `untilUs` and hands it to the page.
   void feedSpeaker(std::int64_t untilUs);
 
@@ -48,8 +54,7 @@ class WebHost final : public Host {
   std::array<std::uint32_t, kScreenPixels> rgba_{};  // the frame as the canvas takes it
   std::uint8_t videoMode_ = kTextMode;
   bool dirty_ = true;
-  int shownWidth_ = 0;  // the canvas size of the last present
-  int shownHeight_ = 0;
+  page::Size shown_;  // the canvas size of the last present
   Pacing pacing_;
   KeyTyping typing_;
 };

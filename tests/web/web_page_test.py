@@ -97,9 +97,12 @@ def prompt_text(page):
                          "document.getElementById('prompt').textContent")
 
 
-def wait_key_wait(page, frames_at_least=1):
-    """Until the picture is up and the show waits: mode 13h, no frame for 300 ms."""
-    page.wait_for(f"selfshowPage.status.videoMode === 19 && recorded.frames.length >= {frames_at_least} && "
+def wait_key_wait(page):
+    """Until the picture is up in full and the show waits: mode 13h, colour 1
+    at its own brightness, no frame for 300 ms."""
+    full = ",".join(map(str, shown(UPPER, 63)))
+    page.wait_for("selfshowPage.status.videoMode === 19 && recorded.frames.length > 0 && "
+                  f"recorded.frames[recorded.frames.length - 1].upper.join() === '{full}' && "
                   "performance.now() - recorded.frames[recorded.frames.length - 1].t > 300",
                   what="the key wait")
 
@@ -153,13 +156,20 @@ def case_fade_in(case):
     path = case.picture("fade", fade_in=1, step_delay=step_delay)
     with Chromium() as browser:
         page = case.open(browser, path)
-        wait_key_wait(page, frames_at_least=60)
+        wait_key_wait(page)
         frames = page.evaluate("recorded.frames")
-    check(len(frames) == 65, f"{len(frames)} frames, not 64 passes and the upload after them")
-    for level, frame in enumerate(frames, start=1):
-        level = min(level, 63)
-        check(frame["upper"] == shown(UPPER, level) and frame["lower"] == shown(LOWER, level),
-              f"pass {level - 1}: {frame['upper']} {frame['lower']}, not {shown(UPPER, level)} {shown(LOWER, level)}")
+    # A frame a pass, and one for the upload after them; but the page shows at
+    # most one a display refresh, and a pass cut short to make up for a late
+    # one may fall between two.
+    check(len(frames) >= 56, f"{len(frames)} frames of 64 passes and the upload after them")
+    levels = []
+    for frame in frames:
+        level = next((v for v in range(1, 64) if frame["upper"] == shown(UPPER, v)), None)
+        check(level is not None and frame["lower"] == shown(LOWER, level),
+              f"a frame of no pass: {frame['upper']} {frame['lower']}")
+        levels.append(level)
+    check(levels[0] == 1 and levels[-1] == 63 and levels == sorted(levels), f"the passes shown: {levels}")
+    check(levels.count(63) >= 2, "the last pass, which changes nothing, and the upload after it are not shown")
     length = frames[-1]["t"] - frames[0]["t"]
     expected = 64 * step_delay
     check(abs(length - expected) <= 0.02 * expected, f"the fade took {length:.1f} ms, not {expected} ms")
@@ -267,7 +277,7 @@ def case_autoplay_refused(case):
         check(status(page)["videoMode"] == 3 and not page.evaluate("recorded.frames.length"),
               "the show started before the gesture")
         page.key("KeyA", "a", 65, text="a")
-        wait_key_wait(page, frames_at_least=60)
+        wait_key_wait(page)
         check(prompt_text(page) is None, "the prompt stayed")
         check(page.evaluate("selfshowPage.status.exitCode") is None, "the answering key reached the show")
         check(page.evaluate("recorded.samples.length") > 0, "no sound after the gesture")
@@ -279,7 +289,7 @@ def case_autoplay_needs_no_prompt(case):
         path = case.picture(f"tones-{tones}", fade_in=1, tone_in=tones, step_delay=5)
         with Chromium(autoplay=autoplay) as browser:
             page = case.open(browser, path)
-            wait_key_wait(page, frames_at_least=60)
+            wait_key_wait(page)
             check(prompt_text(page) is None and status(page)["phase"] == "showing",
                   f"autoplay {autoplay}, tones {tones}: {status(page)}, prompt {prompt_text(page)}")
 
@@ -345,7 +355,7 @@ def case_tone_schedule(case):
     path = case.picture("sweep", fade_in=1, fade_out=1, tone_in=1, tone_out=1, step_delay=step_delay)
     with Chromium() as browser:
         page = case.open(browser, path)
-        wait_key_wait(page, frames_at_least=60)
+        wait_key_wait(page)
         page.key("KeyA", "a", 65, text="a")
         wait_ended(page)
         browser.pump(0.2)
@@ -402,9 +412,8 @@ def case_hidden_tab(case):
         hidden_at = page.evaluate("setPageHidden(true), performance.now()")
         browser.pump(1.0)
         shown_at = page.evaluate("setPageHidden(false), performance.now()")
-        wait_key_wait(page, frames_at_least=60)
+        wait_key_wait(page)
         frames = page.evaluate("recorded.frames")
-    check(len(frames) == 65, f"{len(frames)} frames")
     during = [f for f in frames if hidden_at < f["t"] < shown_at]
     check(not during, f"{len(during)} passes shown while hidden")
     length = frames[-1]["t"] - frames[0]["t"] - (shown_at - hidden_at)
