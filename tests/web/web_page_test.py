@@ -325,7 +325,7 @@ def measured_pitches(samples, rate):
     crossings = []
     for i in range(1, len(samples)):
         a, b = samples[i - 1], samples[i]
-        if a < 0 <= b and b != a:
+        if a < 0 < b:  # silence has none
             crossings.append((i - 1 + (-a) / (b - a)) / rate)
     return [((t0 + t1) / 2, 1 / (t1 - t0)) for t0, t1 in zip(crossings, crossings[1:])]
 
