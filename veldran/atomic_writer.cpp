@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -18,30 +21,78 @@ namespace {
 
 std::string systemError() { return std::strerror(errno); }
 
+// The temporary file being written, for a stop signal's handler to remove
+// before the process ends: its name in a fixed buffer (a handler may not
+// allocate), and whether the file is there. The one piece of process-wide
+// state in veldran, because a signal handler can reach nothing else.
+struct PendingRemoval {
+  std::array<char, PATH_MAX> path{};
+  volatile std::sig_atomic_t armed = 0;
+};
+PendingRemoval pendingRemoval;
+
+constexpr std::array kStopSignals{SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void removeTemporaryAndStop(int signal) {
+  if (pendingRemoval.armed != 0) ::unlink(pendingRemoval.path.data());
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);  // ends the process as the signal would have
+}
+
+// Blocks the stop signals while it lives, so that a file and its record
+// for the handler come into being together.
+class StopSignalsHeld {
+ public:
+  StopSignalsHeld() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (const int signal : kStopSignals) sigaddset(&stops, signal);
+    ::sigprocmask(SIG_BLOCK, &stops, &saved_);
+  }
+  StopSignalsHeld(const StopSignalsHeld&) = delete;
+  StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+  ~StopSignalsHeld() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+
+ private:
+  sigset_t saved_{};
+};
+
+// The temporary file's name: ".OUT.NNNNNN.tmp", OUT cut so that the whole
+// stays within a file name's limit wherever OUT itself does.
+std::string temporaryName(const std::filesystem::path& out, unsigned number) {
+  constexpr std::size_t kAdded = 12;  // the dot before, ".NNNNNN.tmp" after
+  std::string name = ".";             // appended piece by piece: GCC 12 misreads "." + string at -O3 (-Wrestrict)
+  name += out.filename().string().substr(0, NAME_MAX - kAdded);
+  name += '.';
+  name += std::to_string(number % 1000000);
+  name += ".tmp";
+  return name;
+}
+
 // Closes the descriptor and removes the temporary file unless the write went
-// through; this is what keeps a failed write from leaving anything behind.
+// through; this is what keeps a failed write from leaving anything behind,
+// and the handler of SIGINT, SIGTERM and SIGHUP removes it on those too.
 class TemporaryFile {
  public:
   explicit TemporaryFile(const std::filesystem::path& out, unsigned mode) {
     const std::filesystem::path folder = out.has_parent_path() ? out.parent_path() : ".";
     std::random_device random;
+    const StopSignalsHeld held;
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      std::string name = ".";  // appended piece by piece: GCC 12 misreads "." + string at -O3 (-Wrestrict)
-      name += out.filename().string();
-      name += '.';
-      name += std::to_string(random() % 1000000);
-      name += ".tmp";
-      path_ = folder / name;
+      path_ = folder / temporaryName(out, random());
       fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
       if (fd_ < 0 && errno != EEXIST) break;
     }
     if (fd_ < 0) failBadInput("cannot write " + out.string() + ": " + systemError());
+    armRemoval();
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() {
     if (fd_ >= 0) ::close(fd_);
+    const StopSignalsHeld held;
     if (!kept_) ::unlink(path_.c_str());
+    disarmRemoval();
   }
 
   [[nodiscard]] int fd() const { return fd_; }
@@ -52,12 +103,34 @@ class TemporaryFile {
     fd_ = -1;
     return ::close(fd) == 0;
   }
-  void keep() { kept_ = true; }
+  // Called once the file has been renamed to OUT, with the stop signals held.
+  void keep() {
+    kept_ = true;
+    disarmRemoval();
+  }
 
  private:
+  void armRemoval() {
+    const std::string& name = path_.native();
+    if (name.size() >= pendingRemoval.path.size()) return;  // too long to record: only a signal would leave it
+    std::copy(name.begin(), name.end(), pendingRemoval.path.begin());
+    pendingRemoval.path[name.size()] = '\0';
+    pendingRemoval.armed = 1;
+    struct sigaction action {};
+    action.sa_handler = removeTemporaryAndStop;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) ::sigaction(kStopSignals[i], &action, &savedActions_[i]);
+  }
+  void disarmRemoval() {
+    if (pendingRemoval.armed == 0) return;
+    pendingRemoval.armed = 0;
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) ::sigaction(kStopSignals[i], &savedActions_[i], nullptr);
+  }
+
   std::filesystem::path path_;
   int fd_ = -1;
   bool kept_ = false;
+  std::array<struct sigaction, kStopSignals.size()> savedActions_{};
 };
 
 bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -94,16 +167,26 @@ void syncFolder(const std::filesystem::path& out) {
 
 void checkOutputPath(const std::filesystem::path& out, std::initializer_list<std::filesystem::path> sources,
                      Overwrite overwrite) {
-  struct stat outStat{};
+  struct stat outStat {};
   if (::stat(out.c_str(), &outStat) != 0) return;  // nothing there yet (or unreachable: the write will say)
   for (const auto& source : sources) {
-    struct stat sourceStat{};
+    struct stat sourceStat {};
     if (::stat(source.c_str(), &sourceStat) == 0 && sourceStat.st_dev == outStat.st_dev &&
         sourceStat.st_ino == outStat.st_ino) {
       failBadInput(out.string() + " is the same file as " + source.string() + "; choose another output");
     }
   }
+  struct stat selfStat {};
+  if (::stat("/proc/self/exe", &selfStat) == 0 && selfStat.st_dev == outStat.st_dev &&
+      selfStat.st_ino == outStat.st_ino) {
+    failBadInput(out.string() + " is veldran itself; choose another output");
+  }
   if (S_ISDIR(outStat.st_mode)) failBadInput(out.string() + " is a folder; give the output file's name");
+  // The write replaces OUT by a new file: a device, a FIFO or a socket there
+  // would be replaced, not written to.
+  if (!S_ISREG(outStat.st_mode)) {
+    failBadInput(out.string() + " is not a regular file (a device, a FIFO or a socket); veldran replaces only files");
+  }
   if (overwrite == Overwrite::refuse) {
     failBadInput(out.string() + " already exists; pass --force to replace it");
   }
@@ -118,11 +201,14 @@ void writeFileAtomically(const std::filesystem::path& out, std::initializer_list
   if (::fsync(temporary.fd()) != 0 || !temporary.close()) {
     failBadInput("cannot write " + out.string() + ": " + systemError());
   }
-  if (!moveInPlace(temporary.path(), out, overwrite)) {
-    if (errno == EEXIST) failBadInput(out.string() + " already exists; pass --force to replace it");
-    failBadInput("cannot write " + out.string() + ": " + systemError());
+  {
+    const StopSignalsHeld held;  // the rename and the handler's record change together
+    if (!moveInPlace(temporary.path(), out, overwrite)) {
+      if (errno == EEXIST) failBadInput(out.string() + " already exists; pass --force to replace it");
+      failBadInput("cannot write " + out.string() + ": " + systemError());
+    }
+    temporary.keep();
   }
-  temporary.keep();
   syncFolder(out);
 }
 

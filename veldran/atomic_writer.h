@@ -11,7 +11,8 @@ enum class Overwrite { refuse, allow };
 
 // Refuses an output path before any work is done: an existing file unless
 // overwriting is allowed, and in every case a path that is one of `sources`
-// (the same file by device and inode, whatever the spelling or links).
+// or veldran itself (the same file by device and inode, whatever the
+// spelling or links), a folder, or anything else that is not a regular file.
 void checkOutputPath(const std::filesystem::path& out, std::initializer_list<std::filesystem::path> sources,
                      Overwrite overwrite);
 

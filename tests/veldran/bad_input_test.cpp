@@ -2,6 +2,10 @@
 // code, and leaves the output as it was: absent, or with its old bytes.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -130,6 +134,35 @@ std::vector<BadCase> badCases() {
          std::filesystem::create_symlink(f.program, f.out);
        },
        [](const CaseFolder& f) { return makeWith(f, {"--force"}); }, 1, "is the same file as"},
+      // OUT is replaced by a new file: whatever else is there must not be.
+      {"OutIsAFifo",
+       [](CaseFolder& f) {
+         goodImage(f);
+         ASSERT_EQ(::mkfifo(f.out.c_str(), 0600), 0);
+       },
+       [](const CaseFolder& f) { return makeWith(f, {"--force"}); }, 1, "is not a regular file"},
+      {"OutLinksToADevice",
+       [](CaseFolder& f) {
+         goodImage(f);
+         std::filesystem::create_symlink("/dev/null", f.out);
+       },
+       [](const CaseFolder& f) { return makeWith(f, {"--force"}); }, 1, "is not a regular file"},
+      {"OutIsASocket",
+       [](CaseFolder& f) {
+         goodImage(f);
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         f.out.string().copy(address.sun_path, sizeof address.sun_path - 1);
+         ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+         ::close(fd);
+       },
+       [](const CaseFolder& f) { return makeWith(f, {"--force"}); }, 1, "is not a regular file"},
+      {"PreviewOfAFifo", [](CaseFolder& f) { ASSERT_EQ(::mkfifo(f.image.c_str(), 0600), 0); },
+       [](const CaseFolder& f) {
+         return std::vector<std::string>{"preview", f.image, "-o", f.out};
+       },
+       1, "not a regular file"},
       {"MissingProgram",
        [](CaseFolder& f) {
          goodImage(f);
@@ -271,8 +304,9 @@ class BadInput : public ::testing::TestWithParam<BadCase> {};
 TEST_P(BadInput, GetsItsMessageAndExitCodeAndLeavesOutUntouched) {
   CaseFolder f;
   GetParam().setUp(f);
-  const bool outExisted = std::filesystem::exists(f.out);
-  const auto outBefore = outExisted ? readBytes(f.out) : std::vector<std::uint8_t>{};
+  const bool outExisted = std::filesystem::exists(std::filesystem::symlink_status(f.out));
+  const bool outIsFile = std::filesystem::is_regular_file(std::filesystem::symlink_status(f.out));
+  const auto outBefore = outIsFile ? readBytes(f.out) : std::vector<std::uint8_t>{};
   const auto namesBefore = f.folder.names();
 
   const VeldranRun run = runVeldran(GetParam().args(f));
@@ -282,11 +316,33 @@ TEST_P(BadInput, GetsItsMessageAndExitCodeAndLeavesOutUntouched) {
   EXPECT_EQ(run.err.rfind("veldran: ", 0), 0u) << run.err;
   EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(std::filesystem::exists(f.out), outExisted);
-  if (outExisted) {
+  EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(f.out)), outExisted);
+  EXPECT_EQ(std::filesystem::is_regular_file(std::filesystem::symlink_status(f.out)), outIsFile);
+  if (outIsFile) {
     EXPECT_EQ(readBytes(f.out), outBefore);
   }
   EXPECT_EQ(f.folder.names(), namesBefore) << "nothing written beside OUT";
+}
+
+TEST(OutputPath, VeldranItselfIsNeverReplaced) {
+  const TempFolder folder;
+  const auto veldran = folder / "veldran";
+  std::filesystem::copy_file(VELDRAN_PATH, veldran);
+  const auto before = readBytes(veldran);
+  const VeldranRun run = runVeldranAt(veldran, {"demo", "-o", veldran, "--force", "--program", showProgram(folder)});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("is veldran itself"), std::string::npos) << run.err;
+  EXPECT_EQ(readBytes(veldran), before);
+}
+
+// The temporary file's name adds 12 bytes to OUT's: an OUT of a name's full
+// length must still be written.
+TEST(OutputPath, AnOutNameOfTheFullLengthIsWritten) {
+  const TempFolder folder;
+  const auto out = folder / std::string(255, 'p');
+  const VeldranRun run = runVeldran({"demo", "-o", out, "--program", showProgram(folder)});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(out));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInput, ::testing::ValuesIn(badCases()),

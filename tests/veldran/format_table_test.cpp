@@ -84,7 +84,8 @@ bool run(const std::string& command) { return std::system((command + " >/dev/nul
 // and reads them back without turning them: its plain decoding agrees with
 // its own files and disagrees with every other TGA's header.)
 std::vector<std::uint8_t> imageMagickRgba(const std::filesystem::path& path, const std::filesystem::path& raw) {
-  if (!run("convert " + quoted(path.string()) + " -auto-orient -colorspace sRGB -depth 8 " + quoted("rgba:" + raw.string()))) {
+  if (!run("convert " + quoted(path.string()) + " -auto-orient -colorspace sRGB -depth 8 " +
+           quoted("rgba:" + raw.string()))) {
     return {};
   }
   return readBytes(raw);

@@ -28,15 +28,14 @@ TEST_P(ShowSettings, AreWrittenAsTheWriterRulesSay) {
   EXPECT_EQ(readSelfShowingFile(folder / "out").block.trailer, GetParam().trailer);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Options, ShowSettings,
-    ::testing::Values(SettingsCase{"Defaults", {}, {1, 1, 0, 0, 15}},
-                      SettingsCase{"NoFades", {"--no-fade-in", "--no-fade-out"}, {0, 0, 0, 0, 15}},
-                      SettingsCase{"ToneIn", {"--tone-in"}, {1, 1, 1, 0, 15}},
-                      SettingsCase{"ToneOut", {"--tone-out"}, {1, 1, 0, 1, 15}},
-                      SettingsCase{"TonesAndNoWait", {"--tones", "--delay", "0"}, {1, 1, 1, 1, 0}},
-                      SettingsCase{"LongestWait", {"--delay=255"}, {1, 1, 0, 0, 255}}),
-    [](const auto& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(Options, ShowSettings,
+                         ::testing::Values(SettingsCase{"Defaults", {}, {1, 1, 0, 0, 15}},
+                                           SettingsCase{"NoFades", {"--no-fade-in", "--no-fade-out"}, {0, 0, 0, 0, 15}},
+                                           SettingsCase{"ToneIn", {"--tone-in"}, {1, 1, 1, 0, 15}},
+                                           SettingsCase{"ToneOut", {"--tone-out"}, {1, 1, 0, 1, 15}},
+                                           SettingsCase{"TonesAndNoWait", {"--tones", "--delay", "0"}, {1, 1, 1, 1, 0}},
+                                           SettingsCase{"LongestWait", {"--delay=255"}, {1, 1, 0, 0, 255}}),
+                         [](const auto& test) { return test.param.name; });
 
 // The rows of the screen that are not black.
 std::pair<int, int> litRows(const PictureBlock& block) {
@@ -79,10 +78,11 @@ TEST(Orientation, APortraitJpegIsShownUpright) {
   const TempFolder folder;
   saveJpeg(folder / "stored.jpg", flatColours(80, 40, {{255, 0, 0, 255}, {0, 0, 255, 255}}));
   auto jpeg = readBytes(folder / "stored.jpg");
-  const std::vector<std::uint8_t> exif = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0,          // APP1
-                                          'M', 'M', 0, 42, 0, 0, 0, 8,                        // TIFF header
-                                          0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, 6, 0, 0,     // Orientation 6
-                                          0, 0, 0, 0};
+  const std::vector<std::uint8_t> exif = {0xFF, 0xE1, 0,    34,   'E', 'x', 'i', 'f', 0, 0,  // APP1
+                                          'M',  'M',  0,    42,   0,   0,   0,   8,          // TIFF header
+                                          0,    1,    0x01, 0x12, 0,   3,   0,   0,   0, 1,
+                                          0,    6,    0,    0,  // Orientation 6
+                                          0,    0,    0,    0};
   jpeg.insert(jpeg.begin() + 2, exif.begin(), exif.end());
   writeBytes(folder / "portrait.jpg", jpeg);
   const VeldranRun run =
@@ -104,7 +104,7 @@ TEST(Output, IsExecutableLessTheUmask) {
     const auto out = folder / ("out" + std::to_string(umask));
     const VeldranRun run = runVeldran({"make", folder / "in.png", "-o", out, "--program", showProgram(folder)}, umask);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(out.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0755 & ~umask);
   }

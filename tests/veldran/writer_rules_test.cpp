@@ -107,7 +107,10 @@ std::vector<InputCase> inputCases() {
          EXPECT_NE(run.err.find("256 different colours"), std::string::npos) << run.err;
          EXPECT_GT(checkBlock(block).paletteEntriesInUse, 200) << "quantized to the 255 the show displays";
        }},
-      {"TinyImage", "tiny.png", [](auto& p) { savePng(p, filled(3, 2, Rgba8{200, 100, 50, 255})); },
+      {"TinyImage", "tiny.png",
+       [](auto& p) {
+         savePng(p, filled(3, 2, Rgba8{200, 100, 50, 255}));
+       },
        [](const PictureBlock& block, const VeldranRun&) {
          // 3×2 fits 320×240 as 320×213, squashed to 320×178: black bars above and below.
          const auto shown = shownPixels(block);
@@ -117,7 +120,10 @@ std::vector<InputCase> inputCases() {
          EXPECT_NEAR(middle.g, 100, 4);
          EXPECT_NEAR(middle.b, 50, 4);
        }},
-      {"VeryWideImage", "wide.png", [](auto& p) { savePng(p, filled(6000, 10, Rgba8{255, 255, 0, 255})); },
+      {"VeryWideImage", "wide.png",
+       [](auto& p) {
+         savePng(p, filled(6000, 10, Rgba8{255, 255, 0, 255}));
+       },
        [](const PictureBlock& block, const VeldranRun&) {
          // 6000×10 is a line less than a pixel high: it still gets one row.
          const auto shown = shownPixels(block);
