@@ -168,7 +168,16 @@ void syncFolder(const std::filesystem::path& out) {
 void checkOutputPath(const std::filesystem::path& out, std::initializer_list<std::filesystem::path> sources,
                      Overwrite overwrite) {
   struct stat outStat {};
-  if (::stat(out.c_str(), &outStat) != 0) return;  // nothing there yet (or unreachable: the write will say)
+  if (::stat(out.c_str(), &outStat) != 0) {
+    // Nothing there yet: its folder must be, or the write would fail only
+    // once the work is done (and another output may have been written).
+    const std::filesystem::path folder = out.has_parent_path() ? out.parent_path() : ".";
+    struct stat folderStat {};
+    if (::stat(folder.c_str(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode)) {
+      failBadInput("cannot write " + out.string() + ": its folder " + folder.string() + " does not exist");
+    }
+    return;
+  }
   for (const auto& source : sources) {
     struct stat sourceStat {};
     if (::stat(source.c_str(), &sourceStat) == 0 && sourceStat.st_dev == outStat.st_dev &&

@@ -48,16 +48,20 @@ Arguments::Arguments(std::string_view command, std::span<const std::string> args
     if (!spec->takesValue) {
       if (equals != std::string::npos) failUsage(name + " takes no value" + seeHelp(command_));
       switches_.insert(key);
-    } else if (equals != std::string::npos) {
-      values_[key] = arg.substr(equals + 1);
-    } else if (i + 1 < args.size()) {
-      values_[key] = args[++i];
     } else {
-      failUsage(name + " needs a value" + seeHelp(command_));
+      if (values_.contains(key)) failUsage(name + " is given twice; give it once" + seeHelp(command_));
+      if (equals != std::string::npos) {
+        values_[key] = arg.substr(equals + 1);
+      } else if (i + 1 < args.size()) {
+        values_[key] = args[++i];
+      } else {
+        failUsage(name + " needs a value" + seeHelp(command_));
+      }
     }
   }
-  if (operands_.size() < operands) failUsage(command_ + " needs " + std::to_string(operands) + " file name" +
-                                             (operands == 1 ? "" : "s") + seeHelp(command_));
+  if (operands_.size() < operands)
+    failUsage(command_ + " needs " + std::to_string(operands) + " file name" + (operands == 1 ? "" : "s") +
+              seeHelp(command_));
   if (operands_.size() > operands) failUsage("unexpected argument " + operands_[operands] + seeHelp(command_));
 }
 
@@ -76,7 +80,12 @@ std::string Arguments::required(std::string_view name) const {
 BlockTrailer showSettings(const Arguments& args, BlockTrailer trailer) {
   if (args.has("--no-fade-in")) trailer.fadeInFlag = 0;
   if (args.has("--no-fade-out")) trailer.fadeOutFlag = 0;
-  if (args.has("--no-tones")) trailer.toneInFlag = trailer.toneOutFlag = 0;
+  if (args.has("--no-tones")) {
+    for (const std::string_view tone : {"--tones", "--tone-in", "--tone-out"}) {
+      if (args.has(tone)) failUsage("--no-tones and " + std::string(tone) + " contradict each other; give one");
+    }
+    trailer.toneInFlag = trailer.toneOutFlag = 0;
+  }
   if (args.has("--tone-in") || args.has("--tones")) trailer.toneInFlag = 1;
   if (args.has("--tone-out") || args.has("--tones")) trailer.toneOutFlag = 1;
   if (const auto delay = args.value("--delay")) {

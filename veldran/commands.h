@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdio>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace selfshow::veldran {
 
@@ -14,5 +16,9 @@ int demoCommand(std::span<const std::string> args);
 
 // veldran --help: the text on standard output, and exit code 0.
 int printHelp();
+// veldran COMMAND --help, likewise: "make", "demo", "info" or "extract".
+int printCommandHelp(std::string_view command);
+// What veldran is and its commands, for a command line that names none.
+void printUsage(std::FILE* to);
 
 }  // namespace selfshow::veldran

@@ -20,7 +20,7 @@ constexpr BlockTrailer kDemoDefaults{1, 1, 1, 1, 15};
 
 int demoCommand(std::span<const std::string> argv) {
   const Arguments args("demo", argv, {kShowSettingOptions, kPictureOptions}, 0);
-  if (args.wantsHelp()) return printHelp();
+  if (args.wantsHelp()) return printCommandHelp("demo");
   const PictureRequest request = pictureRequest(args, kDemoDefaults);
   checkOutputPath(request.out, {request.program.path}, request.overwrite);
   writePicture(request, LoadedImage{drawDemoScene(kSceneWidth, kSceneHeight), std::nullopt});

@@ -83,7 +83,8 @@ struct Scene {
   [[nodiscard]] Light sky(float x, float y) const {
     Light light = skyGradient(y);
     const float d = sunDistance(x, y);
-    light = light + fromHex(0xFF9A40) * (0.9f * std::exp(-d * d / 0.02f)) + fromHex(0xFFE0A0) * (0.5f * std::exp(-d * d / 0.002f));
+    light = light + fromHex(0xFF9A40) * (0.9f * std::exp(-d * d / 0.02f)) +
+            fromHex(0xFFE0A0) * (0.5f * std::exp(-d * d / 0.002f));
     // Stars, fading as the sky brightens towards the horizon.
     const float starry = 1 - smoothstep(0.05f, 0.35f, y);
     const int cellX = static_cast<int>(x * 90), cellY = static_cast<int>(y * 90);
@@ -134,7 +135,8 @@ struct Scene {
   // and bluer towards the viewer, with the sun's path broken into glints.
   [[nodiscard]] Light sea(float x, float y) const {
     const float depth = (y - kHorizon) / (1 - kHorizon);  // 0 at the horizon, 1 at the bottom edge
-    const float ripple = 0.012f * depth * std::sin(y * 420.0f / (0.15f + depth)) + 0.006f * (noise(x * 40, y * 300) - 0.5f);
+    const float ripple =
+        0.012f * depth * std::sin(y * 420.0f / (0.15f + depth)) + 0.006f * (noise(x * 40, y * 300) - 0.5f);
     const float mirrored = kHorizon - (y - kHorizon) * 1.1f;
     Light light = land(x + ripple, mirrored) * (0.75f - 0.35f * depth);
     light = mix(light, fromHex(0x081A3C), smoothstep(0.1f, 1.0f, depth) * 0.7f);
@@ -156,7 +158,8 @@ RgbaImage drawDemoScene(int width, int height) {
   const float pixel = 1.0f / static_cast<float>(height);
   for (int row = 0; row < height; ++row) {
     for (int column = 0; column < width; ++column) {
-      const Light light = scene.at((static_cast<float>(column) + 0.5f) * pixel, (static_cast<float>(row) + 0.5f) * pixel);
+      const Light light =
+          scene.at((static_cast<float>(column) + 0.5f) * pixel, (static_cast<float>(row) + 0.5f) * pixel);
       image.pixels.push_back(Rgba8{linearToSrgb(light.r), linearToSrgb(light.g), linearToSrgb(light.b), 255});
     }
   }

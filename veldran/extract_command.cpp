@@ -6,8 +6,8 @@
 #include "veldran/commands.h"
 #include "veldran/indexed_png.h"
 #include "veldran/self_showing_file.h"
-#include "veldran/vga_geometry.h"
 #include "veldran/veldran_error.h"
+#include "veldran/vga_geometry.h"
 
 namespace selfshow::veldran {
 
@@ -31,7 +31,7 @@ std::array<Rgb8, 256> shownPalette(const PaletteBuffer& palette) {
 
 int extractCommand(std::span<const std::string> argv) {
   const Arguments args("extract", argv, {kExtractOptions}, 1);
-  if (args.wantsHelp()) return printHelp();
+  if (args.wantsHelp()) return printCommandHelp("extract");
   const std::filesystem::path file = args.operand(0);
   const std::filesystem::path out = args.required("-o");
   const Overwrite overwrite = args.has("--force") ? Overwrite::allow : Overwrite::refuse;

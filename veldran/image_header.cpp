@@ -30,13 +30,12 @@ class HeaderBytes {
   [[nodiscard]] std::uint32_t le32(std::size_t o) const { return le16(o) | le16(o + 2) << 16; }
   [[nodiscard]] std::uint32_t be32(std::size_t o) const { return be16(o) << 16 | be16(o + 2); }
   [[nodiscard]] bool startsWith(std::size_t offset, std::string_view text) const {
-    return has(offset, text.size()) && std::equal(text.begin(), text.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(offset),
-                                                  [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+    return has(offset, text.size()) &&
+           std::equal(text.begin(), text.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(offset),
+                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
   }
   [[nodiscard]] std::size_t size() const { return bytes_.size(); }
-  [[noreturn]] void corrupt() const {
-    failBadInput("the " + std::string(format_) + " header is cut short or corrupt");
-  }
+  [[noreturn]] void corrupt() const { failBadInput("the " + std::string(format_) + " header is cut short or corrupt"); }
 
  private:
   std::span<const std::uint8_t> bytes_;

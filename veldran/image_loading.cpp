@@ -19,8 +19,8 @@
 #include "veldran/orientation.h"
 #include "veldran/pcx_decoding.h"
 #include "veldran/pnm_decoding.h"
-#include "veldran/tga_decoding.h"
 #include "veldran/sdl_surface.h"
+#include "veldran/tga_decoding.h"
 #include "veldran/veldran_error.h"
 #include "veldran/vga_geometry.h"
 

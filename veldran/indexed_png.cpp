@@ -52,7 +52,8 @@ std::vector<std::uint8_t> encodeIndexedPng(int width, int height, std::span<cons
   }
   uLongf packedSize = ::compressBound(static_cast<uLong>(rows.size()));
   std::vector<std::uint8_t> packed(packedSize);
-  if (::compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), Z_BEST_COMPRESSION) != Z_OK) {
+  if (::compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), Z_BEST_COMPRESSION) !=
+      Z_OK) {
     failBadInput("cannot compress the PNG");
   }
   packed.resize(packedSize);

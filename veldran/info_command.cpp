@@ -22,7 +22,10 @@ std::string flag(std::uint8_t value) {
   return "on (stored as " + std::to_string(value) + ")";
 }
 
-std::string count(int n, std::string_view what) { return "  " + std::to_string(n) + " " + std::string(what); }
+// "1 pixel", "2 pixels": `one` and `many` are the noun's two forms.
+std::string count(int n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
 
 std::string fade(int passes, int stepDelayMs) {
   if (passes == 0) return "none";
@@ -34,7 +37,7 @@ std::string fade(int passes, int stepDelayMs) {
 
 int infoCommand(std::span<const std::string> argv) {
   const Arguments args("info", argv, {}, 1);
-  if (args.wantsHelp()) return printHelp();
+  if (args.wantsHelp()) return printCommandHelp("info");
   const SelfShowingFile file = readSelfShowingFile(args.operand(0));
   const BlockTrailer& t = file.block.trailer;
   const BlockChecks checks = checkBlock(file.block);
@@ -49,13 +52,15 @@ int infoCommand(std::span<const std::string> argv) {
   line("tone in", flag(t.toneInFlag));
   line("tone out", flag(t.toneOutFlag));
   line("step delay", std::to_string(t.stepDelay) + " ms");
-  line("colours", std::to_string(checks.paletteEntriesInUse) + " palette entries in use");
+  line("colours", count(checks.paletteEntriesInUse, "palette entry", "palette entries") + " in use");
   line("writer rules", checks.followWriterRules() ? "followed" : "broken");
-  std::printf("%s\n%s\n%s\n%s\n",
-              count(checks.paletteBytesAbove63, "palette bytes above 63 in entries 0 to 254").c_str(),
-              count(checks.pixelsOfColour255, "pixels of colour 255").c_str(),
-              count(checks.nonZeroOffscreenBytes, "non-zero off-screen bytes").c_str(),
-              count(checks.flagsNotZeroOrOne, "flags stored as neither 0 nor 1").c_str());
+  for (const std::string& rule :
+       {count(checks.paletteBytesAbove63, "palette byte", "palette bytes") + " above 63 in entries 0 to 254",
+        count(checks.pixelsOfColour255, "pixel", "pixels") + " of colour 255",
+        count(checks.nonZeroOffscreenBytes, "non-zero off-screen byte", "non-zero off-screen bytes"),
+        count(checks.flagsNotZeroOrOne, "flag", "flags") + " stored as neither 0 nor 1"}) {
+    std::printf("  %s\n", rule.c_str());
+  }
   line("fade-in time", fade(passes.fadeIn, t.stepDelay));
   line("fade-out time", fade(passes.fadeOut, t.stepDelay));
   return kExitOk;

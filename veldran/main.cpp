@@ -1,7 +1,9 @@
 // veldran: the authoring tool. Dispatches to the command named first; every
 // failure ends as one line "veldran: ..." on standard error.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
@@ -19,11 +21,14 @@ namespace {
 using namespace selfshow::veldran;
 
 int dispatch(int argc, char** argv) {
-  if (argc < 2) failUsage("no command given; see veldran --help");
+  if (argc < 2) {
+    printUsage(stderr);
+    return kExitUsage;
+  }
   const std::string_view command = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);
   if (command == "--help" || command == "-h" || command == "help") return printHelp();
-  if (command == "--version") {
+  if (command == "--version" || command == "-V") {
     std::puts("veldran " VELDRAN_VERSION);
     return kExitOk;
   }
@@ -41,9 +46,17 @@ int dispatch(int argc, char** argv) {
 
 }  // namespace
 
+// What a command wrote to standard output is its result: a write that
+// failed (a full disk, a closed pipe) fails the command.
+int withStandardOutput(int exitCode) {
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return exitCode;
+  reportError(std::string("cannot write to standard output: ") + std::strerror(errno));
+  return exitCode == kExitOk ? kExitBadInput : exitCode;
+}
+
 int main(int argc, char** argv) {
   try {
-    return dispatch(argc, argv);
+    return withStandardOutput(dispatch(argc, argv));
   } catch (const VeldranError& error) {
     reportError(error.what());
     return error.exitCode();

@@ -15,7 +15,7 @@ constexpr BlockTrailer kMakeDefaults{1, 1, 0, 0, 15};
 
 int makeCommand(std::span<const std::string> argv) {
   const Arguments args("make", argv, {kShowSettingOptions, kPictureOptions}, 1);
-  if (args.wantsHelp()) return printHelp();
+  if (args.wantsHelp()) return printCommandHelp("make");
   const std::filesystem::path image = args.operand(0);
   const PictureRequest request = pictureRequest(args, kMakeDefaults);
   checkOutputPath(request.out, {image, request.program.path}, request.overwrite);

@@ -14,20 +14,27 @@ RgbaImage orient(RgbaImage image, int orientation) {
   // For each shown pixel (x, y), the stored pixel it comes from.
   auto source = [&](int x, int y) -> std::pair<int, int> {
     switch (orientation) {
-      case 2: return {w - 1 - x, y};
-      case 3: return {w - 1 - x, h - 1 - y};
-      case 4: return {x, h - 1 - y};
-      case 5: return {y, x};
-      case 6: return {y, h - 1 - x};
-      case 7: return {w - 1 - y, h - 1 - x};
-      default: return {w - 1 - y, x};  // 8
+      case 2:
+        return {w - 1 - x, y};
+      case 3:
+        return {w - 1 - x, h - 1 - y};
+      case 4:
+        return {x, h - 1 - y};
+      case 5:
+        return {y, x};
+      case 6:
+        return {y, h - 1 - x};
+      case 7:
+        return {w - 1 - y, h - 1 - x};
+      default:
+        return {w - 1 - y, x};  // 8
     }
   };
   for (int y = 0; y < out.height; ++y) {
     for (int x = 0; x < out.width; ++x) {
       const auto [sx, sy] = source(x, y);
-      out.pixels.push_back(image.pixels[static_cast<std::size_t>(sy) * static_cast<std::size_t>(w) +
-                                        static_cast<std::size_t>(sx)]);
+      out.pixels.push_back(
+          image.pixels[static_cast<std::size_t>(sy) * static_cast<std::size_t>(w) + static_cast<std::size_t>(sx)]);
     }
   }
   return out;

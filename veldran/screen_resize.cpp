@@ -42,9 +42,9 @@ std::vector<Rgba8> resizeToScreen(const RgbaImage& image, Fit fit) {
         screen.data() + at.y * kVgaWidth + at.x, at.width, at.height, kVgaWidth * kChannels, STBIR_TYPE_UINT8,
         kChannels, kAlphaChannel, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP,
         filterFor((at.sourceRight - at.sourceLeft) * image.width, at.width),
-        filterFor((at.sourceBottom - at.sourceTop) * image.height, at.height),
-        STBIR_COLORSPACE_SRGB, nullptr, static_cast<float>(at.sourceLeft), static_cast<float>(at.sourceTop),
-        static_cast<float>(at.sourceRight), static_cast<float>(at.sourceBottom));
+        filterFor((at.sourceBottom - at.sourceTop) * image.height, at.height), STBIR_COLORSPACE_SRGB, nullptr,
+        static_cast<float>(at.sourceLeft), static_cast<float>(at.sourceTop), static_cast<float>(at.sourceRight),
+        static_cast<float>(at.sourceBottom));
     if (ok == 0) failBadInput("cannot resize the image: out of memory");
   }
   layOnBlack(screen);

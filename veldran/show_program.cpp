@@ -43,8 +43,8 @@ ShowProgram readProgram(Target target, const std::filesystem::path& path) {
   const auto mark = findProgramMark(program.bytes);
   if (*mark != target) {
     failBadInput(name + " is the show program for " + std::string(targetName(*mark)) + ", not " +
-                 std::string(targetName(target)) + "; give --target " + std::string(targetName(*mark)) +
-                 " or the " + std::string(targetName(target)) + " program");
+                 std::string(targetName(target)) + "; give --target " + std::string(targetName(*mark)) + " or the " +
+                 std::string(targetName(target)) + " program");
   }
   return program;
 }
@@ -55,10 +55,12 @@ ShowProgram findShowProgram(Target target, const std::optional<std::filesystem::
   if (chosen) return readProgram(target, *chosen);
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) failBadInput("cannot tell where veldran is (" + error.message() + "); give the show program with --program");
+  if (error)
+    failBadInput("cannot tell where veldran is (" + error.message() + "); give the show program with --program");
   const std::filesystem::path folder = self.parent_path();
   const std::filesystem::path beside = folder / programFileName(target);
-  const std::filesystem::path installed = (folder / ".." / "lib" / "selfshow" / programFileName(target)).lexically_normal();
+  const std::filesystem::path installed =
+      (folder / ".." / "lib" / "selfshow" / programFileName(target)).lexically_normal();
   for (const auto& candidate : {beside, installed}) {
     if (std::filesystem::is_regular_file(candidate, error)) return readProgram(target, candidate);
   }

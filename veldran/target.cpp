@@ -115,7 +115,10 @@ std::optional<Target> findProgramMark(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<ExecutableLength> executableLength(std::span<const std::uint8_t> head) {
-  if (head.size() >= 4 && std::memcmp(head.data(), "\x7f" "ELF", 4) == 0) {
+  if (head.size() >= 4 && std::memcmp(head.data(),
+                                      "\x7f"
+                                      "ELF",
+                                      4) == 0) {
     if (const auto bytes = elfLength(head)) return ExecutableLength{Target::linux, *bytes};
   } else if (head.size() >= 2 && head[0] == 'M' && head[1] == 'Z') {
     if (const auto bytes = mzLength(head)) return ExecutableLength{Target::dos, *bytes};

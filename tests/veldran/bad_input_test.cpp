@@ -190,6 +190,29 @@ std::vector<BadCase> badCases() {
          return makeWith(f, {"--dither", "1.5"});
        },
        1, "--dither takes a level from 0"},
+      {"ContradictoryTones", goodImage,
+       [](const CaseFolder& f) {
+         return makeWith(f, {"--no-tones", "--tones"});
+       },
+       2, "--no-tones and --tones contradict each other"},
+      {"TwoOutputs", goodImage,
+       [](const CaseFolder& f) {
+         return makeWith(f, {"-o", (f.folder / "b").string()});
+       },
+       2, "-o is given twice"},
+      {"OutsFolderMissing", goodImage,
+       [](const CaseFolder& f) {
+         return std::vector<std::string>{"make",      f.image,  "-o", (f.folder / "none" / "x").string(),
+                                         "--program", f.program};
+       },
+       1, "its folder"},
+      // Every output is checked before any is written.
+      {"PreviewWavFolderMissing", [](CaseFolder& f) { writePicture(f, kBlockSize); },
+       [](const CaseFolder& f) {
+         return std::vector<std::string>{"preview", f.image, "-o",
+                                         f.out,     "--wav", (f.folder / "none" / "x.wav").string()};
+       },
+       1, "does not exist"},
       {"UnknownOption", goodImage, [](const CaseFolder& f) { return makeWith(f, {"--sparkle"}); }, 2,
        "unknown option --sparkle"},
       {"OptionWithoutValue", goodImage, [](const CaseFolder& f) { return makeWith(f, {"--delay"}); }, 2,
@@ -205,7 +228,6 @@ std::vector<BadCase> badCases() {
        },
        2, "make needs 1 file name"},
       {"TwoImages", goodImage, [](const CaseFolder& f) { return makeWith(f, {f.image}); }, 2, "unexpected argument"},
-      {"NoCommand", goodImage, [](const CaseFolder&) { return std::vector<std::string>{}; }, 2, "no command given"},
       {"UnknownCommand", goodImage, [](const CaseFolder&) { return std::vector<std::string>{"paint"}; }, 2,
        "unknown command 'paint'"},
       {"InfoOnATooSmallFile", [](CaseFolder& f) { writeBytes(f.image, std::vector<std::uint8_t>(kBlockSize, 0)); },
@@ -322,6 +344,13 @@ TEST_P(BadInput, GetsItsMessageAndExitCodeAndLeavesOutUntouched) {
     EXPECT_EQ(readBytes(f.out), outBefore);
   }
   EXPECT_EQ(f.folder.names(), namesBefore) << "nothing written beside OUT";
+}
+
+TEST(CommandLine, NoCommandPrintsTheUsageAsAUsageError) {
+  const VeldranRun run = runVeldran({});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("veldran make IMAGE -o OUT"), std::string::npos) << run.err;
 }
 
 TEST(OutputPath, VeldranItselfIsNeverReplaced) {

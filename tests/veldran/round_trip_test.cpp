@@ -82,10 +82,10 @@ TEST(Info, ReportsWhereABlockBreaksTheWriterRules) {
   ASSERT_EQ(info.exitCode, 0) << info.err;
   const std::string text = "\n" + info.out;
   EXPECT_EQ(infoValue(text, "writer rules"), "broken");
-  EXPECT_NE(info.out.find("  1 palette bytes above 63"), std::string::npos) << info.out;
-  EXPECT_NE(info.out.find("  1 pixels of colour 255"), std::string::npos);
-  EXPECT_NE(info.out.find("  1 non-zero off-screen bytes"), std::string::npos);
-  EXPECT_NE(info.out.find("  1 flags stored as neither 0 nor 1"), std::string::npos);
+  EXPECT_NE(info.out.find("  1 palette byte above 63"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("  1 pixel of colour 255"), std::string::npos);
+  EXPECT_NE(info.out.find("  1 non-zero off-screen byte"), std::string::npos);
+  EXPECT_NE(info.out.find("  1 flag stored as neither 0 nor 1"), std::string::npos);
   EXPECT_EQ(infoValue(text, "fade out"), "on (stored as 2)");
   EXPECT_EQ(infoValue(text, "fade-in time"), "none");
   // Without a fade-in the fade-out counts down from the highest byte, 235 in
