@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -351,6 +352,16 @@ TEST(CommandLine, NoCommandPrintsTheUsageAsAUsageError) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("veldran make IMAGE -o OUT"), std::string::npos) << run.err;
+}
+
+TEST(CommandLine, AFailedWriteToStandardOutputFails) {
+  const TempFolder folder;
+  ASSERT_EQ(runVeldran({"demo", "-o", folder / "picture", "--program", showProgram(folder)}).exitCode, 0);
+  for (const std::string& args :
+       std::vector<std::string>{"--help", "--version", "make --help", "info " + (folder / "picture").string()}) {
+    const int status = std::system((std::string(VELDRAN_PATH) + " " + args + " >/dev/full 2>/dev/null").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << args;
+  }
 }
 
 TEST(OutputPath, VeldranItselfIsNeverReplaced) {
