@@ -167,6 +167,7 @@ void syncFolder(const std::filesystem::path& out) {
 
 void checkOutputPath(const std::filesystem::path& out, std::initializer_list<std::filesystem::path> sources,
                      Overwrite overwrite) {
+  if (out == "-") failUsage("-o - would be standard output; veldran writes files only: give OUT's name");
   struct stat outStat {};
   if (::stat(out.c_str(), &outStat) != 0) {
     // Nothing there yet: its folder must be, or the write would fail only

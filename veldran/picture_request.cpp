@@ -1,9 +1,26 @@
 #include "veldran/picture_request.h"
 
+#include <cctype>
+#include <string>
+
 #include "veldran/self_showing_file.h"
 #include "veldran/show_program.h"
+#include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
+
+namespace {
+
+bool namesAnImage(const std::filesystem::path& out) {
+  std::string extension = out.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const std::string_view image : {".png", ".gif", ".jpg", ".jpeg", ".bmp", ".webp"}) {
+    if (extension == image) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 PictureRequest pictureRequest(const Arguments& args, BlockTrailer defaultSettings) {
   PictureRequest request;
@@ -11,7 +28,13 @@ PictureRequest pictureRequest(const Arguments& args, BlockTrailer defaultSetting
   request.trailer = showSettings(args, defaultSettings);
   request.options = PictureOptions{fitOption(args), ditherOption(args)};
   request.overwrite = args.has("--force") ? Overwrite::allow : Overwrite::refuse;
-  request.program = findShowProgram(chooseTarget(args.value("--target"), request.out), args.value("--program"));
+  const Target target = chooseTarget(args.value("--target"), request.out);
+  if (target == Target::linux && namesAnImage(request.out)) {
+    reportWarning(request.out.string() +
+                  " will be a Linux program, not an image: viewers will not open it; run it "
+                  "to show the picture");
+  }
+  request.program = findShowProgram(target, args.value("--program"));
   return request;
 }
 

@@ -2,6 +2,8 @@
 
 #include <stb/stb_image_resize.h>
 
+#include <string>
+
 #include "veldran/srgb.h"
 #include "veldran/veldran_error.h"
 
@@ -32,6 +34,11 @@ std::vector<Rgba8> resizeToScreen(const RgbaImage& image, Fit fit) {
   if (image.width == kVgaWidth && image.height == kVgaHeight) {
     screen = image.pixels;
   } else {
+    if (vanishesOnScreen(image.width, image.height, fit)) {
+      failBadInput("the image is " + std::to_string(image.width) + "×" + std::to_string(image.height) +
+                   " pixels: fitted whole to the screen it is less than a pixel " +
+                   (image.width > image.height ? "high" : "wide") + "; crop it, or give --fit cover or stretch");
+    }
     const Placement at = placeOnScreen(image.width, image.height, fit);
     constexpr int kChannels = 4;
     constexpr int kAlphaChannel = 3;

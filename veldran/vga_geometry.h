@@ -25,4 +25,8 @@ struct Placement {
 
 [[nodiscard]] Placement placeOnScreen(int sourceWidth, int sourceHeight, Fit fit);
 
+// Whether the whole image, fitted to the screen, is less than a pixel high
+// or wide: it would show as nothing.
+[[nodiscard]] bool vanishesOnScreen(int sourceWidth, int sourceHeight, Fit fit);
+
 }  // namespace selfshow::veldran

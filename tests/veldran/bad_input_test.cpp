@@ -214,6 +214,11 @@ std::vector<BadCase> badCases() {
                                          f.out,     "--wav", (f.folder / "none" / "x.wav").string()};
        },
        1, "does not exist"},
+      {"OutIsStandardOutput", goodImage,
+       [](const CaseFolder& f) { return std::vector<std::string>{"make", f.image, "-o", "-", "--program", f.program}; },
+       2, "-o - would be standard output"},
+      {"ImageTooWideToShow", [](CaseFolder& f) { savePng(f.image, photoLike(2000, 1)); }, make, 1,
+       "fitted whole to the screen it is less than a pixel high"},
       {"UnknownOption", goodImage, [](const CaseFolder& f) { return makeWith(f, {"--sparkle"}); }, 2,
        "unknown option --sparkle"},
       {"OptionWithoutValue", goodImage, [](const CaseFolder& f) { return makeWith(f, {"--delay"}); }, 2,

@@ -79,6 +79,17 @@ TEST(PictureKinds, NoProgramOfTheKindSaysWhereItLooked) {
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"in.png", "veldran"}));
 }
 
+TEST(PictureKinds, ALinuxPictureNamedAsAnImageIsMadeWithAWarning) {
+  const TempFolder folder;
+  savePng(folder / "in.png", photoLike(16, 16));
+  const VeldranRun run =
+      runVeldran({"make", folder / "in.png", "-o", folder / "out.PNG", "--program", showProgram(folder)});
+  EXPECT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.errLines().size(), 1u) << run.err;
+  EXPECT_NE(run.err.find("veldran: warning: "), std::string::npos);
+  EXPECT_NE(run.err.find("will be a Linux program, not an image"), std::string::npos);
+}
+
 // The same block behind either program: the same picture to every command.
 TEST(PictureKinds, ADosPictureReadsAsTheLinuxOneOfTheSameBlock) {
   const TempFolder folder;

@@ -120,16 +120,6 @@ std::vector<InputCase> inputCases() {
          EXPECT_NEAR(middle.g, 100, 4);
          EXPECT_NEAR(middle.b, 50, 4);
        }},
-      {"VeryWideImage", "wide.png",
-       [](auto& p) {
-         savePng(p, filled(6000, 10, Rgba8{255, 255, 0, 255}));
-       },
-       [](const PictureBlock& block, const VeldranRun&) {
-         // 6000×10 is a line less than a pixel high: it still gets one row.
-         const auto shown = shownPixels(block);
-         const auto lit = std::ranges::count_if(shown, [](Rgba8 c) { return c.r > 128; });
-         EXPECT_EQ(lit, 320);
-       }},
   };
 }
 
