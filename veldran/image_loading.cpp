@@ -21,6 +21,7 @@
 #include "veldran/pnm_decoding.h"
 #include "veldran/sdl_surface.h"
 #include "veldran/tga_decoding.h"
+#include "veldran/tiff_decoding.h"
 #include "veldran/veldran_error.h"
 #include "veldran/vga_geometry.h"
 
@@ -79,7 +80,6 @@ Decoder decoderFor(std::string_view format) {
   if (format == "PNG") return IMG_LoadPNG_RW;
   if (format == "JPEG") return IMG_LoadJPG_RW;
   if (format == "BMP") return IMG_LoadBMP_RW;
-  if (format == "TIFF") return IMG_LoadTIF_RW;
   if (format == "WebP") return IMG_LoadWEBP_RW;
   if (format == "QOI") return IMG_LoadQOI_RW;
   return nullptr;
@@ -164,6 +164,7 @@ LoadedImage decodeImage(std::vector<std::uint8_t>& bytes, std::string_view exten
   if (header->format == "TGA") return decodeTga(bytes, checkSize);
   if (header->format == "PNM") return {decodePnm(bytes, checkSize), std::nullopt};
   if (header->format == "PCX") return decodePcx(bytes, checkSize);
+  if (header->format == "TIFF") return {decodeTiff(bytes, checkSize), std::nullopt};
 
   const auto cannotDecode = [&](const std::string& why) {
     failBadInput("cannot decode the " + std::string(header->format) + " image (" + why +
