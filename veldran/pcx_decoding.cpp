@@ -86,7 +86,10 @@ LoadedImage decodePcx(std::span<const std::uint8_t> bytes, const SizeCheck& chec
         index = line[x];
         if (keepIndices) loaded.indexed->indices.push_back(line[x]);
       } else {
-        for (unsigned p = 0; p < planes; ++p) index |= (line[p * lineBytes + x / 8] >> (7 - x % 8) & 1u) << p;
+        for (unsigned p = 0; p < planes; ++p) {
+          const unsigned byte = line[p * lineBytes + x / 8];
+          index |= ((byte >> (7 - x % 8)) & 1u) << p;
+        }
       }
       loaded.rgba.pixels.push_back(palette[index]);
     }
