@@ -4,7 +4,7 @@
     desktop_e2e.py --selfshow PATH --make-show-file PATH CASE
 
 Each case builds its self-showing files from the selfshow given (a picture of
-four coloured quadrants, see make_show_file.cpp), runs them, types with
+four coloured quadrants, see hosts/sdl/make_show_file.cpp), runs them, types with
 xdotool, reads the screen back with xwd and checks what a person would see and
 hear. Every wait is a bounded poll; the X server and everything started goes
 away at the end.
