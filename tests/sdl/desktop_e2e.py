@@ -301,13 +301,16 @@ def case_layouts(args, folder):
 
 
 def case_dead_key_then_letter(args, folder):
-    """German: a dead key and a letter typed ahead are two presses; the wait takes both."""
+    """German: a dead key and the letter it composes with, typed ahead, into a
+    character code page 437 has (é) and one it lacks (ć): two presses each,
+    which end the wait."""
     with XServer() as x:
         x.keyboard_layout("de")
-        with Show(x, make_show(args, folder, "dead.exe", fade_in=1, step_delay=15)) as show:
-            show.focus()
-            x.xdotool("key", "dead_acute", "e")
-            expect_exit(show, 0)
+        for letter in ("e", "c"):
+            with Show(x, make_show(args, folder, f"dead-{letter}.exe", fade_in=1, step_delay=15)) as show:
+                show.focus()
+                x.xdotool("key", "dead_acute", letter)
+                expect_exit(show, 0)
 
 
 def case_broken_pipe(args, folder):
