@@ -2,86 +2,57 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 namespace selfshow {
 namespace {
 
 using Kind = KeyPress::Kind;
 
-constexpr std::uint16_t kNoMod = KMOD_NONE;
-constexpr std::uint16_t kCtrl = KMOD_LCTRL;
-constexpr std::uint16_t kShift = KMOD_LSHIFT;
-constexpr std::uint16_t kAlt = KMOD_LALT;
-constexpr std::uint16_t kAltGr = KMOD_RALT;
-constexpr std::uint16_t kNum = KMOD_NUM;
-constexpr std::uint16_t kCaps = KMOD_CAPS;
+TEST(KeyMapping, FindsThePcKeyAtEachPosition) {
+  const struct {
+    SDL_Scancode position;
+    PcKey key;
+  } cases[] = {
+      {SDL_SCANCODE_A, {0x1E, false}},         {SDL_SCANCODE_Q, {0x10, false}},
+      {SDL_SCANCODE_Z, {0x2C, false}},         {SDL_SCANCODE_1, {0x02, false}},
+      {SDL_SCANCODE_0, {0x0B, false}},         {SDL_SCANCODE_RETURN, {0x1C, false}},
+      {SDL_SCANCODE_ESCAPE, {0x01, false}},    {SDL_SCANCODE_SPACE, {0x39, false}},
+      {SDL_SCANCODE_SLASH, {0x35, false}},     {SDL_SCANCODE_F1, {0x3B, false}},
+      {SDL_SCANCODE_F12, {0x58, false}},       {SDL_SCANCODE_INSERT, {0x52, true}},
+      {SDL_SCANCODE_UP, {0x48, true}},         {SDL_SCANCODE_KP_DIVIDE, {0x35, true}},
+      {SDL_SCANCODE_KP_ENTER, {0x1C, true}},   {SDL_SCANCODE_KP_7, {0x47, false}},
+      {SDL_SCANCODE_KP_PERIOD, {0x53, false}}, {SDL_SCANCODE_NONUSBACKSLASH, {0x56, false}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pcKeyAt(c.position), c.key) << SDL_GetScancodeName(c.position);
+  EXPECT_EQ(pcKeyAt(SDL_SCANCODE_F13), std::nullopt);
+  EXPECT_EQ(pcKeyAt(SDL_SCANCODE_CAPSLOCK), std::nullopt);
+}
 
-// What a key press puts in the BIOS buffer by its position: the SDL
-// scancode's PC key through the BIOS's table (the US words a typing key falls
-// back on, and every other key's own).
-struct KeyCase {
-  const char* name;
-  SDL_Scancode scancode;
-  std::uint16_t mod;
-  std::optional<std::uint16_t> word;
-  bool typing = false;  // waits for the layout's text
-};
-
-TEST(KeyMapping, GivesEachPositionItsBiosWord) {
-  const KeyCase cases[] = {
-      {"a", SDL_SCANCODE_A, kNoMod, 0x1E61, true},
-      {"A, shifted", SDL_SCANCODE_A, kShift, 0x1E41, true},
-      {"A, Caps Lock", SDL_SCANCODE_A, kCaps, 0x1E41, true},
-      {"a, Caps Lock and Shift", SDL_SCANCODE_A, kCaps | kShift, 0x1E61, true},
-      {"1, Caps Lock", SDL_SCANCODE_1, kCaps, 0x0231, true},
-      {"! is Shift+1", SDL_SCANCODE_1, kShift, 0x0221, true},
-      {"space", SDL_SCANCODE_SPACE, kNoMod, 0x3920, true},
-      {"AltGr+q types, as Alt+Q where it cannot", SDL_SCANCODE_Q, kAltGr, 0x1000, true},
-      {"the key beside the left Shift", SDL_SCANCODE_NONUSBACKSLASH, kNoMod, 0x565C, true},
-      // Ctrl and Alt go by the position, whatever the layout.
-      {"Ctrl+A", SDL_SCANCODE_A, kCtrl, 0x1E01},
-      {"Ctrl+C is 03h", SDL_SCANCODE_C, kCtrl, 0x2E03},
-      {"Ctrl+[", SDL_SCANCODE_LEFTBRACKET, kCtrl, 0x1A1B},
-      {"Ctrl+2 is NUL", SDL_SCANCODE_2, kCtrl, 0x0300},
-      {"Ctrl+1 is nothing", SDL_SCANCODE_1, kCtrl, std::nullopt},
-      {"Alt+A", SDL_SCANCODE_A, kAlt, 0x1E00},
-      {"Alt+1", SDL_SCANCODE_1, kAlt, 0x7800},
-      {"Alt+=", SDL_SCANCODE_EQUALS, kAlt, 0x8300},
-      // Extended keys: character 0 and the scan code.
-      {"Left", SDL_SCANCODE_LEFT, kNoMod, 0x4B00},
-      {"Left, Num Lock on", SDL_SCANCODE_LEFT, kNum, 0x4B00},
-      {"Ctrl+Left", SDL_SCANCODE_LEFT, kCtrl, 0x7300},
-      {"Alt+Home", SDL_SCANCODE_HOME, kAlt, 0x9700},
-      {"Insert", SDL_SCANCODE_INSERT, kNoMod, 0x5200},
-      {"F1", SDL_SCANCODE_F1, kNoMod, 0x3B00},
-      {"Shift+F1", SDL_SCANCODE_F1, kShift, 0x5400},
-      {"F11", SDL_SCANCODE_F11, kNoMod, 0x8500},
-      {"Alt+F12", SDL_SCANCODE_F12, kAlt, 0x8C00},
-      // The keypad: a cursor block, digits with Num Lock, Shift turning it round.
-      {"keypad 4", SDL_SCANCODE_KP_4, kNoMod, 0x4B00},
-      {"keypad 4, Num Lock on", SDL_SCANCODE_KP_4, kNum, 0x4B34},
-      {"keypad 4, Num Lock on, Shift", SDL_SCANCODE_KP_4, kNum | kShift, 0x4B00},
-      {"keypad 5", SDL_SCANCODE_KP_5, kNoMod, 0x4C00},
-      {"keypad -", SDL_SCANCODE_KP_MINUS, kNoMod, 0x4A2D},
-      {"keypad /", SDL_SCANCODE_KP_DIVIDE, kNoMod, 0x352F},
-      // Keys with control characters of their own.
-      {"Enter", SDL_SCANCODE_RETURN, kNoMod, 0x1C0D},
-      {"Ctrl+Enter", SDL_SCANCODE_RETURN, kCtrl, 0x1C0A},
-      {"keypad Enter", SDL_SCANCODE_KP_ENTER, kNoMod, 0x1C0D},
-      {"Esc", SDL_SCANCODE_ESCAPE, kNoMod, 0x011B},
-      {"Backspace", SDL_SCANCODE_BACKSPACE, kNoMod, 0x0E08},
-      {"Tab", SDL_SCANCODE_TAB, kNoMod, 0x0F09},
-      {"Shift+Tab", SDL_SCANCODE_TAB, kShift, 0x0F00},
+TEST(KeyMapping, GivesTheBiosTheShiftStateAndTheLayoutItsAltGr) {
+  const struct {
+    const char* name;
+    std::uint16_t mod;
+    ShiftState state;
+    bool altGr;
+  } cases[] = {
+      {"alone", KMOD_NONE, {}, false},
+      {"Shift, Caps Lock, Num Lock", KMOD_RSHIFT | KMOD_CAPS | KMOD_NUM, {true, false, false, true, true}, false},
+      {"Ctrl", KMOD_LCTRL, {false, true, false, false, false}, false},
+      {"left Alt", KMOD_LALT, {false, false, true, false, false}, false},
+      {"AltGr: Alt to the BIOS", KMOD_RALT, {false, false, true, false, false}, true},
+      {"both Alts: Alt", KMOD_LALT | KMOD_RALT, {false, false, true, false, false}, false},
   };
   for (const auto& c : cases) {
     SDL_Keysym keysym{};
-    keysym.scancode = c.scancode;
+    keysym.scancode = SDL_SCANCODE_A;
     keysym.mod = c.mod;
     const KeyPress press = meaningOfKeyDown(keysym);
     ASSERT_EQ(press.kind, Kind::PcKey) << c.name;
-    EXPECT_EQ(biosKeyWord(press.key, press.state), c.word) << c.name;
-    EXPECT_EQ(isTypingKey(press.key) && !press.state.ctrl && (!press.state.alt || press.altGr), c.typing) << c.name;
+    EXPECT_EQ(press.state.shift, c.state.shift) << c.name;
+    EXPECT_EQ(press.state.ctrl, c.state.ctrl) << c.name;
+    EXPECT_EQ(press.state.alt, c.state.alt) << c.name;
+    EXPECT_EQ(press.state.capsLock, c.state.capsLock) << c.name;
+    EXPECT_EQ(press.state.numLock, c.state.numLock) << c.name;
+    EXPECT_EQ(press.altGr, c.altGr) << c.name;
   }
 }
 
@@ -92,14 +63,16 @@ TEST(KeyMapping, KeepsTheHostsOwnKeysAndIgnoresTheRest) {
     std::uint16_t mod;
     Kind kind;
   } cases[] = {
-      {"Shift alone", SDL_SCANCODE_LSHIFT, kShift, Kind::Nothing},
+      {"Shift alone", SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, Kind::Nothing},
       {"Ctrl alone", SDL_SCANCODE_RCTRL, KMOD_RCTRL, Kind::Nothing},
-      {"Caps Lock", SDL_SCANCODE_CAPSLOCK, kNoMod, Kind::Nothing},
-      {"Pause", SDL_SCANCODE_PAUSE, kNoMod, Kind::Nothing},
-      {"Print Screen", SDL_SCANCODE_PRINTSCREEN, kNoMod, Kind::Nothing},
-      {"a key no PC has", SDL_SCANCODE_F13, kNoMod, Kind::Nothing},
-      {"Ctrl+Break", SDL_SCANCODE_PAUSE, kCtrl, Kind::CtrlBreak},
-      {"Alt+Enter", SDL_SCANCODE_RETURN, kAlt, Kind::ToggleFullscreen},
+      {"Caps Lock", SDL_SCANCODE_CAPSLOCK, KMOD_NONE, Kind::Nothing},
+      {"Pause", SDL_SCANCODE_PAUSE, KMOD_NONE, Kind::Nothing},
+      {"Print Screen", SDL_SCANCODE_PRINTSCREEN, KMOD_NONE, Kind::Nothing},
+      {"a key no PC has", SDL_SCANCODE_F13, KMOD_NONE, Kind::Nothing},
+      {"Ctrl+Break", SDL_SCANCODE_PAUSE, KMOD_LCTRL, Kind::CtrlBreak},
+      {"Alt+Enter", SDL_SCANCODE_RETURN, KMOD_LALT, Kind::ToggleFullscreen},
+      {"Alt+keypad Enter", SDL_SCANCODE_KP_ENTER, KMOD_LALT, Kind::ToggleFullscreen},
+      {"AltGr+Enter goes to the PC", SDL_SCANCODE_RETURN, KMOD_RALT, Kind::PcKey},
   };
   for (const auto& c : cases) {
     SDL_Keysym keysym{};
