@@ -61,8 +61,7 @@ class XServer(XDesktop):
     """The cases' desktop: the screen size the picture's place is worked out for."""
 
     def __init__(self):
-        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")  # the X and audio libraries keep what they keep
-        super().__init__(SCREEN_W, SCREEN_H, env)
+        super().__init__(SCREEN_W, SCREEN_H)
 
 
 def quadrant_points():
@@ -250,7 +249,6 @@ def case_fullscreen_toggle(args, folder):
 def no_display_env():
     """No X, no Wayland, and no runtime folder (which the Wayland library complains of)."""
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR")}
-    env["ASAN_OPTIONS"] = "detect_leaks=0"
     return env
 
 
@@ -587,10 +585,19 @@ def main():
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
     folder = tempfile.mkdtemp(prefix="selfshow-e2e-")
+    # A sanitizer build's reports go to files, as the show keeps its standard
+    # error for its own lines; the X and audio libraries keep what they keep.
+    reports = os.path.join(folder, "sanitizer")
+    os.environ["ASAN_OPTIONS"] = f"detect_leaks=0:log_path={reports}"
+    os.environ["UBSAN_OPTIONS"] = f"print_stacktrace=1:log_path={reports}"
     try:
         CASES[args.case](args, folder)
     except Failure as failure:
         print(f"FAILED {args.case}: {failure}", file=sys.stderr)
+        for name in sorted(os.listdir(folder)):
+            if name.startswith("sanitizer"):
+                with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as report:
+                    print(report.read(), file=sys.stderr)
         return 1
     finally:
         shutil.rmtree(folder, ignore_errors=True)
