@@ -14,8 +14,8 @@
 #include "picture/block_reads.h"
 #include "platform/emulated/machine.h"
 #include "platform/emulated/pc.h"
-#include "platform/services.h"
 #include "platform/emulated/run_on_pc.h"
+#include "platform/services.h"
 #include "show/show_sequence.h"
 #include "tests/show_file_fixture.h"
 
@@ -30,7 +30,9 @@ struct ShowAtFades {
   Platform platform{machine};
   RunState state{platform};
 
-  explicit ShowAtFades(const PaletteBuffer& palette) { std::copy(palette.begin(), palette.end(), state.currentPalette.begin()); }
+  explicit ShowAtFades(const PaletteBuffer& palette) {
+    std::copy(palette.begin(), palette.end(), state.currentPalette.begin());
+  }
 };
 
 // A palette whose highest byte is 63: a fade-in of 64 passes.

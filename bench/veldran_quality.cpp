@@ -96,7 +96,7 @@ int psnr(const char* referencePath, const char* otherPath) {
   double squared = 0;
   for (std::size_t i = 0; i < shown.size(); ++i) {
     for (const auto& [a, b] : {std::pair{shown[i].r, reference[i].r}, std::pair{shown[i].g, reference[i].g},
-                              std::pair{shown[i].b, reference[i].b}}) {
+                               std::pair{shown[i].b, reference[i].b}}) {
       squared += (static_cast<double>(a) - b) * (static_cast<double>(a) - b);
     }
   }

@@ -10,8 +10,8 @@ namespace {
 // the bytes, sound this pass's pitch, move the pitch on, upload, wait. The new
 // pitch and the new palette take effect together and last through the wait.
 template <typename StepBytes>
-void makePasses(RunState& state, Platform& platform, UploadPalette uploadPalette, std::uint8_t toneFlag,
-                int pitchStep, StepBytes stepBytes) {
+void makePasses(RunState& state, Platform& platform, UploadPalette uploadPalette, std::uint8_t toneFlag, int pitchStep,
+                StepBytes stepBytes) {
   bool changed = false;
   do {
     changed = stepBytes();

@@ -16,8 +16,8 @@ void readImage(Platform& platform, DosFile& file) {
 }
 
 void readTrailer(Platform& platform, DosFile& file, BlockTrailer& trailer) {
-  for (std::uint8_t* setting : {&trailer.fadeInFlag, &trailer.fadeOutFlag, &trailer.toneInFlag,
-                                &trailer.toneOutFlag, &trailer.stepDelay}) {
+  for (std::uint8_t* setting :
+       {&trailer.fadeInFlag, &trailer.fadeOutFlag, &trailer.toneInFlag, &trailer.toneOutFlag, &trailer.stepDelay}) {
     platform.readBytes(file, std::span(setting, 1));
   }
 }

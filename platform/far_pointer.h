@@ -11,9 +11,7 @@ struct FarPointer {
   std::uint16_t segment = 0;
   std::uint16_t offset = 0;
 
-  [[nodiscard]] constexpr std::uint32_t linear() const {
-    return ((std::uint32_t{segment} << 4) + offset) & 0xFFFFF;
-  }
+  [[nodiscard]] constexpr std::uint32_t linear() const { return ((std::uint32_t{segment} << 4) + offset) & 0xFFFFF; }
 };
 
 // A run of bytes reached by its far address, for memory outside the

@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libimagequant-dev libstb-dev zlib1g-dev libgif-dev libsndfile1-dev pngquant
   xvfb xdotool openbox x11-apps x11-utils x11-xkb-utils
   python3 imagemagick
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   emscripten chromium python3-websocket
   g++-multilib nasm dosbox
 )

@@ -38,8 +38,8 @@ TEST(Dac, ModeDefaultsAreTheStandardColours) {
   EXPECT_EQ(p[31], (DacColor{63, 63, 63}));  // the brightest grey
   EXPECT_EQ(p[32], (DacColor{0, 0, 63}));    // the wheel starts at blue
   EXPECT_EQ(p[40], (DacColor{63, 0, 0}));
-  EXPECT_EQ(p[55], (DacColor{0, 16, 63}));   // and comes back to it
-  EXPECT_EQ(p[104], (DacColor{0, 0, 28}));   // medium intensity
+  EXPECT_EQ(p[55], (DacColor{0, 16, 63}));  // and comes back to it
+  EXPECT_EQ(p[104], (DacColor{0, 0, 28}));  // medium intensity
   for (int r = 248; r < 256; ++r) EXPECT_EQ(p[static_cast<std::size_t>(r)], (DacColor{0, 0, 0})) << r;
 }
 
@@ -57,8 +57,8 @@ TEST(StartTone, FollowsTheTimerRules) {
     bool sounds;
     std::uint32_t divisor;
   };
-  const Case cases[] = {{0, false, 0}, {18, false, 0}, {19, true, 62799}, {250, true, 4772},
-                        {314, true, 3799}, {65535, true, 18}};
+  const Case cases[] = {{0, false, 0},     {18, false, 0},    {19, true, 62799},
+                        {250, true, 4772}, {314, true, 3799}, {65535, true, 18}};
   for (const auto& c : cases) {
     EmulatedMachine m;
     m.platform.startTone(c.hz);

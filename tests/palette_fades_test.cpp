@@ -89,6 +89,7 @@ TEST_P(FadePasses, MakeTheirPassesAndSweepTheirPitches) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, FadePasses,
     ::testing::Values(
@@ -106,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                  sweep(253, 251)},
         PassCase{"NoDelay", paletteOf({{3, 63}}), {1, 1, 1, 1, 0}, 64, 64, sweep(250, 313), sweep(314, 251)}),
     [](const auto& p) { return std::string(p.param.name); });
+// clang-format on
 
 TEST(FadeIn, StepsEveryByteUpByOneLevelPerPassAndStopsAt63) {
   const auto palette = paletteOf({{0, 3}, {1, 200}, {2, 63}, {4, 1}});
@@ -114,8 +116,8 @@ TEST(FadeIn, StepsEveryByteUpByOneLevelPerPassAndStopsAt63) {
   for (std::size_t pass = 1; pass <= 64; ++pass) {
     const auto& shown = seen.inUploads[pass - 1].registers;
     const auto k = static_cast<std::uint8_t>(pass);
-    EXPECT_EQ(shown[0], (DacColor{std::min<std::uint8_t>(3, k), std::min<std::uint8_t>(63, k),
-                                  std::min<std::uint8_t>(63, k)}))
+    EXPECT_EQ(shown[0],
+              (DacColor{std::min<std::uint8_t>(3, k), std::min<std::uint8_t>(63, k), std::min<std::uint8_t>(63, k)}))
         << "pass " << pass;
     EXPECT_EQ(shown[1], (DacColor{0, std::min<std::uint8_t>(1, k), 0})) << "pass " << pass;
   }

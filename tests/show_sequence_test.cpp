@@ -1,9 +1,10 @@
 // The show from its own file to its exit code, read through the trace.
+#include "show/show_sequence.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "show/show_sequence.h"
 #include "tests/show_file_fixture.h"
 
 namespace selfshow {
@@ -77,8 +78,8 @@ std::array<DacColor, 256> shownPalette(const PictureBlock& block) {
 TEST(Reads, FindEveryFieldBehindLeadingPartsOfEverySize) {
   PictureBlock block = sampleBlock({1, 0, 0, 0, 7});
   block.offscreenBytes = {1, 2, 3, 4, 5, 6, 7};
-  for (const std::size_t leading : {std::size_t{1}, std::size_t{5712}, kScratchAreaBytes, kScratchAreaBytes + 1,
-                                    std::size_t{200'000}}) {
+  for (const std::size_t leading :
+       {std::size_t{1}, std::size_t{5712}, kScratchAreaBytes, kScratchAreaBytes + 1, std::size_t{200'000}}) {
     const auto seen = loadedFrom(showFileBytes(leading, block));
     EXPECT_EQ(seen.shown, shownPalette(block)) << "leading part of " << leading;
     EXPECT_TRUE(std::ranges::equal(seen.pixels, block.blockPixels)) << "leading part of " << leading;

@@ -45,8 +45,7 @@ class Arguments {
 
 // The show settings every command that writes a picture takes.
 inline constexpr OptionSpec kShowSettingOptions[] = {
-    {"--no-fade-in"}, {"--no-fade-out"}, {"--tone-in"}, {"--tone-out"}, {"--tones"}, {"--no-tones"},
-    {"--delay", true},
+    {"--no-fade-in"}, {"--no-fade-out"}, {"--tone-in"}, {"--tone-out"}, {"--tones"}, {"--no-tones"}, {"--delay", true},
 };
 
 // What a command that writes a picture takes besides.

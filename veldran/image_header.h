@@ -11,7 +11,7 @@ namespace selfshow::veldran {
 // before anything is decoded so that an absurd size is refused without
 // allocating for it.
 struct ImageHeader {
-  std::string_view format;   // "PNG", "JPEG", ...: as messages name it
+  std::string_view format;  // "PNG", "JPEG", ...: as messages name it
   std::uint64_t width = 0;
   std::uint64_t height = 0;
   // How a JPEG's stored pixels are turned for display, as its EXIF

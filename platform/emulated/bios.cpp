@@ -3,8 +3,8 @@
 #include <array>
 
 #include "platform/emulated/host.h"
-#include "platform/emulated/pc.h"
 #include "platform/emulated/machine.h"
+#include "platform/emulated/pc.h"
 #include "platform/services.h"
 
 namespace selfshow {
@@ -38,7 +38,7 @@ void videoService(Machine& machine, RegisterBlock& regs) {
     case 0x0F:
       regs.setAl(machine.pc.videoMode);
       regs.setAh(machine.pc.videoMode == kVgaMode ? 40 : 80);  // text columns
-      regs.setBh(0);                                    // active page
+      regs.setBh(0);                                           // active page
       return;
     case 0x10:
       if (regs.al() == 0x12) {
@@ -84,14 +84,18 @@ void keyboardService(Machine& machine, RegisterBlock& regs) {
 
 }  // namespace
 
-
 void Platform::callInterrupt(std::uint8_t number, RegisterBlock& regs) {
   RegisterBlock cpu = regs;
   cpu.flags = kFlagsAtCall;
   switch (number) {
-    case 0x10: videoService(machine_, cpu); break;
-    case 0x16: keyboardService(machine_, cpu); break;
-    default: break;  // nothing else is wired up; the registers come back as they went in
+    case 0x10:
+      videoService(machine_, cpu);
+      break;
+    case 0x16:
+      keyboardService(machine_, cpu);
+      break;
+    default:
+      break;  // nothing else is wired up; the registers come back as they went in
   }
   regs = cpu;
 }

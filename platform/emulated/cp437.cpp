@@ -6,6 +6,7 @@ namespace selfshow {
 
 namespace {
 // Row n holds bytes n×16 to n×16 + 15. NUL shows as a blank cell.
+// clang-format off
 constexpr std::array<std::string_view, 256> kGlyphs = {{
     " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
     "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
@@ -24,10 +25,9 @@ constexpr std::array<std::string_view, 256> kGlyphs = {{
     "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
     "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00A0",
 }};
+// clang-format on
 }  // namespace
 
-std::string_view cp437ToUtf8(std::uint8_t byte) {
-  return kGlyphs[byte];
-}
+std::string_view cp437ToUtf8(std::uint8_t byte) { return kGlyphs[byte]; }
 
 }  // namespace selfshow

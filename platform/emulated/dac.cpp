@@ -8,10 +8,9 @@ void Dac::load(int first, int count, std::span<const std::uint8_t> triples) {
   const int last = std::min(first + count, kRegisters);
   std::size_t byte = 0;
   for (int reg = first; reg < last && byte + 2 < triples.size(); ++reg, byte += 3) {
-    registers_[static_cast<std::size_t>(reg)] = DacColor{
-        static_cast<std::uint8_t>(triples[byte] & 0x3F),
-        static_cast<std::uint8_t>(triples[byte + 1] & 0x3F),
-        static_cast<std::uint8_t>(triples[byte + 2] & 0x3F)};
+    registers_[static_cast<std::size_t>(reg)] =
+        DacColor{static_cast<std::uint8_t>(triples[byte] & 0x3F), static_cast<std::uint8_t>(triples[byte + 1] & 0x3F),
+                 static_cast<std::uint8_t>(triples[byte + 2] & 0x3F)};
   }
 }
 
@@ -32,6 +31,7 @@ void addWheel(Palette& palette, std::size_t& next, const std::array<std::uint8_t
     const auto up = level[static_cast<std::size_t>(step % 4)];
     const auto down = level[static_cast<std::size_t>(4 - step % 4)];
     DacColor c;
+    // clang-format off
     switch (phase) {
       case 0: c = {up, lo, hi}; break;    // blue, red rising
       case 1: c = {hi, lo, down}; break;  // magenta, blue falling
@@ -40,6 +40,7 @@ void addWheel(Palette& palette, std::size_t& next, const std::array<std::uint8_t
       case 4: c = {lo, hi, up}; break;    // green, blue rising
       default: c = {lo, down, hi}; break; // cyan, green falling
     }
+    // clang-format on
     palette[next++] = c;
   }
 }
@@ -48,17 +49,35 @@ Palette makeVgaDefaultPalette() {
   Palette p{};
   std::size_t next = 0;
   // The 16 text-mode colours; colour 6 is brown, not dark yellow.
-  constexpr std::array<DacColor, 16> text = {{
-      {0, 0, 0}, {0, 0, 42}, {0, 42, 0}, {0, 42, 42}, {42, 0, 0}, {42, 0, 42}, {42, 21, 0}, {42, 42, 42},
-      {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}}};
+  constexpr std::array<DacColor, 16> text = {{{0, 0, 0},
+                                              {0, 0, 42},
+                                              {0, 42, 0},
+                                              {0, 42, 42},
+                                              {42, 0, 0},
+                                              {42, 0, 42},
+                                              {42, 21, 0},
+                                              {42, 42, 42},
+                                              {21, 21, 21},
+                                              {21, 21, 63},
+                                              {21, 63, 21},
+                                              {21, 63, 63},
+                                              {63, 21, 21},
+                                              {63, 21, 63},
+                                              {63, 63, 21},
+                                              {63, 63, 63}}};
   for (const auto c : text) p[next++] = c;
   constexpr std::array<std::uint8_t, 16> greys = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
   for (const auto g : greys) p[next++] = {g, g, g};
   // Three intensities, each at high, medium and low saturation.
-  constexpr std::array<std::array<std::uint8_t, 5>, 9> wheels = {{
-      {0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
-      {0, 7, 14, 21, 28}, {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
-      {0, 4, 8, 12, 16}, {8, 10, 12, 14, 16}, {11, 12, 13, 15, 16}}};
+  constexpr std::array<std::array<std::uint8_t, 5>, 9> wheels = {{{0, 16, 31, 47, 63},
+                                                                  {31, 39, 47, 55, 63},
+                                                                  {45, 49, 54, 58, 63},
+                                                                  {0, 7, 14, 21, 28},
+                                                                  {14, 17, 21, 24, 28},
+                                                                  {20, 22, 24, 26, 28},
+                                                                  {0, 4, 8, 12, 16},
+                                                                  {8, 10, 12, 14, 16},
+                                                                  {11, 12, 13, 15, 16}}};
   for (const auto& w : wheels) addWheel(p, next, w);
   // The remaining 8 registers stay black.
   return p;

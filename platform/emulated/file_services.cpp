@@ -14,8 +14,8 @@
 #include <cerrno>
 
 #include "platform/emulated/host.h"
-#include "platform/emulated/pc.h"
 #include "platform/emulated/machine.h"
+#include "platform/emulated/pc.h"
 #include "platform/services.h"
 
 namespace selfshow {
@@ -35,7 +35,7 @@ void Platform::openFile(DosFile& file, std::string_view path) {
 }
 
 std::int64_t Platform::fileLength(const DosFile& file) {
-  struct stat info{};
+  struct stat info {};
   if (file.handle_ < 0 || ::fstat(file.handle_, &info) != 0) return 0;
   return info.st_size;
 }
@@ -49,7 +49,8 @@ void Platform::readBytes(DosFile& file, std::span<std::uint8_t> destination) {
     if (got <= 0) break;  // end of file or a device error: the rest stays as it was
     done += static_cast<std::size_t>(got);
   }
-  if (done > 0 && machine_.pc.memory.touchesFrameBuffer(destination.first(done))) machine_.host.frameBufferWritten(machine_.pc);
+  if (done > 0 && machine_.pc.memory.touchesFrameBuffer(destination.first(done)))
+    machine_.host.frameBufferWritten(machine_.pc);
 }
 
 void Platform::readBytes(DosFile& file, FarBytes destination) {

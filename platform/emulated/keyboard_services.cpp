@@ -1,5 +1,5 @@
-#include "platform/emulated/pc.h"
 #include "platform/emulated/machine.h"
+#include "platform/emulated/pc.h"
 #include "platform/services.h"
 
 namespace selfshow {

@@ -33,9 +33,7 @@ void Speaker::writePort(std::uint16_t port, std::uint8_t value) {
   }
 }
 
-std::uint8_t Speaker::readPort(std::uint16_t port) const {
-  return port == kSystemControlPort ? port61_ : 0xFF;
-}
+std::uint8_t Speaker::readPort(std::uint16_t port) const { return port == kSystemControlPort ? port61_ : 0xFF; }
 
 SpeakerOutput Speaker::output() const {
   // Bit 0 gates the counter, bit 1 lets its output reach the speaker.

@@ -28,10 +28,10 @@ class Speaker {
 
  private:
   std::uint8_t port61_ = 0;
-  std::uint32_t count_ = 0;        // 0 until a count was loaded
+  std::uint32_t count_ = 0;  // 0 until a count was loaded
   std::uint8_t pendingLow_ = 0;
-  bool awaitingHigh_ = false;      // the low byte of a new count was written
-  bool countLoaded_ = false;       // the counter runs with `count_`
+  bool awaitingHigh_ = false;  // the low byte of a new count was written
+  bool countLoaded_ = false;   // the counter runs with `count_`
 };
 
 }  // namespace selfshow

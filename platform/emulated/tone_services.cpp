@@ -1,6 +1,6 @@
 #include "platform/emulated/host.h"
-#include "platform/emulated/pc.h"
 #include "platform/emulated/machine.h"
+#include "platform/emulated/pc.h"
 #include "platform/services.h"
 
 namespace selfshow {
