@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -99,7 +100,10 @@ class Platform {
   [[nodiscard]] FarPointer farAddressOf(std::span<const std::uint8_t> buffer);
 
  private:
+  void testCtrlBreak();
+
   Machine& machine_;
+  std::optional<std::uint8_t> pendingScanCode_;  // the second half of an extended key
 };
 
 }  // namespace selfshow

@@ -5,6 +5,7 @@
 // which draws it in graphics modes too.
 #include "platform/dos/machine.h"
 #include "platform/dos/real_mode.h"
+#include "platform/machine_operations.h"
 #include "platform/services.h"
 
 namespace selfshow {
@@ -97,11 +98,6 @@ class TextCursor {
   std::uint8_t column_;
 };
 
-void writeConsole(const Machine& machine, std::string_view cp437) {
-  TextCursor cursor(machine.consoleAttribute);
-  for (const char c : cp437) cursor.write(static_cast<std::uint8_t>(c));
-}
-
 bool keyInBuffer() {
   RegisterBlock regs;
   regs.setAh(0x01);
@@ -126,28 +122,27 @@ void setUpConsole(Machine& machine) {
   machine.consoleAttribute = regs.ah() & 0x7F;
 }
 
-void testCtrlBreak(Machine& machine) {
-  if (breakFlag == 0) return;
+void writeConsoleText(Machine& machine, std::string_view cp437) {
+  TextCursor cursor(machine.consoleAttribute);
+  for (const char c : cp437) cursor.write(static_cast<std::uint8_t>(c));
+}
+
+bool takeCtrlBreak(Machine& /*machine*/) {
+  if (breakFlag == 0) return false;
   breakFlag = 0;
   while (keyInBuffer()) {
     RegisterBlock regs;
     dosInterrupt(0x16, &regs);  // AH = 00h: take the key
   }
-  machine.pendingScanCode.reset();
+  return true;
+}
+
+void writeBreakMark(Machine& /*machine*/) {
   for (const char c : {'^', 'C', '\r', '\n'}) teletype(c);
-  exitToDos(kExitBreak);
 }
 
-void Platform::writeConsoleLine(std::string_view cp437) {
-  writeConsole(machine_, cp437);
-  writeConsole(machine_, "\r\n");
-  testCtrlBreak(machine_);
-}
-
-void Platform::terminate(int exitCode) {
-  // Closing the console tests for Ctrl-Break one last time.
-  testCtrlBreak(machine_);
-  exitToDos(static_cast<std::uint8_t>(exitCode));
-}
+// DOS restores the break and device-fault vectors from the PSP; the start-up's
+// exit puts back the Ctrl-Break vector, which DOS does not.
+void endRun(Machine& /*machine*/, int exitCode) { exitToDos(static_cast<std::uint8_t>(exitCode)); }
 
 }  // namespace selfshow

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 
 #include "platform/dos/pit_clock.h"
 #include "platform/services.h"
@@ -14,19 +13,14 @@ namespace selfshow {
 struct Machine {
   explicit Machine(std::uint16_t psp) : pspSegment(psp) {}
 
-  std::uint16_t pspSegment;                     // the program's PSP: its environment lies behind 2Ch
-  std::uint8_t consoleAttribute = 0x07;         // found under the cursor at start-up, blink bit cleared
-  std::optional<std::uint8_t> pendingScanCode;  // the second half of an extended key
+  std::uint16_t pspSegment;              // the program's PSP: its environment lies behind 2Ch
+  std::uint8_t consoleAttribute = 0x07;  // found under the cursor at start-up, blink bit cleared
   dos::PitClock clock;
   std::array<char, 256> ownPath{};
   // The run's buffers, on the stack in the program's own segment, where a
   // BIOS call is handed them as ES:DX.
   std::array<std::uint8_t, kRunMemoryBytes> runMemory;
 };
-
-// The Ctrl-Break test, made at the end of each key wait and console write: a
-// raised flag ends the run with "^C" and exit code 255.
-void testCtrlBreak(Machine& machine);
 
 // Before the show's first step: a display not in a text mode goes to 80×25
 // colour text, and the console takes the attribute under the cursor.

@@ -1,29 +1,20 @@
+// The timer's and the speaker's ports, and the passing of time, on the real
+// machine.
 #include "platform/dos/machine.h"
 #include "platform/dos/real_mode.h"
+#include "platform/machine_operations.h"
 #include "platform/services.h"
-#include "platform/timer_ports.h"
 
 namespace selfshow {
 
-void Platform::startTone(std::uint16_t hz) {
-  // Below 19 Hz the divisor would not fit the counter's 16 bits; such a call
-  // does nothing at all, and a sounding tone keeps its pitch.
-  if (hz <= 18) return;
-  const auto divisor = static_cast<std::uint16_t>(kPitClockHz / hz);
-  const std::uint8_t port61 = dos::inByte(kSystemControlPort);
-  // Program the counter only when the speaker was off: rewriting the control
-  // word of a running counter restarts its wave.
-  if ((port61 & 0x03) == 0) {
-    dos::outByte(kSystemControlPort, static_cast<std::uint8_t>(port61 | 0x03));
-    dos::outByte(kPitControlPort, 0xB6);  // counter 2, low byte then high byte, square wave
-  }
-  dos::outByte(kPitChannel2Port, static_cast<std::uint8_t>(divisor & 0xFF));
-  dos::outByte(kPitChannel2Port, static_cast<std::uint8_t>(divisor >> 8));
-}
+std::uint8_t readPort(Machine& /*machine*/, std::uint16_t port) { return dos::inByte(port); }
 
-void Platform::stopTone() {
-  dos::outByte(kSystemControlPort, static_cast<std::uint8_t>(dos::inByte(kSystemControlPort) & ~0x03));
-}
+void writePort(Machine& /*machine*/, std::uint16_t port, std::uint8_t value) { dos::outByte(port, value); }
+
+// The speaker follows each port write as it happens.
+void tonePortsWritten(Machine& /*machine*/) {}
+
+void keyWaitEnded(Machine& machine) { machine.clock.endRun(); }
 
 // A busy-wait on the timer itself: a loop calibrated on the BIOS tick misses
 // by the machine's (or the emulator's) changing speed, and the BIOS's own wait

@@ -1,4 +1,4 @@
-// The text console and the end of the run.
+// The text console and the end of the run on the emulated PC.
 //
 // Console lines go to the host (standard error on the desktop), turned from
 // code page 437 into UTF-8, with the line's CR LF as this platform's line end.
@@ -8,6 +8,7 @@
 #include "platform/emulated/host.h"
 #include "platform/emulated/machine.h"
 #include "platform/emulated/pc.h"
+#include "platform/machine_operations.h"
 #include "platform/services.h"
 
 namespace selfshow {
@@ -49,28 +50,22 @@ void writeConsole(Machine& machine, std::string_view cp437) {
 
 }  // namespace
 
-void testCtrlBreak(Machine& machine) {
+void writeConsoleText(Machine& machine, std::string_view cp437) { writeConsole(machine, cp437); }
+
+bool takeCtrlBreak(Machine& machine) {
   // A Ctrl-Break raises the flag the moment it is pressed; a host hears of
   // it only when it takes in its input, so it does that first.
   machine.host.pollInput(machine.pc);
-  if (!machine.pc.breakFlag) return;
+  if (!machine.pc.breakFlag) return false;
   machine.pc.breakFlag = false;
   machine.pc.keys.clear();
-  machine.pendingScanCode.reset();
-  writeConsole(machine, "^C\r\n");
-  throw RunEnded{kExitBreak};
+  return true;
 }
 
-void Platform::writeConsoleLine(std::string_view cp437) {
-  writeConsole(machine_, cp437);
-  writeConsole(machine_, "\r\n");
-  testCtrlBreak(machine_);
-}
+void writeBreakMark(Machine& machine) { writeConsole(machine, "^C\r\n"); }
 
-void Platform::terminate(int exitCode) {
-  // Closing the console tests for Ctrl-Break one last time.
-  testCtrlBreak(machine_);
-  throw RunEnded{exitCode};
-}
+// Unwinds to the program's entry (runOnPc), where the host puts its screen,
+// speaker and terminal back.
+void endRun(Machine& /*machine*/, int exitCode) { throw RunEnded{exitCode}; }
 
 }  // namespace selfshow

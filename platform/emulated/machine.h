@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-
+#include "platform/emulated/speaker.h"
 #include "platform/services.h"
 
 namespace selfshow {
@@ -17,11 +15,7 @@ struct Machine {
 
   Pc& pc;
   Host& host;
-  std::optional<std::uint8_t> pendingScanCode;  // the second half of an extended key
+  SpeakerOutput reportedSpeaker;  // what the host last heard the speaker do
 };
-
-// The BIOS's Ctrl-Break test, made at the end of each key wait and console
-// write: a raised flag ends the run with "^C" and exit code 255.
-void testCtrlBreak(Machine& machine);
 
 }  // namespace selfshow

@@ -1,14 +1,15 @@
-#include "platform/emulated/machine.h"
-#include "platform/emulated/pc.h"
+// The keyboard services, over the keyboard BIOS: the same calls on the
+// emulated PC and on DOS.
+#include "platform/machine_operations.h"
 #include "platform/services.h"
 
 namespace selfshow {
 
 std::uint8_t Platform::waitForKey() {
   std::uint8_t character = 0;
-  if (machine_.pendingScanCode) {
-    character = *machine_.pendingScanCode;
-    machine_.pendingScanCode.reset();
+  if (pendingScanCode_) {
+    character = *pendingScanCode_;
+    pendingScanCode_.reset();
   } else {
     // The keyboard calls keep a register block of their own, so they never
     // disturb the one the show carries from call to call.
@@ -19,17 +20,18 @@ std::uint8_t Platform::waitForKey() {
       character = 3;  // the entry Ctrl-Break queued
     } else if (regs.al() == 0) {
       character = 0;  // an extended key: its scan code follows on the next call
-      machine_.pendingScanCode = regs.ah();
+      pendingScanCode_ = regs.ah();
     } else {
       character = regs.al();
     }
   }
-  testCtrlBreak(machine_);
+  keyWaitEnded(machine_);
+  testCtrlBreak();
   return character;
 }
 
 bool Platform::keyWaiting() {
-  if (machine_.pendingScanCode) return true;
+  if (pendingScanCode_) return true;
   RegisterBlock regs;
   regs.setAh(0x01);
   callInterrupt(0x16, regs);
