@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "tests/veldran/veldran_fixture.h"
@@ -31,6 +33,11 @@ TEST(InterruptedWrite, LeavesNoTemporaryOnAnyStopSignal) {
     ASSERT_GE(veldran, 0);
     if (veldran == 0) {
       ::setenv("LD_PRELOAD", SLOW_FSYNC_PATH, 1);
+      // A sanitizer build's runtime wants to be the first library loaded; the
+      // preloaded fsync comes before it, which is harmless here.
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      const std::string options = std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
+      ::setenv("ASAN_OPTIONS", options.c_str(), 1);
       ::execl(VELDRAN_PATH, VELDRAN_PATH, "make", in.c_str(), "-o", out.c_str(), "--program", program.c_str(),
               static_cast<char*>(nullptr));
       ::_exit(127);
