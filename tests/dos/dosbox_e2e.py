@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """selfshow.exe end to end in DOSBox, in an X server of its own.
 
-    dosbox_e2e.py --program selfshow.exe --ctrl-break-key CTRLBRK.COM [--veldran PATH] CASE
+    dosbox_e2e.py --program selfshow.exe --ctrl-break-key CTRLBRK.COM --text-screen-dump SCREEN.COM
+                  [--veldran PATH] CASE
 
 Each case writes its DOS pictures (selfshow.exe with a picture block of four
 coloured quadrants behind it), runs one in Debian's DOSBox from a folder
@@ -38,6 +39,7 @@ TEXT_COLOUR, WHITE_DAC = 15, (63, 63, 63)  # the colour of "^C" in mode 13h
 HIGHEST_LEVEL = 63  # of the quadrants' palette: a fade takes 64 passes
 PIT_CLOCK_HZ = 1193181
 EXIT_SHOWN, EXIT_BAD_SIZE, EXIT_NO_VGA, EXIT_BREAK = 0, 1, 2, 255
+BAD_SIZE_CP437 = b"To be used by VELDRAN Only \xc4 Unacceptable File Size \xc4 File Corrupt"
 MODE_13H_SIZE, TEXT_MODE_SIZE = (320, 200), (640, 400)  # the window, with scaler=none
 
 
@@ -72,14 +74,14 @@ def picture_block(fade_in, fade_out, tone_in, tone_out, step_delay):
 class DosBox:
     """One DOSBox run of a batch file, in a folder of its own mounted as C:."""
 
-    def __init__(self, x, folder, commands, machine="svga_s3", as_user=None):
+    def __init__(self, x, folder, commands, machine="svga_s3", as_user=None, after=()):
         self.x, self.folder = x, folder
         self.drive = os.path.join(folder, "c")
         self.captures = os.path.join(folder, "captures")
         os.makedirs(self.drive, exist_ok=True)
         os.makedirs(self.captures, exist_ok=True)
         self.result = os.path.join(self.drive, "RESULT.TXT")
-        self.machine, self.commands, self.as_user = machine, commands, as_user
+        self.machine, self.commands, self.as_user, self.after = machine, commands, as_user, list(after)
 
     def write_config(self):
         # The batch file ends by writing the exit code; IF ERRORLEVEL n holds
@@ -90,7 +92,7 @@ class DosBox:
         lines += ["echo 0 > RESULT.TXT", "goto done"]
         for n in levels:
             lines += [f":exit{n}", f"echo {n} > RESULT.TXT", "goto done"]
-        lines += [":done", "pause > nul", "exit"]
+        lines += [":done", *self.after, "pause > nul", "exit"]
         config = f"""[sdl]
 output=surface
 [dosbox]
@@ -245,13 +247,27 @@ def case_picture(x, args, folder, program):
 
 
 def case_bare(x, args, folder, program):
-    """The program without a block is refused: exit code 1, the display untouched."""
+    """The program without a block is refused with exit code 1: an empty line
+    and the bad-size message go into text memory at the cursor, in the
+    attribute found there, the screen scrolling up under them."""
     with open(os.path.join(folder, "c", "SELFSHOW.EXE"), "wb") as f:
         f.write(program)
-    with DosBox(x, folder, ["SELFSHOW.EXE"]) as box:
+    shutil.copy(args.text_screen_dump, os.path.join(folder, "c", "SCREEN.COM"))
+    # Enough lines to bring the cursor to the bottom row.
+    filler = [f"echo line {n}" for n in range(1, 31)]
+    with DosBox(x, folder, [*filler, "SELFSHOW.EXE"], after=["SCREEN.COM"]) as box:
         check(box.exit_code(20) == EXIT_BAD_SIZE, "the bare program did not end with exit code 1")
+        dump = os.path.join(box.drive, "SCREEN.BIN")
+        screen = poll("the text screen in SCREEN.BIN", 10,
+                      lambda: os.path.exists(dump) and len(open(dump, "rb").read()) == 4000 and open(dump, "rb").read())
         (size, _) = box.screen()
         check(size == TEXT_MODE_SIZE, f"the display left text mode: the window is {size}")
+    rows = [screen[160 * r:160 * (r + 1)] for r in range(25)]
+    texts = [bytes(row[0::2]).rstrip(b" ") for row in rows]
+    expected = {21: b"line 30", 22: b"", 23: BAD_SIZE_CP437, 24: b""}
+    for row, text in expected.items():
+        check(texts[row] == text, f"text row {row} holds {texts[row]!r}, expected {text!r}")
+    check(set(rows[23][1::2]) == {0x07}, f"the message's attributes: {sorted(set(rows[23][1::2]))}, expected 07h")
 
 
 def case_no_vga(x, args, folder, program):
@@ -377,6 +393,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True, help="selfshow.exe")
     parser.add_argument("--ctrl-break-key", required=True, help="the resident program that makes F12 Ctrl-Break")
+    parser.add_argument("--text-screen-dump", required=True, help="the program that writes text memory to a file")
     parser.add_argument("--veldran", help="veldran, for the case of a picture it made")
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
