@@ -164,6 +164,16 @@ pcspeaker=true
         image = XwdImage(poll("a capture of the DOSBox window", 10, capture))
         return (image.width, image.height), image.at
 
+    def text_screen(self):
+        """The text screen's 4,000 bytes of character and attribute, as the
+        batch file's SCREEN.COM wrote them after the program."""
+        dump = os.path.join(self.drive, "SCREEN.BIN")
+
+        def read():
+            data = open(dump, "rb").read() if os.path.exists(dump) else b""
+            return data if len(data) == 80 * 25 * 2 else None
+        return poll("the text screen in SCREEN.BIN", 10, read)
+
     def wait_for_screen(self, what, timeout, probe):
         def look():
             size, at = self.screen()
@@ -257,9 +267,7 @@ def case_bare(x, args, folder, program):
     filler = [f"echo line {n}" for n in range(1, 31)]
     with DosBox(x, folder, [*filler, "SELFSHOW.EXE"], after=["SCREEN.COM"]) as box:
         check(box.exit_code(20) == EXIT_BAD_SIZE, "the bare program did not end with exit code 1")
-        dump = os.path.join(box.drive, "SCREEN.BIN")
-        screen = poll("the text screen in SCREEN.BIN", 10,
-                      lambda: os.path.exists(dump) and len(open(dump, "rb").read()) == 4000 and open(dump, "rb").read())
+        screen = box.text_screen()
         (size, _) = box.screen()
         check(size == TEXT_MODE_SIZE, f"the display left text mode: the window is {size}")
     rows = [screen[160 * r:160 * (r + 1)] for r in range(25)]
@@ -378,7 +386,24 @@ def case_veldran(x, args, folder, program):
         check(box.exit_code(20) == EXIT_SHOWN, "the demo did not end with exit code 0")
 
 
+def case_ctrl_break_fade_out(x, args, folder, program):
+    """Ctrl-Break during the fade-out: the fade runs to its end, the display
+    goes back to text mode, then "^C" at the cursor and exit code 255."""
+    step_delay = 30  # 64 passes: about two seconds of fade-out to press it in
+    write_picture(folder, "PICTURE.EXE", program, (0, 1, 0, 0, step_delay))
+    shutil.copy(args.ctrl_break_key, os.path.join(folder, "c", "CTRLBRK.COM"))
+    shutil.copy(args.text_screen_dump, os.path.join(folder, "c", "SCREEN.COM"))
+    with DosBox(x, folder, ["CTRLBRK.COM", "PICTURE.EXE"], after=["SCREEN.COM"]) as box:
+        box.wait_for_screen("the picture", 20, showing_picture)
+        box.key("space", "F12")
+        check(not os.path.exists(box.result), "the show ended before the fade-out was done")
+        check(box.exit_code(20) == EXIT_BREAK, "Ctrl-Break in the fade-out did not end the show with exit code 255")
+        screen = box.text_screen()
+    check(screen[0:4:2] == b"^C", f"the text screen starts with {screen[0:8:2]!r}, not \"^C\"")
+
+
 CASES = {
+    "ctrl-break-fade-out": case_ctrl_break_fade_out,
     "veldran": case_veldran,
     "picture": case_picture,
     "bare": case_bare,
