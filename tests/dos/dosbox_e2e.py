@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """selfshow.exe end to end in DOSBox, in an X server of its own.
 
-    dosbox_e2e.py --program selfshow.exe --ctrl-break-key CTRLBRK.COM --text-screen-dump SCREEN.COM
-                  [--veldran PATH] CASE
+    dosbox_e2e.py --program selfshow.exe --test-programs FOLDER [--veldran PATH] CASE
 
 Each case writes its DOS pictures (selfshow.exe with a picture block of four
 coloured quadrants behind it), runs one in Debian's DOSBox from a folder
@@ -174,6 +173,15 @@ pcspeaker=true
             return data if len(data) == 80 * 25 * 2 else None
         return poll("the text screen in SCREEN.BIN", 10, read)
 
+    def press_until(self, key, what, probe, tries=3):
+        """Presses key until the screen shows its effect. Under load DOSBox
+        now and then drops a key that X delivered, before the BIOS sees it."""
+        for _ in range(tries):
+            self.key(key)
+            with contextlib.suppress(DesktopError):
+                return self.wait_for_screen(what, 3, probe)
+        raise Failure(f"no {what} after pressing {key} {tries} times")
+
     def wait_for_screen(self, what, timeout, probe):
         def look():
             size, at = self.screen()
@@ -238,6 +246,10 @@ def run_pitches(rate, run, window_s):
 
 # --- the cases ---------------------------------------------------------------
 
+def copy_test_program(args, folder, name):
+    shutil.copy(os.path.join(args.test_programs, name), os.path.join(folder, "c", name))
+
+
 def write_picture(folder, name, program, trailer):
     path = os.path.join(folder, "c", name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -262,7 +274,7 @@ def case_bare(x, args, folder, program):
     attribute found there, the screen scrolling up under them."""
     with open(os.path.join(folder, "c", "SELFSHOW.EXE"), "wb") as f:
         f.write(program)
-    shutil.copy(args.text_screen_dump, os.path.join(folder, "c", "SCREEN.COM"))
+    copy_test_program(args, folder, "SCREEN.COM")
     # Enough lines to bring the cursor to the bottom row.
     filler = [f"echo line {n}" for n in range(1, 31)]
     with DosBox(x, folder, [*filler, "SELFSHOW.EXE"], after=["SCREEN.COM"]) as box:
@@ -306,7 +318,7 @@ def case_read_only(x, args, folder, program):
 def case_ctrl_break(x, args, folder, program):
     """Ctrl-Break in the key wait: "^C" on the picture, exit code 255, still mode 13h."""
     write_picture(folder, "PICTURE.EXE", program, (0, 1, 0, 0, 10))
-    shutil.copy(args.ctrl_break_key, os.path.join(folder, "c", "CTRLBRK.COM"))
+    copy_test_program(args, folder, "CTRLBRK.COM")
     with DosBox(x, folder, ["CTRLBRK.COM", "PICTURE.EXE"]) as box:
         box.wait_for_screen("the picture", 20, showing_picture)
         box.key("F12")
@@ -328,16 +340,15 @@ def case_sweep(x, args, folder, program):
     passes = HIGHEST_LEVEL + 1
     write_picture(folder, "PICTURE.EXE", program, (1, 1, 1, 1, step_delay))
     # DOSBox's capture misses the first ~30 ms that its speaker ever sounds,
-    # so a show with a fast rising sweep sounds it first. The key that ends it
-    # is typed ahead, behind the one for the batch file's pause.
-    write_picture(folder, "WARMUP.EXE", program, (1, 0, 1, 0, 0))
-    with DosBox(x, folder, ["pause > nul", "WARMUP.EXE", "PICTURE.EXE"]) as box:
+    # so a beep sounds it first. Each key is pressed once its screen is up.
+    copy_test_program(args, folder, "BEEP.COM")
+    with DosBox(x, folder, ["pause > nul", "BEEP.COM", "PICTURE.EXE"]) as box:
         time.sleep(1)  # the batch file at its pause
-        box.key("ctrl+F6", "space", "space")  # wave capture on, then the shows start
-        time.sleep(1)
+        box.key("ctrl+F6")  # wave capture on
+        box.press_until("space", "show", lambda size, at: size == MODE_13H_SIZE)
         box.wait_for_screen("the end of the fade-in", 30, showing_picture)
-        time.sleep(0.5)
-        box.key("space")
+        time.sleep(0.5)  # the fade-in's last pass changes nothing and still waits
+        box.press_until("space", "fade-out", lambda size, at: not showing_picture(size, at))
         check(box.exit_code(30) == EXIT_SHOWN, "the show did not end with exit code 0")
         box.key("ctrl+F6")  # wave capture off: DOSBox finishes the file
         waves = poll("the wave capture", 10, lambda: [f for f in os.listdir(box.captures) if f.endswith(".wav")])
@@ -389,13 +400,14 @@ def case_veldran(x, args, folder, program):
 def case_ctrl_break_fade_out(x, args, folder, program):
     """Ctrl-Break during the fade-out: the fade runs to its end, the display
     goes back to text mode, then "^C" at the cursor and exit code 255."""
-    step_delay = 30  # 64 passes: about two seconds of fade-out to press it in
+    step_delay = 50  # 64 passes: three seconds of fade-out to press it in
     write_picture(folder, "PICTURE.EXE", program, (0, 1, 0, 0, step_delay))
-    shutil.copy(args.ctrl_break_key, os.path.join(folder, "c", "CTRLBRK.COM"))
-    shutil.copy(args.text_screen_dump, os.path.join(folder, "c", "SCREEN.COM"))
+    copy_test_program(args, folder, "CTRLBRK.COM")
+    copy_test_program(args, folder, "SCREEN.COM")
     with DosBox(x, folder, ["CTRLBRK.COM", "PICTURE.EXE"], after=["SCREEN.COM"]) as box:
         box.wait_for_screen("the picture", 20, showing_picture)
-        box.key("space", "F12")
+        box.press_until("space", "fade-out", lambda size, at: not showing_picture(size, at))
+        box.key("F12")
         check(not os.path.exists(box.result), "the show ended before the fade-out was done")
         check(box.exit_code(20) == EXIT_BREAK, "Ctrl-Break in the fade-out did not end the show with exit code 255")
         screen = box.text_screen()
@@ -417,8 +429,9 @@ CASES = {
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True, help="selfshow.exe")
-    parser.add_argument("--ctrl-break-key", required=True, help="the resident program that makes F12 Ctrl-Break")
-    parser.add_argument("--text-screen-dump", required=True, help="the program that writes text memory to a file")
+    parser.add_argument("--test-programs", required=True,
+                        help="the folder with CTRLBRK.COM (F12 as Ctrl-Break), SCREEN.COM (text memory to a file) "
+                             "and BEEP.COM")
     parser.add_argument("--veldran", help="veldran, for the case of a picture it made")
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
