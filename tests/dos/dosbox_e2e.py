@@ -173,14 +173,10 @@ pcspeaker=true
             return data if len(data) == 80 * 25 * 2 else None
         return poll("the text screen in SCREEN.BIN", 10, read)
 
-    def press_until(self, key, what, probe, tries=3):
-        """Presses key until the screen shows its effect. Under load DOSBox
-        now and then drops a key that X delivered, before the BIOS sees it."""
-        for _ in range(tries):
-            self.key(key)
-            with contextlib.suppress(DesktopError):
-                return self.wait_for_screen(what, 3, probe)
-        raise Failure(f"no {what} after pressing {key} {tries} times")
+    def press(self, key, what, probe):
+        """Presses key and waits for its effect on the screen."""
+        self.key(key)
+        return self.wait_for_screen(what, 10, probe)
 
     def wait_for_screen(self, what, timeout, probe):
         def look():
@@ -340,15 +336,15 @@ def case_sweep(x, args, folder, program):
     passes = HIGHEST_LEVEL + 1
     write_picture(folder, "PICTURE.EXE", program, (1, 1, 1, 1, step_delay))
     # DOSBox's capture misses the first ~30 ms that its speaker ever sounds,
-    # so a beep sounds it first. Each key is pressed once its screen is up.
+    # so a beep sounds it first.
     copy_test_program(args, folder, "BEEP.COM")
     with DosBox(x, folder, ["pause > nul", "BEEP.COM", "PICTURE.EXE"]) as box:
         time.sleep(1)  # the batch file at its pause
         box.key("ctrl+F6")  # wave capture on
-        box.press_until("space", "show", lambda size, at: size == MODE_13H_SIZE)
+        box.press("space", "show", lambda size, at: size == MODE_13H_SIZE)
         box.wait_for_screen("the end of the fade-in", 30, showing_picture)
         time.sleep(0.5)  # the fade-in's last pass changes nothing and still waits
-        box.press_until("space", "fade-out", lambda size, at: not showing_picture(size, at))
+        box.press("space", "fade-out", lambda size, at: not showing_picture(size, at))
         check(box.exit_code(30) == EXIT_SHOWN, "the show did not end with exit code 0")
         box.key("ctrl+F6")  # wave capture off: DOSBox finishes the file
         waves = poll("the wave capture", 10, lambda: [f for f in os.listdir(box.captures) if f.endswith(".wav")])
@@ -406,7 +402,7 @@ def case_ctrl_break_fade_out(x, args, folder, program):
     copy_test_program(args, folder, "SCREEN.COM")
     with DosBox(x, folder, ["CTRLBRK.COM", "PICTURE.EXE"], after=["SCREEN.COM"]) as box:
         box.wait_for_screen("the picture", 20, showing_picture)
-        box.press_until("space", "fade-out", lambda size, at: not showing_picture(size, at))
+        box.press("space", "fade-out", lambda size, at: not showing_picture(size, at))
         box.key("F12")
         check(not os.path.exists(box.result), "the show ended before the fade-out was done")
         check(box.exit_code(20) == EXIT_BREAK, "Ctrl-Break in the fade-out did not end the show with exit code 255")
