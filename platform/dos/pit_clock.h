@@ -20,7 +20,7 @@ class PitClock {
  public:
   void waitMs(std::uint16_t ms);
   // The key wait ends a run of waits.
-  void endRun() { paced_ = false; }
+  void endRunOfWaits() { paced_ = false; }
 
  private:
   std::uint32_t now();

@@ -14,7 +14,7 @@ void writePort(Machine& /*machine*/, std::uint16_t port, std::uint8_t value) { d
 // The speaker follows each port write as it happens.
 void tonePortsWritten(Machine& /*machine*/) {}
 
-void keyWaitEnded(Machine& machine) { machine.clock.endRun(); }
+void keyWaitEnded(Machine& machine) { machine.clock.endRunOfWaits(); }
 
 // A busy-wait on the timer itself: a loop calibrated on the BIOS tick misses
 // by the machine's (or the emulator's) changing speed, and the BIOS's own wait
