@@ -141,8 +141,8 @@ void writeBreakMark(Machine& /*machine*/) {
   for (const char c : {'^', 'C', '\r', '\n'}) teletype(c);
 }
 
-// DOS restores the break and device-fault vectors from the PSP; the start-up's
-// exit puts back the Ctrl-Break vector, which DOS does not.
+// The start-up's exit puts back the three vectors it took over: DOS would
+// restore the break and device-fault ones from the PSP, but not Ctrl-Break's.
 void endRun(Machine& /*machine*/, int exitCode) { exitToDos(static_cast<std::uint8_t>(exitCode)); }
 
 }  // namespace selfshow
