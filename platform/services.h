@@ -21,9 +21,9 @@ inline constexpr int kExitBadSize = 1;
 inline constexpr int kExitNoVga = 2;
 inline constexpr int kExitBreak = 255;  // Ctrl-Break, or a stop by the user
 
-// Room for the run's buffers, in memory that the BIOS can be handed by its far
-// address.
-inline constexpr std::size_t kRunMemoryBytes = 0x4000;
+// Room for the run's buffers (the 8 KiB scratch area and two palettes), in
+// memory that the BIOS can be handed by its far address.
+inline constexpr std::size_t kRunMemoryBytes = 0x2600;
 
 // The machine under the services: each implementation defines it (the
 // emulated PC with its host, or the real machine in real mode).
