@@ -5,9 +5,11 @@
 // There is always a key, so every run ends.
 //
 // Beyond "no crash, no hang, no sanitizer report", each run must end with the
-// exit code its file and keys call for: 1 exactly when the file is too small
-// to carry a block, 255 only after a Ctrl-Break, 0 otherwise. Exit code 2
-// cannot happen: the display takes mode 13h.
+// exit code its file and keys call for: 1 only when the file is too small to
+// carry a block (and then 1, unless a Ctrl-Break came before the refusal's
+// message, whose console write ends the run with 255), 255 only after a
+// Ctrl-Break, 0 otherwise. Exit code 2 cannot happen: the display takes mode
+// 13h.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -85,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (exitCode != selfshow::kExitShown && exitCode != selfshow::kExitBadSize && exitCode != selfshow::kExitBreak) {
     fail("an exit code other than 0, 1 or 255", exitCode, size);
   }
-  if ((exitCode == selfshow::kExitBadSize) == carriesBlock) fail("the size rule not kept", exitCode, size);
+  if (carriesBlock && exitCode == selfshow::kExitBadSize) fail("a block refused", exitCode, size);
+  if (!carriesBlock && exitCode == selfshow::kExitShown) fail("the size rule not kept", exitCode, size);
   if (exitCode == selfshow::kExitBreak && !keys.ctrlBreak) fail("exit code 255 without a Ctrl-Break", exitCode, size);
   return 0;
 }
