@@ -18,6 +18,7 @@
 #include "veldran/jpeg_decoding.h"
 #include "veldran/orientation.h"
 #include "veldran/pcx_decoding.h"
+#include "veldran/png_decoding.h"
 #include "veldran/pnm_decoding.h"
 #include "veldran/sdl_surface.h"
 #include "veldran/tga_decoding.h"
@@ -77,7 +78,6 @@ class QuietStandardError {
 // size check.
 using Decoder = SDL_Surface* (*)(SDL_RWops*);
 Decoder decoderFor(std::string_view format) {
-  if (format == "PNG") return IMG_LoadPNG_RW;
   if (format == "JPEG") return IMG_LoadJPG_RW;
   if (format == "BMP") return IMG_LoadBMP_RW;
   if (format == "WebP") return IMG_LoadWEBP_RW;
@@ -165,12 +165,12 @@ LoadedImage decodeImage(std::vector<std::uint8_t>& bytes, std::string_view exten
   if (header->format == "PNM") return {decodePnm(bytes, checkSize), std::nullopt};
   if (header->format == "PCX") return decodePcx(bytes, checkSize);
   if (header->format == "TIFF") return {decodeTiff(bytes, checkSize), std::nullopt};
+  if (header->format == "PNG") return decodePng(bytes, checkSize);
 
   const auto cannotDecode = [&](const std::string& why) {
     failBadInput("cannot decode the " + std::string(header->format) + " image (" + why +
                  "); the file is corrupt or cut short");
   };
-  if (header->format == "PNG" && !pngChunksFit(bytes)) cannotDecode("a chunk runs past the end of the file");
   const Surface surface = decode(bytes, *header);
   if (!surface) cannotDecode(IMG_GetError());
   bytes = {};  // the decoded pixels are all that is needed from here on

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <functional>
 
@@ -65,7 +66,7 @@ std::vector<BadCase> badCases() {
          bytes.resize(bytes.size() / 2);
          writeBytes(f.image, bytes);
        },
-       make, 1, "corrupt or cut short"},
+       make, 1, "the PNG data is cut short"},
       {"PngChunkPastTheEnd",
        [](CaseFolder& f) {
          // A damaged length: a chunk behind IHDR that claims 256 MiB. Read as
@@ -76,7 +77,7 @@ std::vector<BadCase> badCases() {
          bytes.insert(bytes.begin() + 33, chunk.begin(), chunk.end());
          writeBytes(f.image, bytes);
        },
-       make, 1, "a chunk runs past the end of the file"},
+       make, 1, "the PNG data is cut short"},
       {"SvgBehindAJpegHeader",
        [](CaseFolder& f) {
          // The header says a JPEG of 257×257; SDL_image's own sniffing would
@@ -350,6 +351,56 @@ TEST_P(BadInput, GetsItsMessageAndExitCodeAndLeavesOutUntouched) {
     EXPECT_EQ(readBytes(f.out), outBefore);
   }
   EXPECT_EQ(f.folder.names(), namesBefore) << "nothing written beside OUT";
+}
+
+// A valid image whose data stream inflates on far past it: the decoding
+// stops at the image's last row (without that, this file costs seconds of
+// inflating, and one ten times the size minutes).
+TEST(ImageData, PastTheImageIsNotDecoded) {
+  const TempFolder folder;
+  constexpr std::uint32_t kWidth = 64, kHeight = 48;
+  std::vector<std::uint8_t> raw;
+  for (std::uint32_t y = 0; y < kHeight; ++y) {
+    raw.push_back(0);  // no filter
+    for (std::uint32_t x = 0; x < kWidth * 3; ++x) raw.push_back(static_cast<std::uint8_t>(x * 5 + y));
+  }
+  z_stream z{};
+  ASSERT_EQ(deflateInit(&z, 1), Z_OK);
+  std::vector<std::uint8_t> idat(1 << 20);
+  z.next_out = idat.data();
+  z.avail_out = static_cast<uInt>(idat.size());
+  const auto put = [&](std::vector<std::uint8_t>& in, int flush) {
+    z.next_in = in.data();
+    z.avail_in = static_cast<uInt>(in.size());
+    while (z.avail_in > 0 || flush == Z_FINISH) {
+      if (deflate(&z, flush) == Z_STREAM_END) break;
+    }
+  };
+  put(raw, Z_NO_FLUSH);
+  std::vector<std::uint8_t> zeros(1 << 20, 0);
+  for (int i = 0; i < 200; ++i) put(zeros, Z_NO_FLUSH);  // 200 MB more, in the same stream
+  std::vector<std::uint8_t> none;
+  put(none, Z_FINISH);
+  idat.resize(z.total_out);
+  deflateEnd(&z);
+
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const auto chunk = [&](const char* type, const std::vector<std::uint8_t>& data) {
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<std::uint8_t>(data.size() >> shift));
+    const std::size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    const auto crc = crc32(0, png.data() + start, static_cast<uInt>(png.size() - start));
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<std::uint8_t>(crc >> shift));
+  };
+  chunk("IHDR", {0, 0, 0, kWidth, 0, 0, 0, kHeight, 8, 2, 0, 0, 0});
+  chunk("IDAT", idat);
+  chunk("IEND", {});
+  writeBytes(folder / "in.png", png);
+
+  const VeldranRun run =
+      runVeldran({"make", folder / "in.png", "-o", folder / "out", "--program", showProgram(folder)});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 TEST(CommandLine, NoCommandPrintsTheUsageAsAUsageError) {
