@@ -20,6 +20,7 @@
 #include "veldran/pcx_decoding.h"
 #include "veldran/png_decoding.h"
 #include "veldran/pnm_decoding.h"
+#include "veldran/qoi_decoding.h"
 #include "veldran/sdl_surface.h"
 #include "veldran/tga_decoding.h"
 #include "veldran/tiff_decoding.h"
@@ -81,7 +82,6 @@ Decoder decoderFor(std::string_view format) {
   if (format == "JPEG") return IMG_LoadJPG_RW;
   if (format == "BMP") return IMG_LoadBMP_RW;
   if (format == "WebP") return IMG_LoadWEBP_RW;
-  if (format == "QOI") return IMG_LoadQOI_RW;
   return nullptr;
 }
 
@@ -166,6 +166,7 @@ LoadedImage decodeImage(std::vector<std::uint8_t>& bytes, std::string_view exten
   if (header->format == "PCX") return decodePcx(bytes, checkSize);
   if (header->format == "TIFF") return {decodeTiff(bytes, checkSize), std::nullopt};
   if (header->format == "PNG") return decodePng(bytes, checkSize);
+  if (header->format == "QOI") return {decodeQoi(bytes, checkSize), std::nullopt};
 
   const auto cannotDecode = [&](const std::string& why) {
     failBadInput("cannot decode the " + std::string(header->format) + " image (" + why +

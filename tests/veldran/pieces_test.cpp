@@ -6,6 +6,7 @@
 #include "tests/veldran/fake_program.h"
 #include "tests/veldran/veldran_fixture.h"
 #include "veldran/image_header.h"
+#include "veldran/image_loading.h"
 #include "veldran/orientation.h"
 #include "veldran/show_passes.h"
 #include "veldran/veldran_error.h"
@@ -143,6 +144,39 @@ TEST(Orientation, TurnsAndMirrorsAsExifDefinesEachValue) {
         rows += static_cast<char>(shown.pixels[static_cast<std::size_t>(y * shown.width + x)].r);
     }
     EXPECT_EQ(rows, expected) << "orientation " << orientation;
+  }
+}
+
+// Every QOI operation once, by hand: ImageMagick writes no QOI to compare with.
+TEST(QoiDecoding, TakesEveryOperationAndRefusesDataCutShort) {
+  const std::vector<std::uint8_t> header = {'q', 'o', 'i', 'f', 0, 0, 0, 4, 0, 0, 0, 2, 4, 0};
+  const std::vector<std::uint8_t> ops = {
+      0xFE, 10,   20, 30,     // RGB
+      0x76,                   // DIFF: red +1, green -1, blue 0
+      0xA5, 0xA5,             // LUMA: green +5, red +7, blue +2
+      0x09,                   // INDEX: the first colour's slot
+      0xC2,                   // RUN of 3
+      0xFF, 1,    2,  3,  4,  // RGBA
+  };
+  const std::vector<std::uint8_t> end = {0, 0, 0, 0, 0, 0, 0, 1};
+  const testing::TempFolder folder;
+  std::vector<std::uint8_t> file = header;
+  file.insert(file.end(), ops.begin(), ops.end());
+  file.insert(file.end(), end.begin(), end.end());
+  testing::writeBytes(folder / "a.qoi", file);
+  const RgbaImage image = loadImage(folder / "a.qoi").rgba;
+  const Rgba8 first{10, 20, 30, 255};
+  EXPECT_EQ(image.pixels, (std::vector<Rgba8>{
+                              first, {11, 19, 30, 255}, {18, 24, 32, 255}, first, first, first, first, {1, 2, 3, 4}}));
+
+  file = header;
+  file.insert(file.end(), ops.begin(), ops.end() - 5);  // the last pixel's operation is missing
+  testing::writeBytes(folder / "b.qoi", file);
+  try {
+    (void)loadImage(folder / "b.qoi");
+    ADD_FAILURE() << "a QOI cut short was read";
+  } catch (const VeldranError& error) {
+    EXPECT_NE(std::string(error.what()).find("cut short"), std::string::npos) << error.what();
   }
 }
 
