@@ -24,6 +24,7 @@
 #include "veldran/sdl_surface.h"
 #include "veldran/tga_decoding.h"
 #include "veldran/tiff_decoding.h"
+#include "veldran/webp_decoding.h"
 #include "veldran/veldran_error.h"
 #include "veldran/vga_geometry.h"
 
@@ -79,9 +80,7 @@ class QuietStandardError {
 // size check.
 using Decoder = SDL_Surface* (*)(SDL_RWops*);
 Decoder decoderFor(std::string_view format) {
-  if (format == "JPEG") return IMG_LoadJPG_RW;
   if (format == "BMP") return IMG_LoadBMP_RW;
-  if (format == "WebP") return IMG_LoadWEBP_RW;
   return nullptr;
 }
 
@@ -167,6 +166,7 @@ LoadedImage decodeImage(std::vector<std::uint8_t>& bytes, std::string_view exten
   if (header->format == "TIFF") return {decodeTiff(bytes, checkSize), std::nullopt};
   if (header->format == "PNG") return decodePng(bytes, checkSize);
   if (header->format == "QOI") return {decodeQoi(bytes, checkSize), std::nullopt};
+  if (header->format == "WebP") return {decodeWebp(bytes, checkSize), std::nullopt};
 
   const auto cannotDecode = [&](const std::string& why) {
     failBadInput("cannot decode the " + std::string(header->format) + " image (" + why +

@@ -64,6 +64,8 @@ const std::vector<Variant>& variants() {
       {"WebpLossy", "a.webp", {"-quality", "100"}},
       {"WebpLossless", "a.webp", {"-define", "webp:lossless=true"}},
       {"WebpAlpha", "a.webp", {"-define", "webp:lossless=true"}, true},
+      // Of an animation, the first frame (here the image; the second its negative).
+      {"WebpAnimated", "a.webp", {"(", "+clone", "-negate", ")", "-define", "webp:lossless=true"}},
       {"PnmP1", "PBM:a.pnm", {"-compress", "none"}},
       {"PnmP2", "PGM:a.pnm", {"-compress", "none"}},
       {"PnmP3", "PPM:a.pnm", {"-compress", "none"}},
@@ -84,7 +86,7 @@ bool run(const std::string& command) { return std::system((command + " >/dev/nul
 // and reads them back without turning them: its plain decoding agrees with
 // its own files and disagrees with every other TGA's header.)
 std::vector<std::uint8_t> imageMagickRgba(const std::filesystem::path& path, const std::filesystem::path& raw) {
-  if (!run("convert " + quoted(path.string()) + " -auto-orient -colorspace sRGB -depth 8 " +
+  if (!run("convert " + quoted(path.string() + "[0]") + " -auto-orient -colorspace sRGB -depth 8 " +
            quoted("rgba:" + raw.string()))) {
     return {};
   }
