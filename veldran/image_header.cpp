@@ -202,33 +202,54 @@ std::string lowercase(std::string_view text) {
 
 }  // namespace
 
-bool pngChunksFit(std::span<const std::uint8_t> bytes) {
-  const HeaderBytes b(bytes, "PNG");
-  std::size_t at = 8;  // past the signature
-  while (b.has(at, 8)) {
-    const std::uint64_t end = std::uint64_t{at} + 12 + b.be32(at);  // length, type, data, CRC
-    if (end > b.size()) return false;
-    if (b.startsWith(at + 4, "IEND"sv)) return true;
-    at = static_cast<std::size_t>(end);
+namespace {
+
+// A TGA has no signature: a header whose every field holds a value the
+// format allows, taken only when no signature matched.
+bool looksLikeTga(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 18) return false;
+  const int mapType = bytes[1], type = bytes[2], depth = bytes[16], descriptor = bytes[17];
+  const bool knownType = type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
+  const bool knownDepth = depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
+  const bool mapped = (type & 7) == 1;
+  const bool mapFieldsEmpty = mapType == 1 || (bytes[3] | bytes[4] | bytes[5] | bytes[6] | bytes[7]) == 0;
+  return (mapType == 0 || mapType == 1) && mapped == (mapType == 1) && knownType && knownDepth && mapFieldsEmpty &&
+         (descriptor & 0xC0) == 0 && (bytes[12] | bytes[13]) != 0 && (bytes[14] | bytes[15]) != 0;
+}
+
+}  // namespace
+
+std::optional<std::string_view> imageFormat(std::span<const std::uint8_t> bytes, std::string_view extension) {
+  const HeaderBytes sniff(bytes, "");
+  if (sniff.startsWith(0, "\x89PNG\r\n\x1A\n"sv)) return "PNG";
+  if (sniff.startsWith(0, "\xFF\xD8\xFF"sv)) return "JPEG";
+  if (sniff.startsWith(0, "GIF87a"sv) || sniff.startsWith(0, "GIF89a"sv)) return "GIF";
+  if (sniff.startsWith(0, "BM"sv)) return "BMP";
+  if (sniff.startsWith(0, "II*\0"sv) || sniff.startsWith(0, "MM\0*"sv)) return "TIFF";
+  if (sniff.startsWith(0, "RIFF"sv) && sniff.startsWith(8, "WEBP"sv)) return "WebP";
+  if (sniff.startsWith(0, "qoif"sv)) return "QOI";
+  if (sniff.has(0, 3) && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6' && std::isspace(bytes[2])) {
+    return "PNM";
   }
-  return false;
+  if (sniff.has(0, 3) && bytes[0] == 0x0A && bytes[1] <= 5 && bytes[2] == 1) return "PCX";
+  if (lowercase(extension) == ".tga" || looksLikeTga(bytes)) return "TGA";
+  return std::nullopt;
 }
 
 std::optional<ImageHeader> readImageHeader(std::span<const std::uint8_t> bytes, std::string_view extension) {
-  const HeaderBytes sniff(bytes, "");
-  if (sniff.startsWith(0, "\x89PNG\r\n\x1A\n"sv)) return png(HeaderBytes(bytes, "PNG"));
-  if (sniff.startsWith(0, "\xFF\xD8\xFF"sv)) return jpeg(HeaderBytes(bytes, "JPEG"));
-  if (sniff.startsWith(0, "GIF87a"sv) || sniff.startsWith(0, "GIF89a"sv)) return gif(HeaderBytes(bytes, "GIF"));
-  if (sniff.startsWith(0, "BM"sv)) return bmp(HeaderBytes(bytes, "BMP"));
-  if (sniff.startsWith(0, "II*\0"sv) || sniff.startsWith(0, "MM\0*"sv)) return tiff(HeaderBytes(bytes, "TIFF"));
-  if (sniff.startsWith(0, "RIFF"sv) && sniff.startsWith(8, "WEBP"sv)) return webp(HeaderBytes(bytes, "WebP"));
-  if (sniff.startsWith(0, "qoif"sv)) return qoi(HeaderBytes(bytes, "QOI"));
-  if (sniff.has(0, 3) && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6' && std::isspace(bytes[2])) {
-    return pnm(HeaderBytes(bytes, "PNM"));
-  }
-  if (sniff.has(0, 3) && bytes[0] == 0x0A && bytes[1] <= 5 && bytes[2] == 1) return pcx(HeaderBytes(bytes, "PCX"));
-  if (lowercase(extension) == ".tga") return tga(HeaderBytes(bytes, "TGA"));
-  return std::nullopt;
+  const auto format = imageFormat(bytes, extension);
+  if (!format) return std::nullopt;
+  const HeaderBytes b(bytes, *format);
+  if (*format == "PNG") return png(b);
+  if (*format == "JPEG") return jpeg(b);
+  if (*format == "GIF") return gif(b);
+  if (*format == "BMP") return bmp(b);
+  if (*format == "TIFF") return tiff(b);
+  if (*format == "WebP") return webp(b);
+  if (*format == "QOI") return qoi(b);
+  if (*format == "PNM") return pnm(b);
+  if (*format == "PCX") return pcx(b);
+  return tga(b);
 }
 
 }  // namespace selfshow::veldran

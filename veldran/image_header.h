@@ -23,16 +23,18 @@ struct ImageHeader {
 // The formats veldran reads, for messages.
 inline constexpr std::string_view kReadableFormats = "PNG, JPEG, GIF, BMP, PCX, TGA, TIFF, WebP, QOI or PNM";
 
+// The format of the file that starts with `bytes` (its first 64 bytes are
+// enough), or nothing if it is in none of the formats veldran reads. TGA
+// carries no signature: it is taken on its extension, or on a header whose
+// every field holds a value the format allows.
+[[nodiscard]] std::optional<std::string_view> imageFormat(std::span<const std::uint8_t> bytes,
+                                                          std::string_view extension);
+
 // The header of `bytes`, or nothing if they are in none of the formats veldran
-// reads. TGA carries no signature, so it is taken on its extension. A header
-// that is recognised but cut short or nonsensical is an error (bad input).
+// reads. A header that is recognised but cut short or nonsensical is an error
+// (bad input).
 [[nodiscard]] std::optional<ImageHeader> readImageHeader(std::span<const std::uint8_t> bytes,
                                                          std::string_view extension);
 
-// Whether every chunk of a PNG, from the signature to IEND, lies within its
-// bytes. SDL_image hands libpng a reader that takes a short read as data, so
-// a damaged chunk length that runs past the end of the file is read on through
-// nothing for minutes before the decoder gives up.
-[[nodiscard]] bool pngChunksFit(std::span<const std::uint8_t> bytes);
 
 }  // namespace selfshow::veldran

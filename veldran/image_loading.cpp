@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -24,76 +22,51 @@
 #include "veldran/sdl_surface.h"
 #include "veldran/tga_decoding.h"
 #include "veldran/tiff_decoding.h"
-#include "veldran/webp_decoding.h"
 #include "veldran/veldran_error.h"
 #include "veldran/vga_geometry.h"
+#include "veldran/webp_decoding.h"
 
 namespace selfshow::veldran {
 
 namespace {
 
-// Far above any sensible photograph, and within what SDL's memory reader takes.
+// Far above any sensible photograph.
 constexpr std::streamoff kMaxFileBytes = std::streamoff{1} << 30;
+// Enough to tell every format veldran reads by its signature.
+constexpr std::streamoff kSignatureBytes = 64;
 
-std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
+// The file's bytes, once its first ones show it is an image: a large file
+// that is not one costs a short read, not the whole.
+std::vector<std::uint8_t> readImageFile(const std::filesystem::path& path) {
   std::ifstream in = openInputFile(path, "");
   const auto size = static_cast<std::streamoff>(in.tellg());
   if (size < 0) failBadInput("cannot read " + path.string());
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min(size, kSignatureBytes)));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!in) failBadInput("cannot read " + path.string());
+  if (!imageFormat(bytes, path.extension().string())) {
+    failBadInput(path.string() + " is not an image veldran can read (it reads " + std::string(kReadableFormats) + ")");
+  }
   if (size > kMaxFileBytes) {
     failBadInput(path.string() + " is over " + std::to_string(kMaxFileBytes >> 20) + " MiB, more than veldran takes");
   }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), size);
-  if (!in) failBadInput("cannot read " + path.string());
+  if (size > kSignatureBytes) {
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()) + kSignatureBytes, size - kSignatureBytes);
+    if (!in) failBadInput("cannot read " + path.string());
+  }
   return bytes;
 }
 
-// The decoders under SDL_image (libpng, libtiff) print their own complaints
-// on standard error, where veldran says everything in one line of its own:
-// their words come back through IMG_GetError. Standard error points at
-// /dev/null while one runs.
-class QuietStandardError {
- public:
-  QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
-    std::fflush(stderr);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-    if (null >= 0) ::close(null);
-  }
-  QuietStandardError(const QuietStandardError&) = delete;
-  QuietStandardError& operator=(const QuietStandardError&) = delete;
-  ~QuietStandardError() {
-    if (saved_ < 0) return;
-    std::fflush(stderr);
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-  }
-
- private:
-  int saved_;
-};
-
-// The decoder for the format whose header was read, called directly: given
-// the whole file, SDL_image picks a decoder by its own sniffing, and bytes
-// that pass for a small JPEG could be drawn as an SVG of any size, past the
-// size check.
-using Decoder = SDL_Surface* (*)(SDL_RWops*);
-Decoder decoderFor(std::string_view format) {
-  if (format == "BMP") return IMG_LoadBMP_RW;
-  return nullptr;
-}
-
+// GIF through giflib, BMP through SDL_image's own BMP decoder, called
+// directly: given the whole file, SDL_image picks a decoder by its own
+// sniffing, and bytes that pass for a small image of one format could be
+// drawn as an SVG of any size, past the size check.
 Surface decode(std::span<const std::uint8_t> bytes, const ImageHeader& header) {
   if (header.format == "GIF") return decodeGif(bytes);
-  const Decoder decoder = decoderFor(header.format);
-  if (decoder == nullptr) {
-    SDL_SetError("no decoder for the format");
-    return nullptr;
-  }
-  const QuietStandardError quiet;
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  Surface surface(decoder(source));
+  Surface surface(IMG_LoadBMP_RW(source));
   SDL_RWclose(source);
   return surface;
 }
@@ -154,7 +127,7 @@ IndexedImage toIndexed(SDL_Surface* surface) {
 // The image in `bytes`, the file's name left to the caller to add.
 LoadedImage decodeImage(std::vector<std::uint8_t>& bytes, std::string_view extension) {
   const std::optional<ImageHeader> header = readImageHeader(bytes, extension);
-  if (!header) failBadInput("not an image veldran can read (it reads " + std::string(kReadableFormats) + ")");
+  if (!header) failBadInput("not an image veldran can read");  // its first bytes said otherwise
   refuseAbsurdSize(header->format, header->width, header->height);
   const auto checkSize = [&](std::uint64_t width, std::uint64_t height) {
     refuseAbsurdSize(header->format, width, height);
@@ -187,12 +160,11 @@ LoadedImage decodeImage(std::vector<std::uint8_t>& bytes, std::string_view exten
 }  // namespace
 
 LoadedImage loadImage(const std::filesystem::path& path) {
-  std::vector<std::uint8_t> bytes = readWholeFile(path);
+  std::vector<std::uint8_t> bytes = readImageFile(path);
   try {
     return decodeImage(bytes, path.extension().string());
   } catch (const VeldranError& error) {
-    const std::string_view why = error.what();
-    failBadInput(path.string() + (why.starts_with("not an image") ? " is " : ": ") + std::string(why));
+    failBadInput(path.string() + ": " + error.what());
   }
 }
 

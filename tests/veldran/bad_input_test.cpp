@@ -100,6 +100,13 @@ std::vector<BadCase> badCases() {
          writeBytes(f.image, {'h', 'e', 'l', 'l', 'o', '\n'});
        },
        make, 1, "is not an image veldran can read"},
+      // Told from its first bytes, not read: a sparse file of 2 GiB.
+      {"LargeFileThatIsNoImage",
+       [](CaseFolder& f) {
+         writeBytes(f.image, {'h', 'i'});
+         std::filesystem::resize_file(f.image, std::uintmax_t{2} << 30);
+       },
+       make, 1, "is not an image veldran can read"},
       {"MissingImage", [](CaseFolder& f) { f.image = f.folder / "nowhere.png"; }, make, 1, "cannot read"},
       {"AbsurdDimensions",
        [](CaseFolder& f) {

@@ -47,6 +47,7 @@ const std::vector<Variant>& variants() {
       {"Bmp24Bit", "BMP3:a.bmp", {"-type", "TrueColor"}},
       {"Bmp32Bit", "a.bmp", {"-type", "TrueColorAlpha"}, true},
       {"TgaBottomLeft", "a.tga", {}},
+      {"TgaNamedOtherwise", "TGA:a.img", {}},
       {"TgaTopLeft", "a.tga", {"-orient", "TopLeft"}},
       {"TgaRle", "a.tga", {"-compress", "RLE"}},
       {"Tga8BitGrey", "a.tga", {"-colorspace", "Gray"}},
@@ -85,8 +86,8 @@ bool run(const std::string& command) { return std::system((command + " >/dev/nul
 // (ImageMagick 6 writes a TGA's rows top first but labels them bottom-left,
 // and reads them back without turning them: its plain decoding agrees with
 // its own files and disagrees with every other TGA's header.)
-std::vector<std::uint8_t> imageMagickRgba(const std::filesystem::path& path, const std::filesystem::path& raw) {
-  if (!run("convert " + quoted(path.string() + "[0]") + " -auto-orient -colorspace sRGB -depth 8 " +
+std::vector<std::uint8_t> imageMagickRgba(const std::string& path, const std::filesystem::path& raw) {
+  if (!run("convert " + quoted(path + "[0]") + " -auto-orient -colorspace sRGB -depth 8 " +
            quoted("rgba:" + raw.string()))) {
     return {};
   }
@@ -128,7 +129,7 @@ TEST_P(FormatTable, ReadsAsImageMagickDoesOrIsRefusedByName) {
   for (const auto& option : v.options) command += " " + quoted(option);
   ASSERT_TRUE(run(command + " " + quoted(prefix + file.string()))) << command;
 
-  const auto reference = imageMagickRgba(file, folder / "reference.rgba");
+  const auto reference = imageMagickRgba(prefix + file.string(), folder / "reference.rgba");
   ASSERT_EQ(reference.size(), 96u * 64u * 4u) << "ImageMagick cannot read back its own " << v.name;
   try {
     const LoadedImage loaded = loadImage(file);
