@@ -43,6 +43,11 @@ std::vector<std::uint8_t> linuxPicture(const PictureBlock& block) {
 PreviewFiles::PreviewFiles(const PictureBlock& block) : file_(linuxPicture(block)) {}
 
 PreviewResult PreviewFiles::preview(std::vector<std::string> more) const {
+  if (std::ranges::find(more, "--key-at") == more.end()) more.insert(more.end(), {"--key-at", "0"});
+  return previewHeld(std::move(more));
+}
+
+PreviewResult PreviewFiles::previewHeld(std::vector<std::string> more) const {
   std::vector<std::string> args{show(), "-o", gif()};
   args.insert(args.end(), more.begin(), more.end());
   return runPreview(args);

@@ -27,8 +27,11 @@ class PreviewFiles {
   [[nodiscard]] std::string gif() const { return file_.path() + ".gif"; }
   [[nodiscard]] std::string wav() const { return file_.path() + ".wav"; }
 
-  // Previews the file into gif() (and wav()), with `more` options.
+  // Previews the file into gif() (and wav()), with `more` options; the key
+  // at 0 ms unless `more` gives --key-at, so that the fades follow at once.
   [[nodiscard]] PreviewResult preview(std::vector<std::string> more = {}) const;
+  // The same with no key given: the picture held for the hold.
+  [[nodiscard]] PreviewResult previewHeld(std::vector<std::string> more = {}) const;
 
  private:
   TempFile file_;

@@ -15,10 +15,11 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-std::vector<std::string> timelineOf(const PictureBlock& block, std::vector<std::string> options = {}) {
+std::vector<std::string> timelineOf(const PictureBlock& block, std::vector<std::string> options = {},
+                                    bool keyAtOnce = true) {
   const PreviewFiles files(block);
   options.push_back("--timeline");
-  const auto result = files.preview(options);
+  const auto result = keyAtOnce ? files.preview(options) : files.previewHeld(options);
   EXPECT_EQ(result.exitCode, 0) << result.err;
   return lines(result.out);
 }
@@ -89,9 +90,13 @@ TEST(PreviewTimeline, AKeyAfterTheFadeInComesAtMostTheHoldAfterTheWaitBegan) {
       {{"--key-at", "5000"}, {"640 upload max 63", "2640 key", "2640 mode 3", "2640 exit 0"}},
       {{"--key-at", "5000", "--hold", "0"}, {"640 key", "640 upload max 63", "640 mode 3", "640 exit 0"}},
       {{"--key-at", "300"}, {"630 upload fade-in pass 64 max 63", "640 upload max 63", "640 mode 3", "640 exit 0"}},
+      // No key given: the picture is held for the hold.
+      {{"--hold", "2000"}, {"640 upload max 63", "2640 key", "2640 mode 3", "2640 exit 0"}},
+      {{"--hold", "500"}, {"640 upload max 63", "1140 key", "1140 mode 3", "1140 exit 0"}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(tail(timelineOf(sampleBlock({1, 0, 0, 0, 10}), c.options), 4), c.end) << c.options[1];
+    const bool keyGiven = c.options[0] == "--key-at";
+    EXPECT_EQ(tail(timelineOf(sampleBlock({1, 0, 0, 0, 10}), c.options, keyGiven), 4), c.end) << c.options[1];
   }
 }
 

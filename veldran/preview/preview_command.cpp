@@ -41,10 +41,11 @@ hear. The show's own code runs; a file that is not a picture is refused.
                  the show left it (black after a fade-out); it loops
   --wav OUT.wav  the speaker as a mono 16-bit 48 kHz WAV file
   --timeline     the show's events on standard output (below)
-  --key-at MS    the key is pressed MS ms into the show (default 0). A key
-                 pressed before the show waits for it stays in the keyboard
-                 buffer, and the wait ends as soon as it begins, as on the
-                 real machine: the fade-out follows the fade-in at once
+  --key-at MS    the key is pressed MS ms into the show (default: when the
+                 picture has been up for the hold). A key pressed before the
+                 show waits for it stays in the keyboard buffer, and the wait
+                 ends as soon as it begins, as on the real machine: the
+                 fade-out follows the fade-in at once
   --hold MS      the longest the picture stays up waiting for the key
                  (default 2000): a key pressed later than that comes MS ms
                  after the wait began

@@ -10,6 +10,7 @@ namespace selfshow::veldran {
 namespace {
 
 constexpr std::int64_t kUsPerMs = 1000;
+constexpr std::int64_t kNoKeyUs = 3'600'000'000;  // an hour of show time
 
 int highest(std::span<const std::uint8_t> bytes, std::uint8_t cap) {
   int top = 0;
@@ -72,7 +73,8 @@ std::vector<UploadStep> uploadSteps(const PictureBlock& block, int fadeInPasses,
 }
 
 ShowRecording recordShow(const std::string& path, const PictureBlock& block, KeyTiming timing) {
-  const std::int64_t keyAtUs = timing.keyAtMs * kUsPerMs;
+  // No key given: one long after the hold, so that the hold decides.
+  const std::int64_t keyAtUs = timing.keyAtMs ? *timing.keyAtMs * kUsPerMs : kNoKeyUs;
   ShowRecording recording = record(path, keyAtUs);
   if (recording.refused()) return recording;
   const int fadeInPasses = countFadePasses(path).fadeIn;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,10 @@ namespace selfshow::veldran {
 // When the one key of the show is pressed. A key pressed before the show
 // waits for it stays in the keyboard buffer, and the wait ends as soon as it
 // begins, as on the real machine. The picture stays up waiting for the key at
-// most `holdMs`: a key pressed later than that comes `holdMs` after the wait
-// began.
+// most `holdMs`: a key pressed later than that, or none given, comes `holdMs`
+// after the wait began.
 struct KeyTiming {
-  std::int64_t keyAtMs = 0;
+  std::optional<std::int64_t> keyAtMs;
   std::int64_t holdMs = 2000;
 };
 
