@@ -124,5 +124,28 @@ TEST(PreviewGif, ColourTwoHundredFiftyFiveShowsWhatItsRegisterHolds) {
   EXPECT_NE(expected, shownAtLevel(palette, 255, 255));
 }
 
+// By default the frames show the screen in its 4:3 shape: 640×480, each
+// screen pixel 2 wide and 2.4 high, the same frames as the native ones.
+TEST(PreviewGif, FramesAreFourByThreeByDefault) {
+  const PreviewFiles files(sampleBlock({1, 1, 0, 0, 5}));
+  ASSERT_EQ(files.preview().exitCode, 0);
+  const auto native = readGif(files.gif());
+  ASSERT_EQ(runPreview({files.show(), "-o", files.gif(), "--key-at", "0", "--force"}).exitCode, 0);  // no --scale
+  const auto scaled = readGif(files.gif());
+  ASSERT_EQ(scaled.size(), native.size());
+  for (std::size_t f = 0; f < scaled.size(); ++f) {
+    ASSERT_EQ(scaled[f].pixels.size(), 640u * 480u);
+    std::size_t wrong = 0;
+    for (std::size_t y = 0; y < 480; ++y) {
+      for (std::size_t x = 0; x < 640; ++x) {
+        const Rgb shown = scaled[f].colors[scaled[f].pixels[y * 640 + x]];
+        const Rgb screen = native[f].colors[native[f].pixels[(y * 200 / 480) * 320 + x / 2]];
+        if (shown != screen) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0u) << "frame " << f;
+  }
+}
+
 }  // namespace
 }  // namespace selfshow::testing

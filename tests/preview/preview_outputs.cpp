@@ -44,6 +44,7 @@ PreviewFiles::PreviewFiles(const PictureBlock& block) : file_(linuxPicture(block
 
 PreviewResult PreviewFiles::preview(std::vector<std::string> more) const {
   if (std::ranges::find(more, "--key-at") == more.end()) more.insert(more.end(), {"--key-at", "0"});
+  if (std::ranges::find(more, "--scale") == more.end()) more.insert(more.end(), {"--scale", "native"});
   return previewHeld(std::move(more));
 }
 

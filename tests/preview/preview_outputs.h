@@ -28,7 +28,8 @@ class PreviewFiles {
   [[nodiscard]] std::string wav() const { return file_.path() + ".wav"; }
 
   // Previews the file into gif() (and wav()), with `more` options; the key
-  // at 0 ms unless `more` gives --key-at, so that the fades follow at once.
+  // at 0 ms unless `more` gives --key-at, so that the fades follow at once,
+  // and the frames the screen's own 320×200 unless it gives --scale.
   [[nodiscard]] PreviewResult preview(std::vector<std::string> more = {}) const;
   // The same with no key given: the picture held for the hold.
   [[nodiscard]] PreviewResult previewHeld(std::vector<std::string> more = {}) const;

@@ -11,6 +11,7 @@ _veldran() {
   case $prev in
     --target) mapfile -t COMPREPLY < <(compgen -W "linux dos html" -- "$cur"); return ;;
     --fit) mapfile -t COMPREPLY < <(compgen -W "contain cover stretch" -- "$cur"); return ;;
+    --scale) mapfile -t COMPREPLY < <(compgen -W "1 2 3 4 native" -- "$cur"); return ;;
     --delay | --dither | --key-at | --hold) return ;;
   esac
   if [[ $cur == -* ]]; then
@@ -19,7 +20,7 @@ _veldran() {
       make | demo) options="$settings $picture" ;;
       info) options="--help" ;;
       extract) options="-o --output --force --help" ;;
-      preview) options="-o --output --wav --timeline --key-at --hold --force --help" ;;
+      preview) options="-o --output --wav --timeline --key-at --hold --scale --force --help" ;;
     esac
     mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
     return

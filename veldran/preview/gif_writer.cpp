@@ -64,42 +64,42 @@ FrameColors frameColors(const std::array<DacColor, Dac::kRegisters>& registers) 
   return colors;
 }
 
-void putFrame(GifFileType* gif, const GifFrame& frame) {
+void putFrame(GifFileType* gif, const GifFrame& frame, FrameSize size) {
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_DO_NOT;
   control.UserInputFlag = false;
   control.DelayTime = frame.delayCs;
   control.TransparentColor = NO_TRANSPARENT_COLOR;
   GifByteType extension[4];
-  const auto size = EGifGCBToExtension(&control, extension);
-  check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(size), extension), gif, "frame delay");
+  const auto extensionBytes = EGifGCBToExtension(&control, extension);
+  check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extensionBytes), extension), gif, "frame delay");
 
   const FrameColors colors = frameColors(*frame.registers);
   const std::unique_ptr<ColorMapObject, ColorMapFreer> map(GifMakeMapObject(Dac::kRegisters, colors.rgb.data()));
   if (!map) throw std::runtime_error("GIF encoder: out of memory");
-  std::vector<GifPixelType> pixels(frame.pixels->size());
-  std::ranges::transform(*frame.pixels, pixels.begin(), [&colors](std::uint8_t p) { return colors.lowestAlike[p]; });
-
-  constexpr int kWidth = static_cast<int>(kScreenWidth);
-  constexpr int kHeight = static_cast<int>(kScreenHeight);
-  check(EGifPutImageDesc(gif, 0, 0, kWidth, kHeight, false, map.get()), gif, "frame");
-  check(EGifPutLine(gif, pixels.data(), kWidth * kHeight), gif, "pixels");
+  const auto width = static_cast<std::size_t>(size.width), height = static_cast<std::size_t>(size.height);
+  std::vector<GifPixelType> pixels(width * height);
+  for (std::size_t y = 0; y < height; ++y) {
+    const std::uint8_t* row = frame.pixels->data() + y * kScreenHeight / height * kScreenWidth;
+    for (std::size_t x = 0; x < width; ++x) pixels[y * width + x] = colors.lowestAlike[row[x * kScreenWidth / width]];
+  }
+  check(EGifPutImageDesc(gif, 0, 0, size.width, size.height, false, map.get()), gif, "frame");
+  check(EGifPutLine(gif, pixels.data(), size.width * size.height), gif, "pixels");
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> encodeGif(std::span<const GifFrame> frames,
+std::vector<std::uint8_t> encodeGif(std::span<const GifFrame> frames, FrameSize size,
                                     const std::function<void(std::size_t done)>& progress) {
   std::vector<std::uint8_t> out;
   int error = 0;
   std::unique_ptr<GifFileType, GifCloser> gif(EGifOpen(&out, appendBytes, &error));
   if (!gif) throw std::runtime_error(std::string("GIF encoder: ") + GifErrorString(error));
   EGifSetGifVersion(gif.get(), true);  // GIF89a: frame delays and the loop
-  check(EGifPutScreenDesc(gif.get(), static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight), 8, 0, nullptr),
-        gif.get(), "screen");
+  check(EGifPutScreenDesc(gif.get(), size.width, size.height, 8, 0, nullptr), gif.get(), "screen");
   putLoopForever(gif.get());
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    putFrame(gif.get(), frames[i]);
+    putFrame(gif.get(), frames[i], size);
     if (progress) progress(i + 1);
   }
   // Closing writes the trailer and frees the encoder, whatever it reports.

@@ -29,7 +29,8 @@ namespace selfshow::veldran {
 namespace {
 
 constexpr std::string_view kHelp =
-    R"(usage: veldran preview FILE -o OUT.gif [--wav OUT.wav] [--timeline] [--key-at MS] [--hold MS] [--force]
+    R"(usage: veldran preview FILE -o OUT.gif [--wav OUT.wav] [--timeline] [--key-at MS] [--hold MS]
+                       [--scale N|native] [--force]
 
 Runs the show in FILE (a self-showing picture of any kind, as veldran make
 writes it) on a virtual clock and writes down what a person would see and
@@ -49,6 +50,9 @@ hear. The show's own code runs; a file that is not a picture is refused.
   --hold MS      the longest the picture stays up waiting for the key
                  (default 2000): a key pressed later than that comes MS ms
                  after the wait began
+  --scale N      frames of 320N×240N, the screen in its 4:3 shape as a
+                 display shows it (default 2: 640×480), N from 1 to 8;
+                 native: 320×200, each screen pixel one GIF pixel
   --force        replace outputs that exist
   MS is a whole number of milliseconds from 0 to 600000. Each output is
   written whole or not at all.
@@ -78,8 +82,22 @@ struct Options {
   std::optional<std::string> wav;
   bool timeline = false;
   KeyTiming key;
+  FrameSize frameSize;
   Overwrite overwrite = Overwrite::refuse;
 };
+
+constexpr int kLargestScale = 8;
+
+FrameSize frameSizeOption(const std::string& text) {
+  if (text == "native") return FrameSize::native();
+  int scale = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+  if (error != std::errc{} || end != text.data() + text.size() || scale < 1 || scale > kLargestScale) {
+    failBadInput("--scale takes a whole number from 1 to " + std::to_string(kLargestScale) + ", or native, not \"" +
+                 text + "\"");
+  }
+  return FrameSize::fourThirds(scale);
+}
 
 std::int64_t parseMs(std::string_view option, std::string_view text) {
   std::int64_t value = -1;
@@ -92,7 +110,8 @@ std::int64_t parseMs(std::string_view option, std::string_view text) {
 }
 
 constexpr OptionSpec kPreviewOptions[] = {
-    {"-o", true, "--output"}, {"--wav", true}, {"--timeline"}, {"--key-at", true}, {"--hold", true}, {"--force"},
+    {"-o", true, "--output"}, {"--wav", true},   {"--timeline"}, {"--key-at", true},
+    {"--hold", true},         {"--scale", true}, {"--force"},
 };
 
 // Returns nothing when the command line asks for the help.
@@ -108,6 +127,7 @@ std::optional<Options> parseOptions(int argc, char** argv) {
   options.overwrite = args.has("--force") ? Overwrite::allow : Overwrite::refuse;
   if (const auto ms = args.value("--key-at")) options.key.keyAtMs = parseMs("--key-at", *ms);
   if (const auto ms = args.value("--hold")) options.key.holdMs = parseMs("--hold", *ms);
+  if (const auto scale = args.value("--scale")) options.frameSize = frameSizeOption(*scale);
   return options;
 }
 
@@ -185,7 +205,7 @@ int preview(const Options& options) {
   std::vector<std::uint8_t> gif;
   {
     Progress progress(recording.endUs, frames.size());
-    gif = encodeGif(frames, [&progress](std::size_t done) { progress.frameDone(done); });
+    gif = encodeGif(frames, options.frameSize, [&progress](std::size_t done) { progress.frameDone(done); });
   }
   std::vector<std::uint8_t> wav;
   if (options.wav) wav = wavFileBytes(speakerSamples(recording.trace, recording.endUs), kSoundTrackRate);
