@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libimagequant-dev libstb-dev zlib1g-dev libgif-dev libsndfile1-dev pngquant
   xvfb xdotool openbox x11-apps x11-utils x11-xkb-utils
-  python3 imagemagick
+  python3 imagemagick gifsicle
   clang libclang-rt-14-dev clang-format
   emscripten chromium python3-websocket
   g++-multilib nasm dosbox

@@ -59,19 +59,38 @@ std::vector<DecodedFrame> readGif(const std::string& path) {
   const auto close = [](GifFileType* gif) { (void)DGifCloseFile(gif, nullptr); };
   const std::unique_ptr<GifFileType, decltype(close)> gif(DGifOpenFileName(path.c_str(), &error), close);
   if (!gif || DGifSlurp(gif.get()) != GIF_OK) throw std::runtime_error("not a GIF: " + path);
+  const auto width = static_cast<std::size_t>(gif->SWidth), height = static_cast<std::size_t>(gif->SHeight);
+  // Each frame is drawn over the ones before (none is disposed of), its
+  // transparent index leaving what is there.
+  std::vector<Rgb> canvas(width * height, Rgb{0, 0, 0});
   std::vector<DecodedFrame> frames;
   for (int i = 0; i < gif->ImageCount; ++i) {
     const SavedImage& image = gif->SavedImages[i];
-    DecodedFrame frame;
-    const ColorMapObject* map = image.ImageDesc.ColorMap;
+    const ColorMapObject* map = image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif->SColorMap;
     if (map == nullptr || map->ColorCount != 256) throw std::runtime_error("a frame without its 256 colours");
+    DecodedFrame frame;
     for (int c = 0; c < 256; ++c) {
       frame.colors[static_cast<std::size_t>(c)] = {map->Colors[c].Red, map->Colors[c].Green, map->Colors[c].Blue};
     }
-    const auto count = static_cast<std::size_t>(image.ImageDesc.Width * image.ImageDesc.Height);
-    frame.pixels.assign(image.RasterBits, image.RasterBits + count);
     GraphicsControlBlock control{};
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
     if (DGifSavedExtensionToGCB(gif.get(), i, &control) == GIF_OK) frame.delayCs = control.DelayTime;
+    const GifImageDesc& at = image.ImageDesc;
+    for (int y = 0; y < at.Height; ++y) {
+      for (int x = 0; x < at.Width; ++x) {
+        const int index = image.RasterBits[y * at.Width + x];
+        if (index == control.TransparentColor) continue;
+        canvas[static_cast<std::size_t>(at.Top + y) * width + static_cast<std::size_t>(at.Left + x)] =
+            frame.colors[static_cast<std::size_t>(index)];
+      }
+    }
+    // The picture as this frame's colours: each pixel by the first index of
+    // its colour, which must be among them.
+    for (const Rgb& shown : canvas) {
+      const auto index = std::ranges::find(frame.colors, shown);
+      if (index == frame.colors.end()) throw std::runtime_error("a pixel in a colour its frame does not have");
+      frame.pixels.push_back(static_cast<std::uint8_t>(index - frame.colors.begin()));
+    }
     frames.push_back(std::move(frame));
   }
   return frames;

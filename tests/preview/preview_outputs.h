@@ -45,7 +45,9 @@ struct DecodedFrame {
   std::vector<std::uint8_t> pixels;
   int delayCs = 0;
 };
-// The frames of a GIF file, each with its local colour map.
+// The frames of a GIF file as they show, each drawn over the ones before:
+// its colour map (its own or the global one), and the whole picture then,
+// each pixel as the first index of its colour in that map.
 [[nodiscard]] std::vector<DecodedFrame> readGif(const std::string& path);
 
 struct DecodedWav {

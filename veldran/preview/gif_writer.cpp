@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -64,28 +65,101 @@ FrameColors frameColors(const std::array<DacColor, Dac::kRegisters>& registers) 
   return colors;
 }
 
-void putFrame(GifFileType* gif, const GifFrame& frame, FrameSize size) {
-  GraphicsControlBlock control{};
-  control.DisposalMode = DISPOSE_DO_NOT;
-  control.UserInputFlag = false;
-  control.DelayTime = frame.delayCs;
-  control.TransparentColor = NO_TRANSPARENT_COLOR;
-  GifByteType extension[4];
-  const auto extensionBytes = EGifGCBToExtension(&control, extension);
-  check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extensionBytes), extension), gif, "frame delay");
-
-  const FrameColors colors = frameColors(*frame.registers);
-  const std::unique_ptr<ColorMapObject, ColorMapFreer> map(GifMakeMapObject(Dac::kRegisters, colors.rgb.data()));
-  if (!map) throw std::runtime_error("GIF encoder: out of memory");
-  const auto width = static_cast<std::size_t>(size.width), height = static_cast<std::size_t>(size.height);
-  std::vector<GifPixelType> pixels(width * height);
-  for (std::size_t y = 0; y < height; ++y) {
-    const std::uint8_t* row = frame.pixels->data() + y * kScreenHeight / height * kScreenWidth;
-    for (std::size_t x = 0; x < width; ++x) pixels[y * width + x] = colors.lowestAlike[row[x * kScreenWidth / width]];
-  }
-  check(EGifPutImageDesc(gif, 0, 0, size.width, size.height, false, map.get()), gif, "frame");
-  check(EGifPutLine(gif, pixels.data(), size.width * size.height), gif, "pixels");
+bool sameColour(const GifColorType& a, const GifColorType& b) {
+  return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue;
 }
+
+// Writes frame after frame, each as little as shows the change from the one
+// before: a fade changes the colours, not the pixels, so a frame holds only
+// the rectangle of pixels whose colour changed, the rest of it transparent,
+// and its own colour map only where it differs from the first frame's, which
+// is the file's global one.
+class FrameWriter {
+ public:
+  FrameWriter(GifFileType* gif, FrameSize size)
+      : gif_(gif),
+        width_(static_cast<std::size_t>(size.width)),
+        height_(static_cast<std::size_t>(size.height)),
+        shown_(width_ * height_) {}
+
+  void put(const GifFrame& frame) {
+    const FrameColors colors = frameColors(*frame.registers);
+    std::vector<GifPixelType> indices(width_ * height_);
+    for (std::size_t y = 0; y < height_; ++y) {
+      const std::uint8_t* row = frame.pixels->data() + y * kScreenHeight / height_ * kScreenWidth;
+      for (std::size_t x = 0; x < width_; ++x)
+        indices[y * width_ + x] = colors.lowestAlike[row[x * kScreenWidth / width_]];
+    }
+    if (!global_) {
+      global_ = colors.rgb;
+      check(EGifPutScreenDesc(gif_, static_cast<int>(width_), static_cast<int>(height_), 8, 0, mapOf(colors.rgb).get()),
+            gif_, "screen");
+      putLoopForever(gif_);
+    }
+
+    // The rectangle of pixels whose colour changes (the whole at first).
+    std::size_t left = width_, right = 0, top = height_, bottom = 0;
+    std::array<bool, Dac::kRegisters> usedThere{};
+    for (std::size_t y = 0; y < height_; ++y) {
+      for (std::size_t x = 0; x < width_; ++x) {
+        const std::size_t i = y * width_ + x;
+        if (!first_ && sameColour(colors.rgb[indices[i]], shown_[i])) continue;
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    }
+    if (left > right) left = right = top = bottom = 0;  // nothing changed: one pixel, written as it is
+    for (std::size_t y = top; y <= bottom; ++y) {
+      for (std::size_t x = left; x <= right; ++x) usedThere[indices[y * width_ + x]] = true;
+    }
+    // A colour index the rectangle does not use stands for "as before".
+    const auto unused = std::ranges::find(usedThere, false);
+    const int transparent =
+        first_ || unused == usedThere.end() ? NO_TRANSPARENT_COLOR : static_cast<int>(unused - usedThere.begin());
+
+    std::vector<GifPixelType> changed;
+    changed.reserve((right - left + 1) * (bottom - top + 1));
+    for (std::size_t y = top; y <= bottom; ++y) {
+      for (std::size_t x = left; x <= right; ++x) {
+        const std::size_t i = y * width_ + x;
+        const bool same = sameColour(colors.rgb[indices[i]], shown_[i]);
+        changed.push_back(transparent != NO_TRANSPARENT_COLOR && same ? static_cast<GifPixelType>(transparent)
+                                                                      : indices[i]);
+        shown_[i] = colors.rgb[indices[i]];
+      }
+    }
+
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;
+    control.UserInputFlag = false;
+    control.DelayTime = frame.delayCs;
+    control.TransparentColor = transparent;
+    GifByteType extension[4];
+    const auto extensionBytes = EGifGCBToExtension(&control, extension);
+    check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extensionBytes), extension), gif_,
+          "frame delay");
+    const bool ownMap = !std::equal(colors.rgb.begin(), colors.rgb.end(), global_->begin(), sameColour);
+    const auto map = ownMap ? mapOf(colors.rgb) : nullptr;
+    check(EGifPutImageDesc(gif_, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left + 1),
+                           static_cast<int>(bottom - top + 1), false, map.get()),
+          gif_, "frame");
+    check(EGifPutLine(gif_, changed.data(), static_cast<int>(changed.size())), gif_, "pixels");
+    first_ = false;
+  }
+
+ private:
+  using Map = std::unique_ptr<ColorMapObject, ColorMapFreer>;
+  static Map mapOf(std::array<GifColorType, Dac::kRegisters> rgb) {
+    Map map(GifMakeMapObject(Dac::kRegisters, rgb.data()));
+    if (!map) throw std::runtime_error("GIF encoder: out of memory");
+    return map;
+  }
+
+  GifFileType* gif_;
+  std::size_t width_, height_;
+  std::vector<GifColorType> shown_;  // what the GIF shows so far, pixel by pixel
+  std::optional<std::array<GifColorType, Dac::kRegisters>> global_;
+  bool first_ = true;
+};
 
 }  // namespace
 
@@ -96,10 +170,9 @@ std::vector<std::uint8_t> encodeGif(std::span<const GifFrame> frames, FrameSize 
   std::unique_ptr<GifFileType, GifCloser> gif(EGifOpen(&out, appendBytes, &error));
   if (!gif) throw std::runtime_error(std::string("GIF encoder: ") + GifErrorString(error));
   EGifSetGifVersion(gif.get(), true);  // GIF89a: frame delays and the loop
-  check(EGifPutScreenDesc(gif.get(), size.width, size.height, 8, 0, nullptr), gif.get(), "screen");
-  putLoopForever(gif.get());
+  FrameWriter writer(gif.get(), size);
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    putFrame(gif.get(), frames[i], size);
+    writer.put(frames[i]);
     if (progress) progress(i + 1);
   }
   // Closing writes the trailer and frees the encoder, whatever it reports.
