@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later (measures veldran)
-"""veldran's measurements: the time to make a picture from a 6000x4000 JPEG,
-and the picture's quality beside pngquant's.
+"""veldran's measurements: the time and memory to make a picture from JPEGs
+of 1 to 96 megapixels beside ImageMagick + pngquant, the preview GIF's size
+beside gifsicle's, and the picture's quality beside pngquant's.
 
     bench/veldran_runs.py BUILD_DIR
 
@@ -65,12 +66,68 @@ def measure(build):
         subprocess.run(["pngquant", "255", "--posterize", "2", "--speed", "1", "--floyd=1", "--force", "--output",
                         theirs, reference], check=True)
         ours_db, theirs_db = _psnr(quality, reference, picture), _psnr(quality, reference, theirs)
-    return [
+    return scale_rows(veldran, selfshow, quality) + [gif_row(veldran, selfshow)] + [
         ("veldran make, 6000×4000 JPEG", f"{statistics.median(times):.2f} s (median of {RUNS})",
          f"peak memory {peak_mib:.0f} MiB", "—"),
         ("veldran picture PSNR vs resized source", f"{ours_db:.2f} dB", f"pngquant 255 --posterize 2: {theirs_db:.2f} dB",
          f"{ours_db - theirs_db:+.2f} dB"),
     ]
+
+
+SIZES = [(1200, 900), (3000, 2000), (6000, 4000), (12000, 8000)]  # 1, 6, 24 and 96 megapixels
+
+
+def _timed(command, env=None):
+    """Wall-clock seconds and peak memory (MiB) of one run of `command`."""
+    started = time.monotonic()
+    run = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL)
+    _, status, usage = os.wait4(run.pid, 0)
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise RuntimeError(f"{command[0]} ended with {os.waitstatus_to_exitcode(status)}")
+    return time.monotonic() - started, usage.ru_maxrss / 1024
+
+
+def _median_run(command, env=None):
+    runs = [_timed(command, env) for _ in range(RUNS)]
+    return statistics.median(t for t, _ in runs), max(m for _, m in runs)
+
+
+def scale_rows(veldran, selfshow, quality):
+    """veldran make beside ImageMagick's resize (decoding a JPEG at the DCT
+    scale its size asks for) piped into pngquant 255, each on one thread, at
+    1, 6, 24 and 96 megapixels: the time and peak memory of each, in one run.
+    Goals: at most half the pipeline's time from 6 MP up, under 64 MiB at 96 MP."""
+    one_thread = dict(os.environ, OMP_NUM_THREADS="1", MAGICK_THREAD_LIMIT="1")
+    rows = []
+    with tempfile.TemporaryDirectory(prefix="veldran-scale-") as folder:
+        picture, quantized = os.path.join(folder, "picture"), os.path.join(folder, "q.png")
+        for width, height in SIZES:
+            photo = os.path.join(folder, f"{width}x{height}.jpg")
+            subprocess.run([quality, "source", photo, str(width), str(height)], check=True)
+            ours, our_peak = _median_run([veldran, "make", photo, "-o", picture, "--program", selfshow, "--force"])
+            pipeline = (f"convert -define jpeg:size=640x480 '{photo}' -resize 320x240 -depth 8 png:- | "
+                        f"pngquant 255 --force --output '{quantized}' -")
+            theirs, their_peak = _median_run(["sh", "-c", pipeline], one_thread)
+            megapixels = width * height / 1e6
+            rows.append((f"make, {megapixels:.0f} MP JPEG vs ImageMagick resize + pngquant 255",
+                         f"{ours:.2f} s, {our_peak:.0f} MiB", f"{theirs:.2f} s, {their_peak:.0f} MiB",
+                         f"{ours / theirs:.2f}× the time"))
+    return rows
+
+
+def gif_row(veldran, selfshow):
+    """The demo's preview GIF beside gifsicle -O3 of the same frames. Goal: at
+    most 1.1 times."""
+    if shutil.which("gifsicle") is None:
+        return ("preview GIF vs gifsicle -O3", "gifsicle is missing", "run scripts/install-deps.sh", "—")
+    with tempfile.TemporaryDirectory(prefix="veldran-gif-") as folder:
+        demo, gif, optimised = (os.path.join(folder, name) for name in ("demo", "demo.gif", "o3.gif"))
+        subprocess.run([veldran, "demo", "-o", demo, "--program", selfshow], check=True)
+        subprocess.run([veldran, "preview", demo, "-o", gif], check=True)
+        subprocess.run(["gifsicle", "-O3", "--no-warnings", gif, "-o", optimised], check=True)
+        ours, theirs = os.path.getsize(gif), os.path.getsize(optimised)
+    return ("preview GIF of the demo (640×480) vs gifsicle -O3", f"{ours / 1e6:.2f} MB", f"{theirs / 1e6:.2f} MB",
+            f"{ours / theirs:.2f}×")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "veldran/quantize.h"
 
 #include <libimagequant.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <memory>
@@ -34,11 +35,18 @@ void check(liq_error error) {
 }  // namespace
 
 void quantizeInto(const std::vector<Rgba8>& screen, float dither, PictureBlock& block) {
+  // libimagequant spreads its work over every core with OpenMP, whose idle
+  // threads spin: on 64,000 pixels that costs several times the work and,
+  // on a busy machine, more time than one thread takes alone.
+  omp_set_num_threads(1);
   const Liq<liq_attr> attr(liq_attr_create());
   if (!attr) failBadInput("out of memory while choosing the colours");
   check(liq_set_max_colors(attr.get(), kPictureColours));
   check(liq_set_min_posterization(attr.get(), kDacPosterization));
-  check(liq_set_speed(attr.get(), 1));  // 64,000 pixels: the slowest, best search still takes little time
+  // Speed 4 of 1 (slowest) to 10: on 64,000 pixels the slower searches cost
+  // more time than all the rest of make and gain under 0.05 dB, and this one
+  // still beats pngquant's slowest at 6 bits a component (bench/run).
+  check(liq_set_speed(attr.get(), 4));
   const Liq<liq_image> image(liq_image_create_rgba(attr.get(), screen.data(), kVgaWidth, kVgaHeight, 0));
   if (!image) failBadInput("cannot hand the picture to the quantizer");
   liq_result* raw = nullptr;
