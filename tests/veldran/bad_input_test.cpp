@@ -361,8 +361,8 @@ TEST_P(BadInput, GetsItsMessageAndExitCodeAndLeavesOutUntouched) {
 }
 
 // A valid image whose data stream inflates on far past it: the decoding
-// stops at the image's last row (without that, this file costs seconds of
-// inflating, and one ten times the size minutes).
+// stops at the image's last row (without that, every byte here is inflated,
+// 200 MB of it, and the work grows with the file, not the image).
 TEST(ImageData, PastTheImageIsNotDecoded) {
   const TempFolder folder;
   constexpr std::uint32_t kWidth = 64, kHeight = 48;
