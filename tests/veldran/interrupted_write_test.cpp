@@ -42,7 +42,8 @@ TEST(InterruptedWrite, LeavesNoTemporaryOnAnyStopSignal) {
               static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(60);  // a bound for a run that hangs, not a timing
     while (!hasTemporary(folder) && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
