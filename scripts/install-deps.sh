@@ -8,6 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libimagequant-dev libstb-dev zlib1g-dev libgif-dev libsndfile1-dev pngquant
+  libjpeg-dev libpng-dev libtiff-dev libwebp-dev
   xvfb xdotool openbox x11-apps x11-utils x11-xkb-utils
   python3 imagemagick gifsicle
   clang libclang-rt-14-dev clang-format
