@@ -42,13 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const selfshow::fuzz::MemoryFile input(std::span(data, size));
   const bool carriesBlock = size > selfshow::kBlockSize;
 
+  // A picture (a show program of ours and one block) is read, anything else
+  // refused with 1; extract takes what info takes.
   const int info = exitCodeOf(selfshow::veldran::infoCommand, {input.path()});
-  if (info != (carriesBlock ? 0 : 1)) fail("info: not 0 for a file with a block, 1 for one without", info);
+  if (info != 0 && info != 1) fail("info: neither 0 nor 1", info);
+  if (info == 0 && !carriesBlock) fail("info: read a file too small to carry a block", info);
 
   static const selfshow::fuzz::ScratchFolder scratch;
   const std::filesystem::path png = scratch.path() / "extracted.png";
   const int extract = exitCodeOf(selfshow::veldran::extractCommand, {input.path(), "-o", png.string(), "--force"});
-  if (extract != (carriesBlock ? 0 : 1)) fail("extract: not 0 for a file with a block, 1 for one without", extract);
+  if (extract != info) fail("extract: not as info, 0 for a picture and 1 for anything else", extract);
   if (extract == 0) {
     const auto loaded = selfshow::veldran::loadImage(png);
     if (!loaded.indexed || loaded.rgba.width != selfshow::veldran::kVgaWidth ||
