@@ -6,6 +6,7 @@
 #include <jerror.h>
 // clang-format on
 
+#include <algorithm>
 #include <csetjmp>
 #include <string>
 
@@ -54,10 +55,13 @@ struct Decompressor {
   ~Decompressor() { jpeg_destroy_decompress(&info); }
 };
 
+// Twice the screen's 320×240 in square pixels, either way up (the EXIF turn
+// comes after the decoding).
 unsigned dctDenominator(JDIMENSION width, JDIMENSION height) {
-  constexpr JDIMENSION kEnough = 2 * kVgaWidth;
+  const JDIMENSION longer = std::max(width, height), shorter = std::min(width, height);
+  constexpr JDIMENSION kLonger = 2 * kVgaWidth, kShorter = 2 * kSquarePixelHeight;
   unsigned denominator = 8;
-  while (denominator > 1 && (width / denominator < kEnough || height / denominator < kEnough)) denominator /= 2;
+  while (denominator > 1 && (longer / denominator < kLonger || shorter / denominator < kShorter)) denominator /= 2;
   return denominator;
 }
 
