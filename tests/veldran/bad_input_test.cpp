@@ -299,6 +299,14 @@ std::vector<BadCase> badCases() {
          f.program = f.folder / "picture";
        },
        make, 1, "is a picture, not a bare show program"},
+      {"ProgramIsHuge",
+       [](CaseFolder& f) {
+         goodImage(f);
+         f.program = f.folder / "sparse";
+         writeBytes(f.program, {'M', 'Z'});
+         std::filesystem::resize_file(f.program, std::uintmax_t{2} << 30);
+       },
+       make, 1, "is not a show program (it is 2147483648 bytes)"},
       {"ProgramCutShort",
        [](CaseFolder& f) {
          goodImage(f);

@@ -23,6 +23,7 @@ struct Variant {
   std::vector<std::string> options;  // ImageMagick's, before the output
   bool alpha = false;                // made from the image with alpha
   std::string refusal = {};          // a part of veldran's message, if it refuses the variant
+  bool topDown = false;              // a BMP turned top-down here (ImageMagick writes them bottom-up)
 };
 
 const std::vector<Variant>& variants() {
@@ -46,6 +47,7 @@ const std::vector<Variant>& variants() {
       {"Bmp16Bit", "a.bmp", {"-define", "bmp:subtype=RGB565"}},
       {"Bmp24Bit", "BMP3:a.bmp", {"-type", "TrueColor"}},
       {"Bmp32Bit", "a.bmp", {"-type", "TrueColorAlpha"}, true},
+      {"BmpTopDown", "BMP3:a.bmp", {"-type", "TrueColor"}, false, {}, true},
       {"TgaBottomLeft", "a.tga", {}},
       {"TgaNamedOtherwise", "TGA:a.img", {}},
       {"TgaTopLeft", "a.tga", {"-orient", "TopLeft"}},
@@ -79,6 +81,27 @@ const std::vector<Variant>& variants() {
 }
 
 std::string quoted(const std::string& word) { return "'" + word + "'"; }
+
+// The rows of an uncompressed BMP in the other order, and its height negative,
+// which says so.
+void turnTopDown(const std::filesystem::path& bmp) {
+  auto bytes = readBytes(bmp);
+  const auto le32 = [&](std::size_t at) {
+    return static_cast<std::int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);
+  };
+  const auto offset = static_cast<std::size_t>(le32(10)), width = static_cast<std::size_t>(le32(18));
+  const auto height = static_cast<std::size_t>(le32(22)), bits = std::size_t{bytes[28]};
+  const std::size_t stride = (width * bits + 31) / 32 * 4;
+  std::vector<std::uint8_t> rows(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                                 bytes.begin() + static_cast<std::ptrdiff_t>(offset + height * stride));
+  for (std::size_t y = 0; y < height; ++y) {
+    std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * stride), stride,
+                bytes.begin() + static_cast<std::ptrdiff_t>(offset + y * stride));
+  }
+  const auto negative = static_cast<std::uint32_t>(-static_cast<std::int32_t>(height));
+  for (int i = 0; i < 4; ++i) bytes[22 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(negative >> (8 * i));
+  writeBytes(bmp, bytes);
+}
 
 bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
@@ -128,6 +151,7 @@ TEST_P(FormatTable, ReadsAsImageMagickDoesOrIsRefusedByName) {
   std::string command = "convert " + quoted((folder / "source.png").string());
   for (const auto& option : v.options) command += " " + quoted(option);
   ASSERT_TRUE(run(command + " " + quoted(prefix + file.string()))) << command;
+  if (v.topDown) turnTopDown(file);
 
   const auto reference = imageMagickRgba(prefix + file.string(), folder / "reference.rgba");
   ASSERT_EQ(reference.size(), 96u * 64u * 4u) << "ImageMagick cannot read back its own " << v.name;
