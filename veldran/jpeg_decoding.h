@@ -1,16 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <span>
 
 #include "veldran/rgba_image.h"
+#include "veldran/size_check.h"
 
 namespace selfshow::veldran {
-
-// Called with the image's size as the decoder's own header reading has it,
-// before any pixel is decoded; it throws to refuse the image.
-using SizeCheck = std::function<void(std::uint64_t width, std::uint64_t height)>;
 
 // Decodes a JPEG with libjpeg: grey, YCbCr, RGB, and CMYK or YCCK (stored
 // inverted, as Adobe and ImageMagick write them when an Adobe marker says

@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "veldran/jpeg_decoding.h"
 #include "veldran/rgba_image.h"
+#include "veldran/size_check.h"
 
 namespace selfshow::veldran {
 

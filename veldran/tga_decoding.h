@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "veldran/jpeg_decoding.h"
 #include "veldran/rgba_image.h"
+#include "veldran/size_check.h"
 
 namespace selfshow::veldran {
 
