@@ -59,12 +59,13 @@ std::vector<int> rowOrder(int height, bool interlaced) {
   return rows;
 }
 
-Surface readFirstImage(GifFileType& gif, int transparentColor) {
+Surface readFirstImage(GifFileType& gif, int transparentColor, const SizeCheck& checkSize) {
   if (DGifGetImageDesc(&gif) == GIF_ERROR) return failed(gif.Error);
   const GifImageDesc& desc = gif.Image;
   const ColorMapObject* colors = desc.ColorMap != nullptr ? desc.ColorMap : gif.SColorMap;
   if (colors == nullptr || colors->ColorCount < 1 || colors->ColorCount > 256) return failed("no colour table");
   if (desc.Width < 1 || desc.Height < 1) return failed("an image without pixels");
+  checkSize(static_cast<std::uint64_t>(desc.Width), static_cast<std::uint64_t>(desc.Height));
 
   Surface surface(SDL_CreateRGBSurfaceWithFormat(0, desc.Width, desc.Height, 8, SDL_PIXELFORMAT_INDEX8));
   if (!surface) return nullptr;  // SDL says why
@@ -92,7 +93,7 @@ Surface readFirstImage(GifFileType& gif, int transparentColor) {
 
 }  // namespace
 
-Surface decodeGif(std::span<const std::uint8_t> bytes) {
+Surface decodeGif(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize) {
   MemoryReader reader{bytes};
   int error = 0;
   const GifFile gif(DGifOpen(&reader, readFromMemory, &error));
@@ -103,7 +104,7 @@ Surface decodeGif(std::span<const std::uint8_t> bytes) {
     if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) return failed(gif->Error);
     switch (record) {
       case IMAGE_DESC_RECORD_TYPE:
-        return readFirstImage(*gif, transparentColor);
+        return readFirstImage(*gif, transparentColor, checkSize);
       case EXTENSION_RECORD_TYPE: {
         int code = 0;
         GifByteType* block = nullptr;

@@ -63,8 +63,8 @@ std::vector<std::uint8_t> readImageFile(const std::filesystem::path& path) {
 // directly: given the whole file, SDL_image picks a decoder by its own
 // sniffing, and bytes that pass for a small image of one format could be
 // drawn as an SVG of any size, past the size check.
-Surface decode(std::span<const std::uint8_t> bytes, const ImageHeader& header) {
-  if (header.format == "GIF") return decodeGif(bytes);
+Surface decode(std::span<const std::uint8_t> bytes, const ImageHeader& header, const SizeCheck& checkSize) {
+  if (header.format == "GIF") return decodeGif(bytes, checkSize);
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   Surface surface(IMG_LoadBMP_RW(source));
   SDL_RWclose(source);
@@ -145,7 +145,7 @@ LoadedImage decodeImage(std::vector<std::uint8_t>& bytes, std::string_view exten
     failBadInput("cannot decode the " + std::string(header->format) + " image (" + why +
                  "); the file is corrupt or cut short");
   };
-  const Surface surface = decode(bytes, *header);
+  const Surface surface = decode(bytes, *header, checkSize);
   if (!surface) cannotDecode(IMG_GetError());
   bytes = {};  // the decoded pixels are all that is needed from here on
   checkSize(static_cast<std::uint64_t>(surface->w), static_cast<std::uint64_t>(surface->h));

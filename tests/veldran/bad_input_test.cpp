@@ -89,6 +89,16 @@ std::vector<BadCase> badCases() {
          writeBytes(f.image, std::vector<std::uint8_t>(svg.begin(), svg.end()));
        },
        make, 1, "cannot decode the JPEG image"},
+      // The screen in the header is small; the image's own size is what
+      // would be allocated, and is checked.
+      {"GifImageLargerThanItsScreen",
+       [](CaseFolder& f) {
+         f.image = f.folder / "in.gif";
+         writeBytes(f.image,
+                    {'G',  'I', 'F', '8', '9', 'a',  16,   0,    16,   0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,  // screen
+                     0x2C, 0,   0,   0,   0,   0x60, 0xEA, 0x60, 0xEA, 0, 2,    0});  // an image of 60000×60000
+       },
+       make, 1, "60000×60000 pixels, more than veldran takes"},
       {"HeaderCutShort",
        [](CaseFolder& f) {
          writeBytes(f.image, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0});
