@@ -12,6 +12,7 @@ white stripes 8 pixels wide.
 import argparse
 import base64
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -319,6 +320,21 @@ def case_damaged(case):
             check(drawn[1] == letters and not any(drawn[:1] + drawn[2:]), f"{name}: text drawn at {drawn[:3]}")
 
 
+def case_broken_program(case):
+    """A page whose show cannot start (its WebAssembly damaged) says so on the
+    page, not only in the console."""
+    good = open(case.picture("good")).read()
+    wasm = re.search(r"data:application/octet-stream;base64,([A-Za-z0-9+/]{1000,})", good)
+    check(wasm, "no WebAssembly in the page")
+    path = os.path.join(case.workdir, "broken.html")
+    open(path, "w").write(good[:wasm.start(1)] + "AAAA" * 64 + good[wasm.start(1) + 256:])
+    with Chromium() as browser:
+        page = case.open(browser, path)
+        page.wait_for("selfshowPage.status.phase === 'failed'", what="the failure")
+        text = prompt_text(page)
+        check(text and text.startswith("selfshow stopped: ") and "CompileError" in text, f"on the page: {text}")
+
+
 def measured_pitches(samples, rate):
     """(time in s, frequency in Hz) of each period of the wave, from its
     rising zero crossings, placed between the samples."""
@@ -431,6 +447,7 @@ CASES = {
     "autoplay-refused": case_autoplay_refused,
     "autoplay-needs-no-prompt": case_autoplay_needs_no_prompt,
     "damaged": case_damaged,
+    "broken-program": case_broken_program,
     "tone-schedule": case_tone_schedule,
     "hidden-tab": case_hidden_tab,
 }
