@@ -12,7 +12,7 @@ packages=(
   xvfb xdotool openbox x11-apps x11-utils x11-xkb-utils
   python3 imagemagick gifsicle
   clang libclang-rt-14-dev clang-format
-  emscripten chromium python3-websocket
+  emscripten chromium firefox-esr python3-websocket
   g++-multilib nasm dosbox
 )
 

@@ -79,6 +79,12 @@ class Page:
         for kind in ("mousePressed", "mouseReleased"):
             self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
 
+    def requested_urls(self):
+        return [e["request"]["url"] for e in self.events("Network.requestWillBeSent")]
+
+    def errors(self):
+        return self.events("Runtime.exceptionThrown") + self.events("Network.loadingFailed")
+
     def canvas_pixels(self):
         """The canvas as it stands: (width, height, RGBA bytes)."""
         data = self.evaluate("""(() => {

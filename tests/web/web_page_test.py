@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The web page end to end: a picture made from the built page template, opened
-from disk in headless Chromium, watched and driven over the DevTools protocol.
+from disk in headless Chromium (over the DevTools protocol) or Firefox (over
+WebDriver BiDi), watched and driven.
 
-    web_page_test.py --template selfshow.html --make-web-picture PATH CASE
+    web_page_test.py --template selfshow.html --make-web-picture PATH [--browser firefox] CASE
 
 The test picture (see make_web_picture.cpp): the left half flat, colour 1
 (63, 32, 1) above and colour 4 (10, 20, 40) below, the right half black and
@@ -21,6 +22,9 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chromium import Chromium  # noqa: E402
+from firefox import Firefox  # noqa: E402
+
+BROWSERS = {"chromium": Chromium, "firefox": Firefox}
 
 PIT_CLOCK_HZ = 1193181
 UPPER = (63, 32, 1)    # colour 1, sampled at (80, 50)
@@ -76,6 +80,9 @@ class Case:
     def __init__(self, args, workdir):
         self.args = args
         self.workdir = workdir
+
+    def browser(self, **options):
+        return BROWSERS[self.args.browser](**options)
 
     def picture(self, name, fade_in=0, fade_out=0, tone_in=0, tone_out=0, step_delay=0):
         path = os.path.join(self.workdir, name + ".html")
@@ -138,14 +145,14 @@ def check(condition, message):
 def case_opens_from_disk(case):
     """Nothing is fetched but the page itself and data: URLs; nothing fails."""
     path = case.picture("plain")
-    with Chromium() as browser:
+    with case.browser() as browser:
         page = case.open(browser, path)
         wait_key_wait(page)
-        urls = [e["request"]["url"] for e in page.events("Network.requestWillBeSent")]
-        check(urls and urls[0] == "file://" + path, f"the page is not the first request: {urls[:3]}")
-        others = [u for u in urls if u != "file://" + path and not u.startswith("data:")]
+        urls = page.requested_urls()
+        check(any(u.startswith("data:") for u in urls), "the requests were not watched: no data: URL among them")
+        others = [u[:100] for u in urls if u != "file://" + path and not u.startswith("data:")]
         check(not others, f"requests beyond the page: {others}")
-        errors = page.events("Runtime.exceptionThrown") + page.events("Network.loadingFailed")
+        errors = page.errors()
         check(not errors, f"failures: {errors}")
         check(status(page)["failure"] is None, f"the page failed: {status(page)}")
 
@@ -155,7 +162,7 @@ def case_fade_in(case):
     last 64 × stepDelay."""
     step_delay = 20
     path = case.picture("fade", fade_in=1, step_delay=step_delay)
-    with Chromium() as browser:
+    with case.browser() as browser:
         page = case.open(browser, path)
         wait_key_wait(page)
         frames = page.evaluate("recorded.frames")
@@ -181,7 +188,7 @@ def case_geometry(case):
     softened by at most one screen pixel, at a size where the stripes fall
     between screen pixels (8 picture pixels are 23.3 screen pixels)."""
     path = case.picture("plain")
-    with Chromium(width=1000, height=700) as browser:
+    with case.browser(width=1000, height=700) as browser:
         page = case.open(browser, path)
         wait_key_wait(page)
         browser.pump(0.2)
@@ -217,7 +224,7 @@ def case_key_and_again(case):
     """A key ends the wait; the page then offers the show again, and a click
     starts it anew."""
     path = case.picture("plain")
-    with Chromium() as browser:
+    with case.browser() as browser:
         page = case.open(browser, path)
         wait_key_wait(page)
         check(status(page)["exitCode"] is None and prompt_text(page) is None, "the show did not wait")
@@ -238,13 +245,16 @@ def case_extended_keys(case):
     with the cursor hidden, never the show's key."""
     path = case.picture("plain")
     for code, key, key_code in (("F1", "F1", 112), ("ArrowUp", "ArrowUp", 38), ("Numpad8", "8", 104)):
-        with Chromium() as browser:
+        with case.browser() as browser:
             page = case.open(browser, path)
             wait_key_wait(page)
             page.key("Enter", "Enter", 13, modifiers=1)
-            page.wait_for("document.fullscreenElement !== null", what="full screen")
-            check(page.evaluate("getComputedStyle(document.getElementById('screen')).cursor") == "none",
-                  "the cursor shows in full screen")
+            if case.args.browser == "chromium":  # headless Firefox refuses every full screen
+                page.wait_for("document.fullscreenElement !== null", what="full screen")
+                check(page.evaluate("getComputedStyle(document.getElementById('screen')).cursor") == "none",
+                      "the cursor shows in full screen")
+            else:
+                browser.pump(0.3)
             check(status(page)["exitCode"] is None, "Alt+Enter reached the show")
             page.key(code, key, key_code)
             ended = wait_ended(page)
@@ -254,7 +264,7 @@ def case_extended_keys(case):
 def case_ctrl_break(case):
     """Ctrl+Pause at the key wait: "^C" on the picture, exit code 255."""
     path = case.picture("plain")
-    with Chromium() as browser:
+    with case.browser() as browser:
         page = case.open(browser, path)
         wait_key_wait(page)
         page.key("Pause", "Pause", 19, modifiers=2)
@@ -270,7 +280,7 @@ def case_autoplay_refused(case):
     """Tones, and a browser that wants a gesture first: the prompt on black;
     the key that answers it starts the show and is not the show's key."""
     path = case.picture("tones", fade_in=1, tone_in=1, step_delay=5)
-    with Chromium(autoplay=False) as browser:
+    with case.browser(autoplay=False) as browser:
         page = case.open(browser, path)
         page.wait_for("selfshowPage.status.phase === 'prompt'", what="the prompt")
         browser.pump(0.5)
@@ -288,7 +298,7 @@ def case_autoplay_needs_no_prompt(case):
     """No prompt where the browser allows sound, nor where there is no sound."""
     for autoplay, tones in ((True, 1), (False, 0)):
         path = case.picture(f"tones-{tones}", fade_in=1, tone_in=tones, step_delay=5)
-        with Chromium(autoplay=autoplay) as browser:
+        with case.browser(autoplay=autoplay) as browser:
             page = case.open(browser, path)
             wait_key_wait(page)
             check(prompt_text(page) is None and status(page)["phase"] == "showing",
@@ -309,7 +319,7 @@ def case_damaged(case):
     for name, text in damages.items():
         path = os.path.join(case.workdir, name + ".html")
         open(path, "w").write(text)
-        with Chromium() as browser:
+        with case.browser() as browser:
             page = case.open(browser, path)
             ended = wait_ended(page)
             screen = page.evaluate("selfshowPage.textScreen()")
@@ -328,7 +338,7 @@ def case_broken_program(case):
     check(wasm, "no WebAssembly in the page")
     path = os.path.join(case.workdir, "broken.html")
     open(path, "w").write(good[:wasm.start(1)] + "AAAA" * 64 + good[wasm.start(1) + 256:])
-    with Chromium() as browser:
+    with case.browser() as browser:
         page = case.open(browser, path)
         page.wait_for("selfshowPage.status.phase === 'failed'", what="the failure")
         text = prompt_text(page)
@@ -369,7 +379,7 @@ def case_tone_schedule(case):
     tone ramps out at the end of the run, not cut off."""
     step_delay = 40
     path = case.picture("sweep", fade_in=1, fade_out=1, tone_in=1, tone_out=1, step_delay=step_delay)
-    with Chromium() as browser:
+    with case.browser() as browser:
         page = case.open(browser, path)
         wait_key_wait(page)
         page.key("KeyA", "a", 65, text="a")
@@ -422,7 +432,7 @@ def case_hidden_tab(case):
     and the fade goes on where it was."""
     step_delay = 20
     path = case.picture("hidden", fade_in=1, step_delay=step_delay)
-    with Chromium() as browser:
+    with case.browser() as browser:
         page = case.open(browser, path)
         page.wait_for("recorded.frames.length >= 20", what="the fade's first passes")
         hidden_at = page.evaluate("setPageHidden(true), performance.now()")
@@ -457,6 +467,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--template", required=True)
     parser.add_argument("--make-web-picture", required=True)
+    parser.add_argument("--browser", choices=sorted(BROWSERS), default="chromium")
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
     with tempfile.TemporaryDirectory(prefix="selfshow-web-") as workdir:

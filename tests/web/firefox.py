@@ -1,0 +1,205 @@
+"""Headless Firefox driven over WebDriver BiDi, with the page interface of
+chromium.py, so that the web page's cases run in both browsers.
+
+    with Firefox(autoplay=False) as browser:
+        page = browser.open_page("file:///.../picture.html")
+
+The browser runs with a profile of its own in a fresh folder, and is closed
+(and the folder removed) on every path out of the with block.
+"""
+
+import base64
+import json
+import os
+import queue
+import re
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+
+import websocket
+
+# WebDriver's codes for the keys that type nothing.
+KEYS = {"Enter": "\ue006", "Pause": "\ue00b", "F1": "\ue031", "ArrowUp": "\ue013", "Numpad8": "\ue022",
+        "Space": " "}
+MODIFIERS = [(1, "\ue00a"), (2, "\ue009"), (4, "\ue03d"), (8, "\ue008")]  # Alt, Ctrl, Meta, Shift
+
+
+class FirefoxError(RuntimeError):
+    pass
+
+
+def _firefox_program():
+    for name in ("firefox-esr", "firefox"):
+        found = shutil.which(name)
+        if found:
+            return found
+    raise FirefoxError("firefox not found (scripts/install-deps.sh installs firefox-esr)")
+
+
+class Page:
+    def __init__(self, browser, context):
+        self._browser = browser
+        self._context = context
+
+    def evaluate(self, expression, await_promise=False):
+        result = self._browser.send("script.evaluate", {
+            "expression": f"(async () => JSON.stringify(await ({expression})))()" if await_promise
+            else f"JSON.stringify(({expression}))",
+            "target": {"context": self._context}, "awaitPromise": await_promise})
+        if result.get("type") == "exception":
+            raise FirefoxError(f"{expression}: {result['exceptionDetails'].get('text')}")
+        value = result["result"].get("value")
+        return None if value is None else json.loads(value)
+
+    def wait_for(self, expression, timeout=20.0, what=None):
+        deadline = time.monotonic() + timeout
+        while True:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise FirefoxError(f"timed out waiting for {what or expression}")
+            time.sleep(0.02)
+
+    def key(self, code, key, key_code, modifiers=0, text=None):
+        value = text or KEYS[code]
+        held = [k for bit, k in MODIFIERS if modifiers & bit]
+        actions = ([{"type": "keyDown", "value": k} for k in held] +
+                   [{"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}] +
+                   [{"type": "keyUp", "value": k} for k in reversed(held)])
+        self._browser.send("input.performActions", {"context": self._context,
+                                                     "actions": [{"type": "key", "id": "keyboard",
+                                                                  "actions": actions}]})
+
+    def click(self, x=10, y=10):
+        self._browser.send("input.performActions", {"context": self._context, "actions": [
+            {"type": "pointer", "id": "mouse", "actions": [
+                {"type": "pointerMove", "x": x, "y": y},
+                {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]}]})
+
+    def canvas_pixels(self):
+        data = self.evaluate("""(() => {
+            const c = document.getElementById('screen');
+            const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            let s = ''; for (let i = 0; i < d.length; i += 8192) s += String.fromCharCode(...d.subarray(i, i + 8192));
+            return [c.width, c.height, btoa(s)];
+        })()""")
+        return data[0], data[1], base64.b64decode(data[2])
+
+    def requested_urls(self):
+        return [e["request"]["url"] for e in self._browser.events("network.beforeRequestSent")]
+
+    def errors(self):
+        return [e for e in self._browser.events("network.fetchError")] + \
+            [e for e in self._browser.events("log.entryAdded") if e.get("type") == "javascript"]
+
+
+class Firefox:
+    def __init__(self, autoplay=True, width=800, height=600):
+        self._autoplay = autoplay
+        self._size = (width, height)
+        self._process = None
+        self._profile = None
+        self._socket = None
+        self._next_id = 0
+        self._received = []
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def _start(self):
+        self._profile = tempfile.mkdtemp(prefix="selfshow-firefox-")
+        with open(os.path.join(self._profile, "user.js"), "w") as prefs:
+            prefs.write(f'user_pref("media.autoplay.default", {0 if self._autoplay else 5});\n'
+                        f'user_pref("media.autoplay.block-webaudio", {"false" if self._autoplay else "true"});\n')
+        self._process = subprocess.Popen(
+            [_firefox_program(), "--headless", "--no-remote", "--profile", self._profile,
+             "--remote-debugging-port", "0"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        # Firefox says on standard error where it listens; the rest of what it
+        # says is read away so that it never blocks on a full pipe.
+        found = queue.Queue()
+
+        def read_errors():
+            for line in self._process.stderr:
+                match = re.search(r"WebDriver BiDi listening on (ws://\S+)", line)
+                if match:
+                    found.put(match.group(1))
+        threading.Thread(target=read_errors, daemon=True).start()
+        try:
+            address = found.get(timeout=60)
+        except queue.Empty:
+            raise FirefoxError("firefox did not open its WebDriver BiDi port") from None
+        self._socket = websocket.create_connection(address.rstrip("/") + "/session", timeout=30,
+                                                   suppress_origin=True)
+        self.send("session.new", {"capabilities": {}})
+        self.send("session.subscribe", {"events": ["network.beforeRequestSent", "network.fetchError",
+                                                   "log.entryAdded"]})
+
+    def close(self):
+        if self._socket is not None:
+            try:
+                self.send("browser.close", {})
+            except Exception:
+                pass
+            self._socket.close()
+            self._socket = None
+        if self._process is not None:
+            try:
+                self._process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self._process.kill()
+                self._process.wait()
+            self._process = None
+        if self._profile is not None:
+            shutil.rmtree(self._profile, ignore_errors=True)
+            self._profile = None
+
+    def send(self, method, params):
+        self._next_id += 1
+        self._socket.send(json.dumps({"id": self._next_id, "method": method, "params": params}))
+        while True:
+            reply = self._receive(30)
+            if reply.get("id") == self._next_id:
+                if reply.get("type") == "error":
+                    raise FirefoxError(f"{method}: {reply.get('error')}: {reply.get('message')}")
+                return reply.get("result", {})
+
+    def _receive(self, timeout):
+        self._socket.settimeout(timeout)
+        message = json.loads(self._socket.recv())
+        if message.get("type") == "event":
+            self._received.append(message)
+        return message
+
+    def events(self, method):
+        return [e["params"] for e in self._received if e.get("method") == method]
+
+    def pump(self, seconds):
+        deadline = time.monotonic() + seconds
+        while (left := deadline - time.monotonic()) > 0:
+            try:
+                self._receive(left)
+            except websocket.WebSocketTimeoutException:
+                return
+
+    def open_page(self, url, before_load=None):
+        if before_load:
+            self.send("script.addPreloadScript", {"functionDeclaration": f"() => {{ {before_load} }}"})
+        context = self.send("browsingContext.getTree", {})["contexts"][0]["context"]
+        self.send("browsingContext.setViewport", {"context": context,
+                                                  "viewport": {"width": self._size[0], "height": self._size[1]},
+                                                  "devicePixelRatio": 1})
+        self.send("browsingContext.navigate", {"context": context, "url": url, "wait": "none"})
+        return Page(self, context)
