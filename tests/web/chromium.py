@@ -8,7 +8,6 @@ The browser runs with a profile of its own in a fresh folder, and is closed
 (and the folder removed) on every path out of the with block.
 """
 
-import base64
 import json
 import os
 import shutil
@@ -17,6 +16,8 @@ import tempfile
 import time
 
 import websocket
+
+from page_actions import PageActions
 
 
 class ChromiumError(RuntimeError):
@@ -31,7 +32,7 @@ def _chromium_program():
     raise ChromiumError("chromium not found (scripts/install-deps.sh installs it)")
 
 
-class Page:
+class Page(PageActions):
     """One tab, reached through the browser's connection in flat session mode."""
 
     def __init__(self, browser, session_id):
@@ -53,17 +54,6 @@ class Page:
             raise ChromiumError(f"{expression}: {result['exceptionDetails']}")
         return result["result"].get("value")
 
-    def wait_for(self, expression, timeout=20.0, what=None):
-        """Polls until `expression` is truthy in the page; gives its value."""
-        deadline = time.monotonic() + timeout
-        while True:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise ChromiumError(f"timed out waiting for {what or expression}")
-            self._browser.pump(0.02)
-
     def key(self, code, key, key_code, modifiers=0, text=None):
         """One press and release. `modifiers`: 1 Alt, 2 Ctrl, 4 Meta, 8 Shift."""
         down = {"type": "keyDown" if text else "rawKeyDown", "code": code, "key": key,
@@ -84,16 +74,6 @@ class Page:
 
     def errors(self):
         return self.events("Runtime.exceptionThrown") + self.events("Network.loadingFailed")
-
-    def canvas_pixels(self):
-        """The canvas as it stands: (width, height, RGBA bytes)."""
-        data = self.evaluate("""(() => {
-            const c = document.getElementById('screen');
-            const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-            let s = ''; for (let i = 0; i < d.length; i += 8192) s += String.fromCharCode(...d.subarray(i, i + 8192));
-            return [c.width, c.height, btoa(s)];
-        })()""")
-        return data[0], data[1], base64.b64decode(data[2])
 
 
 class Chromium:

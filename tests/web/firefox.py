@@ -8,7 +8,6 @@ The browser runs with a profile of its own in a fresh folder, and is closed
 (and the folder removed) on every path out of the with block.
 """
 
-import base64
 import json
 import os
 import queue
@@ -20,6 +19,8 @@ import threading
 import time
 
 import websocket
+
+from page_actions import PageActions
 
 # WebDriver's codes for the keys that type nothing.
 KEYS = {"Enter": "\ue006", "Pause": "\ue00b", "F1": "\ue031", "ArrowUp": "\ue013", "Numpad8": "\ue022",
@@ -39,7 +40,9 @@ def _firefox_program():
     raise FirefoxError("firefox not found (scripts/install-deps.sh installs firefox-esr)")
 
 
-class Page:
+class Page(PageActions):
+    """One tab (browsing context); values come back through JSON."""
+
     def __init__(self, browser, context):
         self._browser = browser
         self._context = context
@@ -53,16 +56,6 @@ class Page:
             raise FirefoxError(f"{expression}: {result['exceptionDetails'].get('text')}")
         value = result["result"].get("value")
         return None if value is None else json.loads(value)
-
-    def wait_for(self, expression, timeout=20.0, what=None):
-        deadline = time.monotonic() + timeout
-        while True:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise FirefoxError(f"timed out waiting for {what or expression}")
-            time.sleep(0.02)
 
     def key(self, code, key, key_code, modifiers=0, text=None):
         value = text or KEYS[code]
@@ -80,21 +73,12 @@ class Page:
                 {"type": "pointerMove", "x": x, "y": y},
                 {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]}]})
 
-    def canvas_pixels(self):
-        data = self.evaluate("""(() => {
-            const c = document.getElementById('screen');
-            const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-            let s = ''; for (let i = 0; i < d.length; i += 8192) s += String.fromCharCode(...d.subarray(i, i + 8192));
-            return [c.width, c.height, btoa(s)];
-        })()""")
-        return data[0], data[1], base64.b64decode(data[2])
-
     def requested_urls(self):
         return [e["request"]["url"] for e in self._browser.events("network.beforeRequestSent")]
 
     def errors(self):
-        return [e for e in self._browser.events("network.fetchError")] + \
-            [e for e in self._browser.events("log.entryAdded") if e.get("type") == "javascript"]
+        return self._browser.events("network.fetchError") + [
+            e for e in self._browser.events("log.entryAdded") if e.get("type") == "javascript"]
 
 
 class Firefox:
