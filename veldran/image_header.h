@@ -36,5 +36,4 @@ inline constexpr std::string_view kReadableFormats = "PNG, JPEG, GIF, BMP, PCX, 
 [[nodiscard]] std::optional<ImageHeader> readImageHeader(std::span<const std::uint8_t> bytes,
                                                          std::string_view extension);
 
-
 }  // namespace selfshow::veldran

@@ -8,11 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include "veldran/html_picture.h"
 #include "veldran/input_file.h"
 #include "veldran/veldran_error.h"
-#ifdef VELDRAN_HAS_HTML
-#include "veldran/html_picture.h"
-#endif
 
 namespace selfshow::veldran {
 
@@ -38,7 +36,6 @@ PictureBlock blockAtEnd(std::span<const std::uint8_t> bytes) {
   return PictureBlock::readFrom(bytes.last<kBlockSize>());
 }
 
-#ifdef VELDRAN_HAS_HTML
 SelfShowingFile readPage(std::ifstream& in, std::uintmax_t size, const std::filesystem::path& path) {
   if (size > kMaxProgramBytes + kBlockSize * 2) failNotAPicture(path, "a page far larger than any veldran writes");
   const std::vector<std::uint8_t> page = readAt(in, 0, size, path);
@@ -49,7 +46,6 @@ SelfShowingFile readPage(std::ifstream& in, std::uintmax_t size, const std::file
   if (!leading) failNotAPicture(path, "the page carries no whole picture");
   return SelfShowingFile{Target::html, ownFile->size(), *leading, blockAtEnd(*ownFile), std::move(*ownFile)};
 }
-#endif
 
 }  // namespace
 
@@ -60,11 +56,7 @@ SelfShowingFile readSelfShowingFile(const std::filesystem::path& path) {
   const auto program = executableLength(head);
   if (!program) {
     if (findProgramMark(head) == Target::html) {
-#ifdef VELDRAN_HAS_HTML
       return readPage(in, size, path);
-#else
-      failBadInput(path.string() + " is an html picture, and the html target is not built");
-#endif
     }
     failNotAPicture(path, "it does not begin with a show program");
   }
@@ -117,7 +109,6 @@ void writeSelfShowingFile(const std::filesystem::path& out, const ShowProgram& p
     writeFileAtomically(out, {program.bytes, blockBytes}, overwrite, kExecutableMode);
     return;
   }
-#ifdef VELDRAN_HAS_HTML
   // The file the page's show reads: the mark as the other kinds carry it (with
   // its NUL) as the leading part, then the block.
   const std::string mark = programMark(Target::html);
@@ -125,9 +116,6 @@ void writeSelfShowingFile(const std::filesystem::path& out, const ShowProgram& p
   ownFile.push_back(0);
   ownFile.insert(ownFile.end(), blockBytes.begin(), blockBytes.end());
   writeFileAtomically(out, {fillHtmlTemplate(program.bytes, ownFile)}, overwrite, kDataFileMode);
-#else
-  failBadInput("the html target is not built");
-#endif
 }
 
 }  // namespace selfshow::veldran

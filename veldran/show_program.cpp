@@ -3,11 +3,9 @@
 #include <string>
 #include <system_error>
 
+#include "veldran/html_picture.h"
 #include "veldran/input_file.h"
 #include "veldran/veldran_error.h"
-#ifdef VELDRAN_HAS_HTML
-#include "veldran/html_picture.h"
-#endif
 
 namespace selfshow::veldran {
 
@@ -18,9 +16,7 @@ std::optional<std::string> notBare(const ShowProgram& program) {
   const auto mark = findProgramMark(program.bytes);
   if (!mark) return "is not a show program";
   if (*mark == Target::html) {
-#ifdef VELDRAN_HAS_HTML
     if (htmlOwnFile(program.bytes)) return "is a picture, not a bare show program";
-#endif
     return std::nullopt;
   }
   const auto length = executableLength(program.bytes);

@@ -75,15 +75,6 @@ std::string_view programFileName(Target target) {
   return "?";
 }
 
-bool targetBuilt(Target target) {
-#ifdef VELDRAN_HAS_HTML
-  (void)target;
-  return true;
-#else
-  return target != Target::html;
-#endif
-}
-
 Target chooseTarget(const std::optional<std::string>& option, const std::filesystem::path& out) {
   Target target = Target::linux;
   if (option) {
@@ -95,7 +86,6 @@ Target chooseTarget(const std::optional<std::string>& option, const std::filesys
     if (extension == ".exe") target = Target::dos;
     if (extension == ".html" || extension == ".htm") target = Target::html;
   }
-  if (!targetBuilt(target)) failBadInput("the " + std::string(targetName(target)) + " target is not built");
   return target;
 }
 

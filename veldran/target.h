@@ -19,12 +19,10 @@ inline constexpr std::array kTargets{Target::linux, Target::dos, Target::html};
 [[nodiscard]] std::string_view targetName(Target target);
 // The show program's file name, as built beside veldran and as installed.
 [[nodiscard]] std::string_view programFileName(Target target);
-// Whether this veldran can write and read pictures of the kind.
-[[nodiscard]] bool targetBuilt(Target target);
 
 // The kind --target names, or without it the one OUT's extension says: .exe
 // (any case) is dos, .html or .htm html, anything else linux. A name that is
-// no target is a bad option value; a kind this veldran lacks is refused.
+// no target is a bad option value.
 [[nodiscard]] Target chooseTarget(const std::optional<std::string>& option, const std::filesystem::path& out);
 
 // The text every show program carries so that it and the pictures made from

@@ -343,13 +343,6 @@ std::vector<BadCase> badCases() {
          return makeWith(f, {"--target", "amiga"});
        },
        1, "--target takes linux, dos or html, not 'amiga'"},
-#ifndef VELDRAN_HAS_HTML
-      {"HtmlNotBuilt", goodImage,
-       [](const CaseFolder& f) {
-         return std::vector<std::string>{"make", f.image, "-o", (f.folder / "page.HTM").string()};
-       },
-       1, "the html target is not built"},
-#endif
   };
 }
 
