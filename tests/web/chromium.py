@@ -17,6 +17,7 @@ import time
 
 import websocket
 
+from browser_session import BrowserSession
 from page_actions import PageActions
 
 
@@ -76,28 +77,10 @@ class Page(PageActions):
         return self.events("Runtime.exceptionThrown") + self.events("Network.loadingFailed")
 
 
-class Chromium:
+class Chromium(BrowserSession):
     """Starts headless Chromium with the DevTools protocol on a port it picks."""
 
-    def __init__(self, autoplay=True, width=800, height=600):
-        self._autoplay = autoplay
-        self._size = (width, height)  # the page's viewport, in CSS pixels at a ratio of 1
-        self._process = None
-        self._profile = None
-        self._socket = None
-        self._next_id = 0
-        self.received = []  # every event, in order
-
-    def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
+    close_command = "Browser.close"
 
     def _start(self):
         self._profile = tempfile.mkdtemp(prefix="selfshow-chromium-")
@@ -126,25 +109,6 @@ class Chromium:
         self._socket = websocket.create_connection(f"ws://127.0.0.1:{port}{path}", timeout=30,
                                                    suppress_origin=True)
 
-    def close(self):
-        if self._socket is not None:
-            try:
-                self.send("Browser.close", {})
-            except Exception:
-                pass
-            self._socket.close()
-            self._socket = None
-        if self._process is not None:
-            try:
-                self._process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self._process.kill()
-                self._process.wait()
-            self._process = None
-        if self._profile is not None:
-            shutil.rmtree(self._profile, ignore_errors=True)
-            self._profile = None
-
     def send(self, method, params, session=None):
         self._next_id += 1
         message = {"id": self._next_id, "method": method, "params": params}
@@ -158,21 +122,8 @@ class Chromium:
                     raise ChromiumError(f"{method}: {reply['error']}")
                 return reply.get("result", {})
 
-    def _receive(self, timeout):
-        self._socket.settimeout(timeout)
-        message = json.loads(self._socket.recv())
-        if "method" in message:
-            self.received.append(message)
-        return message
-
-    def pump(self, seconds):
-        """Takes in events for a while."""
-        deadline = time.monotonic() + seconds
-        while (left := deadline - time.monotonic()) > 0:
-            try:
-                self._receive(left)
-            except websocket.WebSocketTimeoutException:
-                return
+    def _is_event(self, message):
+        return "method" in message
 
     def open_page(self, url, before_load=None):
         """A new tab at `url`, with the network watched; `before_load` is a

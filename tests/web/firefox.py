@@ -16,10 +16,10 @@ import shutil
 import subprocess
 import tempfile
 import threading
-import time
 
 import websocket
 
+from browser_session import BrowserSession
 from page_actions import PageActions
 
 # WebDriver's codes for the keys that type nothing.
@@ -81,26 +81,9 @@ class Page(PageActions):
             e for e in self._browser.events("log.entryAdded") if e.get("type") == "javascript"]
 
 
-class Firefox:
-    def __init__(self, autoplay=True, width=800, height=600):
-        self._autoplay = autoplay
-        self._size = (width, height)
-        self._process = None
-        self._profile = None
-        self._socket = None
-        self._next_id = 0
-        self._received = []
-
-    def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
+class Firefox(BrowserSession):
+    close_command = "browser.close"
+    close_wait_seconds = 10
 
     def _start(self):
         self._profile = tempfile.mkdtemp(prefix="selfshow-firefox-")
@@ -131,25 +114,6 @@ class Firefox:
         self.send("session.subscribe", {"events": ["network.beforeRequestSent", "network.fetchError",
                                                    "log.entryAdded"]})
 
-    def close(self):
-        if self._socket is not None:
-            try:
-                self.send("browser.close", {})
-            except Exception:
-                pass
-            self._socket.close()
-            self._socket = None
-        if self._process is not None:
-            try:
-                self._process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self._process.kill()
-                self._process.wait()
-            self._process = None
-        if self._profile is not None:
-            shutil.rmtree(self._profile, ignore_errors=True)
-            self._profile = None
-
     def send(self, method, params):
         self._next_id += 1
         self._socket.send(json.dumps({"id": self._next_id, "method": method, "params": params}))
@@ -160,23 +124,11 @@ class Firefox:
                     raise FirefoxError(f"{method}: {reply.get('error')}: {reply.get('message')}")
                 return reply.get("result", {})
 
-    def _receive(self, timeout):
-        self._socket.settimeout(timeout)
-        message = json.loads(self._socket.recv())
-        if message.get("type") == "event":
-            self._received.append(message)
-        return message
+    def _is_event(self, message):
+        return message.get("type") == "event"
 
     def events(self, method):
-        return [e["params"] for e in self._received if e.get("method") == method]
-
-    def pump(self, seconds):
-        deadline = time.monotonic() + seconds
-        while (left := deadline - time.monotonic()) > 0:
-            try:
-                self._receive(left)
-            except websocket.WebSocketTimeoutException:
-                return
+        return [e["params"] for e in self.received if e.get("method") == method]
 
     def open_page(self, url, before_load=None):
         if before_load:

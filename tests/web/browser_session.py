@@ -1,0 +1,77 @@
+"""What both browser drivers share: a browser process with a profile of its
+own in a fresh folder, one protocol socket to it, and its events taken in as
+they come. The browser is closed (and the folder removed) on every path out
+of the with block."""
+
+import json
+import shutil
+import subprocess
+import time
+
+import websocket
+
+
+class BrowserSession:
+    close_command = None  # the protocol's "close the browser"
+    close_wait_seconds = 5  # how long the browser gets to end by itself
+
+    def __init__(self, autoplay=True, width=800, height=600):
+        self._autoplay = autoplay
+        self._size = (width, height)  # the page's viewport, in CSS pixels at a ratio of 1
+        self._process = None
+        self._profile = None
+        self._socket = None
+        self._next_id = 0
+        self.received = []  # every event, in order
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def _start(self):
+        raise NotImplementedError
+
+    def _is_event(self, message):
+        raise NotImplementedError
+
+    def close(self):
+        if self._socket is not None:
+            try:
+                self.send(self.close_command, {})
+            except Exception:
+                pass
+            self._socket.close()
+            self._socket = None
+        if self._process is not None:
+            try:
+                self._process.wait(timeout=self.close_wait_seconds)
+            except subprocess.TimeoutExpired:
+                self._process.kill()
+                self._process.wait()
+            self._process = None
+        if self._profile is not None:
+            shutil.rmtree(self._profile, ignore_errors=True)
+            self._profile = None
+
+    def _receive(self, timeout):
+        self._socket.settimeout(timeout)
+        message = json.loads(self._socket.recv())
+        if self._is_event(message):
+            self.received.append(message)
+        return message
+
+    def pump(self, seconds):
+        """Takes in events for a while."""
+        deadline = time.monotonic() + seconds
+        while (left := deadline - time.monotonic()) > 0:
+            try:
+                self._receive(left)
+            except websocket.WebSocketTimeoutException:
+                return
