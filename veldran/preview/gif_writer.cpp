@@ -139,6 +139,12 @@ class FrameWriter {
           "frame delay");
     const bool ownMap = !std::equal(colors.rgb.begin(), colors.rgb.end(), global_->begin(), sameColour);
     const auto map = ownMap ? mapOf(colors.rgb) : nullptr;
+    // giflib 5.2 drops (and leaks) the previous frame's own colour map when a
+    // frame comes without one, so that map is freed here first.
+    if (!map && gif_->Image.ColorMap != nullptr) {
+      GifFreeMapObject(gif_->Image.ColorMap);
+      gif_->Image.ColorMap = nullptr;
+    }
     check(EGifPutImageDesc(gif_, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left + 1),
                            static_cast<int>(bottom - top + 1), false, map.get()),
           gif_, "frame");
