@@ -46,7 +46,9 @@ class DosFile {
 // The services the show takes from the BIOS, the VGA, the timer and DOS.
 // There are two implementations, chosen at link time: over the emulated PC
 // (platform/emulated) and over the real machine in real mode (platform/dos).
-// Operations return no status: a failed open leaves the file closed, a short
+// What is the same on both (the video, keyboard and tone services, the
+// console's lines and the end) is written once in platform/, over the few
+// operations of machine_operations.h. Operations return no status: a failed open leaves the file closed, a short
 // read leaves the rest of its destination as it was.
 class Platform {
  public:
