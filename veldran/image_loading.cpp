@@ -1,7 +1,6 @@
 #include "veldran/image_loading.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "picture/picture_block.h"
+#include "veldran/bmp_decoding.h"
 #include "veldran/gif_decoding.h"
 #include "veldran/image_header.h"
 #include "veldran/input_file.h"
@@ -57,18 +57,6 @@ std::vector<std::uint8_t> readImageFile(const std::filesystem::path& path) {
     if (!in) failBadInput("cannot read " + path.string());
   }
   return bytes;
-}
-
-// GIF through giflib, BMP through SDL_image's own BMP decoder, called
-// directly: given the whole file, SDL_image picks a decoder by its own
-// sniffing, and bytes that pass for a small image of one format could be
-// drawn as an SVG of any size, past the size check.
-Surface decode(std::span<const std::uint8_t> bytes, const ImageHeader& header, const SizeCheck& checkSize) {
-  if (header.format == "GIF") return decodeGif(bytes, checkSize);
-  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  Surface surface(IMG_LoadBMP_RW(source));
-  SDL_RWclose(source);
-  return surface;
 }
 
 void refuseAbsurdSize(std::string_view format, std::uint64_t width, std::uint64_t height) {
@@ -140,13 +128,15 @@ LoadedImage decodeImage(std::vector<std::uint8_t>& bytes, std::string_view exten
   if (header->format == "PNG") return decodePng(bytes, checkSize);
   if (header->format == "QOI") return {decodeQoi(bytes, checkSize), std::nullopt};
   if (header->format == "WebP") return {decodeWebp(bytes, checkSize), std::nullopt};
+  if (header->format == "BMP") return decodeBmp(bytes, checkSize);
 
+  // What is left is a GIF, which giflib decodes into an SDL surface.
   const auto cannotDecode = [&](const std::string& why) {
     failBadInput("cannot decode the " + std::string(header->format) + " image (" + why +
                  "); the file is corrupt or cut short");
   };
-  const Surface surface = decode(bytes, *header, checkSize);
-  if (!surface) cannotDecode(IMG_GetError());
+  const Surface surface = decodeGif(bytes, checkSize);
+  if (!surface) cannotDecode(SDL_GetError());
   bytes = {};  // the decoded pixels are all that is needed from here on
   checkSize(static_cast<std::uint64_t>(surface->w), static_cast<std::uint64_t>(surface->h));
   LoadedImage loaded{orient(toRgba(surface.get()), header->orientation), std::nullopt};
