@@ -32,9 +32,7 @@ enum Compression : std::uint32_t {
 std::uint32_t le16(std::span<const std::uint8_t> b, std::size_t at) {
   return static_cast<std::uint32_t>(b[at] | b[at + 1] << 8);
 }
-std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
-  return le16(b, at) | le16(b, at + 2) << 16;
-}
+std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) { return le16(b, at) | le16(b, at + 2) << 16; }
 
 // One channel's bits within a 16- or 32-bit pixel, widened to 8 bits.
 class Channel {
@@ -109,8 +107,8 @@ Header readHeader(std::span<const std::uint8_t> bytes) {
   if (h.compression == kJpeg) failBadInput("cannot decode the BMP image: veldran does not read BMPs holding a JPEG");
   if (h.compression == kPng) failBadInput("cannot decode the BMP image: veldran does not read BMPs holding a PNG");
   const bool bitfields = h.compression == kBitfields || h.compression == kAlphaBitfields;
-  const bool valid = h.compression == kRgb ? h.bits == 1 || h.bits == 2 || h.bits == 4 || h.bits == 8 ||
-                                                 h.bits == 16 || h.bits == 24 || h.bits == 32
+  const bool valid = h.compression == kRgb ? h.bits == 1 || h.bits == 2 || h.bits == 4 || h.bits == 8 || h.bits == 16 ||
+                                                 h.bits == 24 || h.bits == 32
                      : h.compression == kRle8 ? h.bits == 8
                      : h.compression == kRle4 ? h.bits == 4
                      : bitfields              ? h.bits == 16 || h.bits == 32
@@ -147,9 +145,9 @@ Header readHeader(std::span<const std::uint8_t> bytes) {
     const std::size_t most = std::size_t{1} << h.bits;
     const std::size_t used = core ? 0 : le32(info, 32);
     h.paletteEntries = used == 0 ? most : std::min(used, most);
-    // An OS/2 file may carry fewer entries than its bits allow: as many as
-    // fit before the pixels.
-    if (core && h.pixelsAt > h.paletteAt) {
+    // A file may carry fewer entries than it says (or its bits allow): as
+    // many as fit before the pixels.
+    if (h.pixelsAt > h.paletteAt) {
       h.paletteEntries = std::min(h.paletteEntries, (h.pixelsAt - h.paletteAt) / h.paletteEntryBytes);
     }
   }
