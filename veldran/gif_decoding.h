@@ -11,7 +11,7 @@ namespace selfshow::veldran {
 // The first image of a GIF, decoded with giflib, as an 8-bit surface of the
 // image's own size with its colour table as the palette and its transparent
 // colour, if any, as the colour key. Null on a damaged file, with the reason
-// in SDL_GetError, as SDL_image reports its own failures. The first image's
+// in SDL_GetError. The first image's
 // own size (which may differ from the screen's in the header) goes to
 // `checkSize` before its pixels are allocated.
 //
