@@ -239,7 +239,8 @@ LoadedImage decodeBmp(std::span<const std::uint8_t> bytes, const SizeCheck& chec
           index = rleIndices[row * width + x];
         } else {
           const std::size_t bit = x * h.bits;
-          index = static_cast<std::uint8_t>((line[bit / 8] >> (8 - h.bits - bit % 8)) & ((1u << h.bits) - 1));
+          const unsigned byte = line[bit / 8];
+          index = static_cast<std::uint8_t>((byte >> (8 - h.bits - bit % 8)) & ((1u << h.bits) - 1));
         }
         // An index past the palette's end shows as black, as other decoders show it.
         out = index < palette.size() ? palette[index] : Rgba8{0, 0, 0, 255};

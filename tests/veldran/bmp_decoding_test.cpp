@@ -118,8 +118,10 @@ TEST_P(BmpRefusal, SaysWhy) {
   }
 }
 
+// The file without its last `drop` bytes (erased rather than resized: GCC's
+// overflow warning cannot see that `drop` is smaller than the size).
 Bytes cut(Bytes bytes, std::size_t drop) {
-  bytes.resize(bytes.size() - drop);
+  bytes.erase(bytes.end() - static_cast<std::ptrdiff_t>(drop), bytes.end());
   return bytes;
 }
 
