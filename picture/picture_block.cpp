@@ -22,8 +22,7 @@ PictureBlock PictureBlock::readFrom(std::span<const std::uint8_t, kBlockSize> in
   std::copy(palette.begin(), palette.end(), block.blockPalette.begin());
   std::copy(pixels.begin(), pixels.end(), block.blockPixels.begin());
   std::copy(offscreen.begin(), offscreen.end(), block.offscreenBytes.begin());
-  const auto t = in.subspan<kTrailerOffset, kTrailerBytes>();
-  block.trailer = BlockTrailer{t[0], t[1], t[2], t[3], t[4]};
+  block.trailer = BlockTrailer::readFrom(in.subspan<kTrailerOffset, kTrailerBytes>());
   return block;
 }
 

@@ -43,6 +43,11 @@ struct BlockTrailer {
   std::uint8_t toneInFlag = 0;
   std::uint8_t toneOutFlag = 0;
   std::uint8_t stepDelay = 0;  // ms of wait after each fade pass
+
+  // The settings from the block's last five bytes, in block order.
+  [[nodiscard]] static constexpr BlockTrailer readFrom(std::span<const std::uint8_t, kTrailerBytes> in) {
+    return BlockTrailer{in[0], in[1], in[2], in[3], in[4]};
+  }
   friend constexpr bool operator==(const BlockTrailer&, const BlockTrailer&) = default;
 };
 

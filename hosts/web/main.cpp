@@ -25,9 +25,7 @@ void writeOwnFile(const std::vector<std::uint8_t>& bytes) {
 // Whether the show will sound: the tone flags count only with their fades.
 bool soundsTones(const std::vector<std::uint8_t>& ownFile) {
   if (ownFile.size() < selfshow::kBlockSize) return false;
-  // The settings in block order, as the show reads them.
-  const auto s = std::span(ownFile).last<selfshow::kBlockSize>().subspan<selfshow::kTrailerOffset>();
-  const selfshow::BlockTrailer t{s[0], s[1], s[2], s[3], s[4]};
+  const auto t = selfshow::BlockTrailer::readFrom(std::span(ownFile).last<selfshow::kTrailerBytes>());
   return (t.fadeInFlag != 0 && t.toneInFlag != 0) || (t.fadeOutFlag != 0 && t.toneOutFlag != 0);
 }
 
