@@ -1,10 +1,10 @@
 // DOS file calls over POSIX.
 //
-// The DOS call opens the own file for reading and writing. On Linux a running
+// The show's DOS open would ask for reading and writing. On Linux a running
 // executable refuses write access, and a read-write open would also refuse a
-// picture on read-only media, so the file is opened read-only: the show never
-// writes to it. Nor is the path cut to 79 characters, which would open the
-// wrong file or none.
+// picture on read-only media, so the file is opened read-only, as the DOS
+// program opens it too: the show never writes to it. Nor is the path cut to
+// 79 characters, which would open the wrong file or none.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
