@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "platform/emulated/dac.h"
-#include "veldran/dac_level.h"
-#include "veldran/image_loading.h"
-#include "veldran/screen_resize.h"
-#include "veldran/sdl_surface.h"
-#include "veldran/self_showing_file.h"
+#include "veldran/colours/dac_level.h"
+#include "veldran/decode/image_loading.h"
+#include "veldran/decode/sdl_surface.h"
+#include "veldran/fit/screen_resize.h"
+#include "veldran/fit/vga_geometry.h"
+#include "veldran/kinds/self_showing_file.h"
 #include "veldran/veldran_error.h"
-#include "veldran/vga_geometry.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <span>
 
 #include "fuzz/scratch_folder.h"
-#include "veldran/block_checks.h"
-#include "veldran/image_loading.h"
+#include "veldran/decode/image_loading.h"
+#include "veldran/kinds/block_checks.h"
 #include "veldran/picture_making.h"
 #include "veldran/veldran_error.h"
 

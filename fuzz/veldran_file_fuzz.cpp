@@ -12,10 +12,10 @@
 #include "fuzz/own_file.h"
 #include "fuzz/scratch_folder.h"
 #include "picture/picture_block.h"
-#include "veldran/commands.h"
-#include "veldran/image_loading.h"
+#include "veldran/commands/commands.h"
+#include "veldran/decode/image_loading.h"
+#include "veldran/fit/vga_geometry.h"
 #include "veldran/veldran_error.h"
-#include "veldran/vga_geometry.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "veldran/native_art.h"
-#include "veldran/quantize.h"
-#include "veldran/screen_resize.h"
+#include "veldran/colours/native_art.h"
+#include "veldran/colours/quantize.h"
+#include "veldran/fit/screen_resize.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {

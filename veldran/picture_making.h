@@ -1,8 +1,8 @@
 #pragma once
 
 #include "picture/picture_block.h"
-#include "veldran/rgba_image.h"
-#include "veldran/vga_geometry.h"
+#include "veldran/decode/rgba_image.h"
+#include "veldran/fit/vga_geometry.h"
 
 namespace selfshow::veldran {
 

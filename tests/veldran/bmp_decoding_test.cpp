@@ -2,7 +2,7 @@
 // decoder: run-length codes that skip pixels, the header layouts it does not
 // write, and refusals: data that ends early, embedded compression, and a size
 // refused before any pixel is allocated.
-#include "veldran/bmp_decoding.h"
+#include "veldran/decode/bmp_decoding.h"
 
 #include <gtest/gtest.h>
 

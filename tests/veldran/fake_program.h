@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "veldran/target.h"
+#include "veldran/kinds/target.h"
 
 namespace selfshow::veldran::testing {
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "tests/veldran/veldran_fixture.h"
-#include "veldran/image_loading.h"
+#include "veldran/decode/image_loading.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran::testing {

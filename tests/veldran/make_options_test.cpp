@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "tests/veldran/veldran_fixture.h"
-#include "veldran/self_showing_file.h"
+#include "veldran/kinds/self_showing_file.h"
 
 namespace selfshow::veldran::testing {
 namespace {

@@ -5,12 +5,12 @@
 
 #include "tests/veldran/fake_program.h"
 #include "tests/veldran/veldran_fixture.h"
-#include "veldran/image_header.h"
-#include "veldran/image_loading.h"
-#include "veldran/orientation.h"
-#include "veldran/show_passes.h"
+#include "veldran/decode/image_header.h"
+#include "veldran/decode/image_loading.h"
+#include "veldran/decode/orientation.h"
+#include "veldran/fit/vga_geometry.h"
+#include "veldran/kinds/show_passes.h"
 #include "veldran/veldran_error.h"
-#include "veldran/vga_geometry.h"
 
 namespace selfshow::veldran {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/emulated/dac.h"
 #include "tests/veldran/fake_program.h"
 #include "tests/veldran/veldran_fixture.h"
-#include "veldran/self_showing_file.h"
+#include "veldran/kinds/self_showing_file.h"
 
 namespace selfshow::veldran::testing {
 namespace {

@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "tests/veldran/veldran_fixture.h"
-#include "veldran/block_checks.h"
-#include "veldran/self_showing_file.h"
+#include "veldran/kinds/block_checks.h"
+#include "veldran/kinds/self_showing_file.h"
 
 namespace selfshow::veldran::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "veldran/html_picture.h"
+#include "veldran/kinds/html_picture.h"
 
 #include <gtest/gtest.h>
 

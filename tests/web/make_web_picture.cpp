@@ -10,8 +10,8 @@
 
 #include "picture/picture_block.h"
 #include "platform/far_pointer.h"
-#include "veldran/self_showing_file.h"
-#include "veldran/show_program.h"
+#include "veldran/kinds/self_showing_file.h"
+#include "veldran/kinds/show_program.h"
 #include "veldran/veldran_error.h"
 
 namespace {

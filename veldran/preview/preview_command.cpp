@@ -13,15 +13,15 @@
 #include <string_view>
 #include <vector>
 
-#include "veldran/atomic_writer.h"
-#include "veldran/command_line.h"
+#include "veldran/commands/command_line.h"
+#include "veldran/files/atomic_writer.h"
+#include "veldran/kinds/self_showing_file.h"
 #include "veldran/preview/gif_frames.h"
 #include "veldran/preview/gif_writer.h"
 #include "veldran/preview/show_recording.h"
 #include "veldran/preview/sound_track.h"
 #include "veldran/preview/timeline.h"
 #include "veldran/preview/wav_writer.h"
-#include "veldran/self_showing_file.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {

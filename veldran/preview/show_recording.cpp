@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "veldran/show_passes.h"
+#include "veldran/kinds/show_passes.h"
 
 namespace selfshow::veldran {
 

@@ -1,0 +1,48 @@
+#include "veldran/commands/picture_request.h"
+
+#include <cctype>
+#include <string>
+
+#include "veldran/kinds/self_showing_file.h"
+#include "veldran/kinds/show_program.h"
+#include "veldran/veldran_error.h"
+
+namespace selfshow::veldran {
+
+namespace {
+
+bool namesAnImage(const std::filesystem::path& out) {
+  std::string extension = out.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const std::string_view image : {".png", ".gif", ".jpg", ".jpeg", ".bmp", ".webp"}) {
+    if (extension == image) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+PictureRequest pictureRequest(const Arguments& args, BlockTrailer defaultSettings) {
+  PictureRequest request;
+  request.out = args.required("-o");
+  request.trailer = showSettings(args, defaultSettings);
+  request.options = PictureOptions{fitOption(args), ditherOption(args)};
+  request.overwrite = args.has("--force") ? Overwrite::allow : Overwrite::refuse;
+  const Target target = chooseTarget(args.value("--target"), request.out);
+  if (target == Target::linux && namesAnImage(request.out)) {
+    reportWarning(request.out.string() +
+                  " will be a Linux program, not an image: viewers will not open it; run it "
+                  "to show the picture");
+  }
+  request.program = findShowProgram(target, args.value("--program"));
+  return request;
+}
+
+void writePicture(const PictureRequest& request, const LoadedImage& image) {
+  PictureBlock block;
+  block.trailer = request.trailer;
+  drawPicture(image, request.options, block);
+  writeSelfShowingFile(request.out, request.program, block, request.overwrite);
+}
+
+}  // namespace selfshow::veldran

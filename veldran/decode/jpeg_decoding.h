@@ -1,0 +1,19 @@
+#pragma once
+
+#include <span>
+
+#include "veldran/decode/rgba_image.h"
+#include "veldran/kinds/size_check.h"
+
+namespace selfshow::veldran {
+
+// Decodes a JPEG with libjpeg: grey, YCbCr, RGB, and CMYK or YCCK (stored
+// inverted, as Adobe and ImageMagick write them when an Adobe marker says
+// so, else as is), baseline or progressive. A large image is decoded at the
+// smallest DCT scale (1/2, 1/4, 1/8) that keeps it at least twice the
+// screen's 320×240 either way up, which no one can tell from the whole size
+// once it is resized to the screen. Data that ends early is an error that says "cut
+// short"; other damage is an error with libjpeg's words.
+[[nodiscard]] RgbaImage decodeJpeg(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize);
+
+}  // namespace selfshow::veldran

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <span>
+
+#include "veldran/decode/rgba_image.h"
+#include "veldran/kinds/size_check.h"
+
+namespace selfshow::veldran {
+
+// Decodes a PCX: 1 bit in 1 to 4 planes (the header's 16 colours), 8 bits
+// in 1 plane (the 256 colours at the end) or in 3 or 4 planes (RGB, RGBA),
+// run-length encoded or raw. A 320×200 image of 256 colours comes with its
+// palette too. Data that ends early is an error that says "cut short".
+[[nodiscard]] LoadedImage decodePcx(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize);
+
+}  // namespace selfshow::veldran

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <span>
+
+#include "veldran/decode/rgba_image.h"
+#include "veldran/kinds/size_check.h"
+
+namespace selfshow::veldran {
+
+// Decodes a TIFF's first image with libtiff's own reading of it: any colour
+// model, layout (strips, tiles, planes) and depth libtiff turns into RGBA,
+// from the corner its Orientation names. The size is the one TIFFGetField
+// gives, checked before any pixel is read, and libtiff allocates no more
+// than an image of the largest size takes. Data that ends early is an error
+// that says "cut short"; other failures give libtiff's words.
+[[nodiscard]] RgbaImage decodeTiff(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize);
+
+}  // namespace selfshow::veldran

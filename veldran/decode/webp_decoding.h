@@ -1,0 +1,16 @@
+#pragma once
+
+#include <span>
+
+#include "veldran/decode/rgba_image.h"
+#include "veldran/kinds/size_check.h"
+
+namespace selfshow::veldran {
+
+// Decodes a WebP, lossy or lossless, with or without alpha; of an animated
+// one, the first frame on its canvas (as a GIF's first frame is taken). The
+// size is the canvas's, as libwebp's demuxer reads it, checked before any
+// pixel is decoded. A file cut short is an error that says so.
+[[nodiscard]] RgbaImage decodeWebp(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize);
+
+}  // namespace selfshow::veldran

@@ -1,0 +1,96 @@
+#include "veldran/kinds/html_picture.h"
+
+#include <array>
+#include <string>
+
+#include "veldran/veldran_error.h"
+
+namespace selfshow::veldran {
+
+namespace {
+
+constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+struct OwnFileSpan {
+  std::size_t start = 0;  // the first base64 character
+  std::size_t end = 0;    // one past the last
+};
+
+std::string_view asText(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+OwnFileSpan findOwnFile(std::string_view page) {
+  const std::size_t marker = page.find(kOwnFileStart);
+  if (marker == std::string_view::npos) failBadInput("not a selfshow web page: it has no place for a picture");
+  const std::size_t start = marker + kOwnFileStart.size();
+  const std::size_t end = page.find(kOwnFileEnd, start);
+  if (end == std::string_view::npos) failBadInput("damaged selfshow web page: its picture has no end");
+  return {start, end};
+}
+
+std::string toBase64(std::span<const std::uint8_t> bytes) {
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t count = std::min<std::size_t>(3, bytes.size() - i);
+    std::uint32_t group = 0;
+    for (std::size_t k = 0; k < 3; ++k) group = group << 8 | (k < count ? bytes[i + k] : 0u);
+    for (std::size_t k = 0; k < 4; ++k) out += k <= count ? kAlphabet[(group >> (18 - 6 * k)) & 0x3F] : '=';
+  }
+  return out;
+}
+
+// Whitespace is let through, as the page's own decoder does.
+std::vector<std::uint8_t> fromBase64(std::string_view text) {
+  std::array<int, 256> value{};
+  value.fill(-1);
+  for (std::size_t i = 0; i < kAlphabet.size(); ++i)
+    value[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int>(i);
+
+  std::vector<std::uint8_t> out;
+  out.reserve(text.size() / 4 * 3);
+  std::uint32_t group = 0;
+  int bits = 0;
+  std::size_t padding = 0;
+  for (const char c : text) {
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+    if (c == '=') {
+      ++padding;
+      continue;
+    }
+    const int v = value[static_cast<unsigned char>(c)];
+    if (v < 0 || padding > 0) failBadInput("damaged selfshow web page: its picture file is not base64");
+    group = group << 6 | static_cast<std::uint32_t>(v);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out.push_back(static_cast<std::uint8_t>(group >> bits));
+    }
+  }
+  if (bits >= 6 || padding > 2) failBadInput("damaged selfshow web page: its picture file is cut short");
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> htmlOwnFile(std::span<const std::uint8_t> page) {
+  const std::string_view text = asText(page);
+  const OwnFileSpan at = findOwnFile(text);
+  std::vector<std::uint8_t> ownFile = fromBase64(text.substr(at.start, at.end - at.start));
+  if (ownFile.empty()) return std::nullopt;
+  return ownFile;
+}
+
+std::vector<std::uint8_t> fillHtmlTemplate(std::span<const std::uint8_t> templatePage,
+                                           std::span<const std::uint8_t> ownFile) {
+  if (htmlOwnFile(templatePage)) failBadInput("a picture is no page template: it carries a picture already");
+  const OwnFileSpan at = findOwnFile(asText(templatePage));
+  const std::string encoded = toBase64(ownFile);
+  std::vector<std::uint8_t> page(templatePage.begin(), templatePage.begin() + static_cast<std::ptrdiff_t>(at.start));
+  page.insert(page.end(), encoded.begin(), encoded.end());
+  page.insert(page.end(), templatePage.begin() + static_cast<std::ptrdiff_t>(at.end), templatePage.end());
+  return page;
+}
+
+}  // namespace selfshow::veldran
