@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "veldran/commands/commands.h"
-#include "veldran/veldran_error.h"
 #include "veldran/preview/preview_command.h"
+#include "veldran/veldran_error.h"
 
 namespace {
 
