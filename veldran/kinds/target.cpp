@@ -4,13 +4,14 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/program_mark.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
 
 namespace {
 
-constexpr std::string_view kMarkStart = "selfshow show program for ";
+constexpr std::string_view kMarkStart = kProgramMarkStart;
 
 std::string lowerCase(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
