@@ -45,6 +45,7 @@ class Channel {
     if (std::countr_one(mask >> shift_) != bits_) corrupt("a colour mask whose bits are not together");
   }
   [[nodiscard]] bool present() const { return mask_ != 0; }
+  [[nodiscard]] std::uint32_t mask() const { return mask_; }
   [[nodiscard]] std::uint8_t of(std::uint32_t pixel) const {
     if (mask_ == 0) return 0;
     std::uint32_t value = (pixel & mask_) >> shift_;
@@ -129,8 +130,12 @@ Header readHeader(std::span<const std::uint8_t> bytes) {
     maskBytes = bytes.subspan(afterInfo, count);
     afterInfo += count;
   }
+  // Colour masks that are all zero would make every pixel black: such files
+  // mean the default masks, as other readers take them.
+  const bool noColourMasks =
+      maskBytes.size() < 12 || (le32(maskBytes, 0) | le32(maskBytes, 4) | le32(maskBytes, 8)) == 0;
   if (h.bits == 16 || h.bits == 32) {
-    if (bitfields) {
+    if (bitfields && !noColourMasks) {
       h.masks = {Channel(le32(maskBytes, 0)), Channel(le32(maskBytes, 4)), Channel(le32(maskBytes, 8)), {}};
     } else if (h.bits == 16) {
       h.masks = {Channel(0x7C00), Channel(0x03E0), Channel(0x001F), {}};
@@ -140,6 +145,7 @@ Header readHeader(std::span<const std::uint8_t> bytes) {
     if (maskBytes.size() >= 16) h.masks.a = Channel(le32(maskBytes, 12));
   }
 
+  if (h.pixelsAt < afterInfo) corrupt("pixels that start inside its headers");
   if (h.bits <= 8) {
     h.paletteAt = afterInfo;
     const std::size_t most = std::size_t{1} << h.bits;
@@ -197,6 +203,22 @@ std::vector<std::uint8_t> decodeRle(std::span<const std::uint8_t> data, unsigned
   return indices;
 }
 
+// Whether any pixel of 16 or 32 bits has a bit of `alpha` set. Writers often
+// give an alpha mask and leave every alpha bit 0; such an image is opaque,
+// as browsers and Windows show it.
+bool anyAlpha(std::span<const std::uint8_t> data, std::size_t rowBytes, std::size_t width, std::size_t height,
+              unsigned bits, std::uint32_t alpha) {
+  const std::size_t bytesPerPixel = bits / 8;
+  for (std::size_t row = 0; row < height; ++row) {
+    const auto line = data.subspan(row * rowBytes, width * bytesPerPixel);
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::uint32_t v = bits == 16 ? le16(line, x * 2) : le32(line, x * 4);
+      if ((v & alpha) != 0) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 LoadedImage decodeBmp(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize) {
@@ -218,8 +240,10 @@ LoadedImage decodeBmp(std::span<const std::uint8_t> bytes, const SizeCheck& chec
   const auto data = bytes.subspan(h.pixelsAt);
 
   const bool rle = h.compression == kRle8 || h.compression == kRle4;
+  if (rle && topDown) corrupt("a run-length image stored top-down, which the format forbids");
   const std::size_t rowBytes = (width * h.bits + 31) / 32 * 4;
   if (!rle && data.size() / rowBytes < height) cutShort();  // before any pixel is allocated
+  const bool alpha = h.masks.a.present() && anyAlpha(data, rowBytes, width, height, h.bits, h.masks.a.mask());
   std::vector<std::uint8_t> rleIndices;
   if (rle) rleIndices = decodeRle(data, h.bits, width, height);
 
@@ -254,7 +278,7 @@ LoadedImage decodeBmp(std::span<const std::uint8_t> bytes, const SizeCheck& chec
       }
       const std::uint32_t v = h.bits == 16 ? le16(p, 0) : le32(p, 0);
       const Masks& m = h.masks;
-      out = Rgba8{m.r.of(v), m.g.of(v), m.b.of(v), m.a.present() ? m.a.of(v) : std::uint8_t{255}};
+      out = Rgba8{m.r.of(v), m.g.of(v), m.b.of(v), alpha ? m.a.of(v) : std::uint8_t{255}};
     }
   }
   if (keepIndices) {

@@ -94,6 +94,7 @@ LoadedImage decodePnm(std::span<const std::uint8_t> bytes, const SizeCheck& chec
         unsigned set = 0;  // 1 is black
         if (plain) {
           set = in.number(true);
+          if (set > 1) corrupt("a bit map digit other than 0 and 1");
         } else {
           if (x % 8 == 0) bits = in.byte();
           set = bits >> (7 - x % 8) & 1;
