@@ -73,12 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
         Shown{"AttributesNoAlpha", withExtensionArea(tga(2, 32, 8, kTwoPixels32), 0), kOpaque32},
         Shown{"AttributesUndefinedIgnorable", withExtensionArea(tga(2, 32, 8, kTwoPixels32), 1), kOpaque32},
         Shown{"AttributesUndefinedRetained", withExtensionArea(tga(2, 32, 8, kTwoPixels32), 2), kOpaque32},
-        Shown{"AttributesUndefinedRle16", withExtensionArea(tga(10, 16, 1, {0x81, 0x00, 0x7C}), 2),
+        Shown{"AttributesUndefinedRle16",
+              withExtensionArea(tga(10, 16, 1, {0x81, 0x00, 0x7C}), 2),
               {{255, 0, 0, 255}, {255, 0, 0, 255}}},
-        Shown{"AttributesAlpha", withExtensionArea(tga(2, 32, 8, kTwoPixels32), 3),
-              {{255, 0, 0, 128}, {0, 255, 0, 0}}},
+        Shown{"AttributesAlpha", withExtensionArea(tga(2, 32, 8, kTwoPixels32), 3), {{255, 0, 0, 128}, {0, 255, 0, 0}}},
         // Premultiplied: half-covered 128 red is full red at half cover.
-        Shown{"AttributesPremultiplied", withExtensionArea(tga(2, 32, 8, {0, 0, 128, 128, 0, 0, 0, 0}), 4),
+        Shown{"AttributesPremultiplied",
+              withExtensionArea(tga(2, 32, 8, {0, 0, 128, 128, 0, 0, 0, 0}), 4),
               {{255, 0, 0, 128}, {0, 0, 0, 0}}},
         Shown{"GreyWithAlpha", tga(3, 16, 8, {200, 255, 50, 128}), {{200, 200, 200, 255}, {50, 50, 50, 128}}},
         Shown{"GreyWithAlphaRle", tga(11, 16, 8, {0x81, 90, 255}), {{90, 90, 90, 255}, {90, 90, 90, 255}}}),
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct Refusal {
   const char* name;
   Bytes file;
-  LoadedImage (*decode)(std::span<const std::uint8_t>, const SizeCheck&);
+  decltype(&decodeTga) decode;
   const char* message;
   friend void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 };
@@ -96,7 +97,7 @@ class Forbidden : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(Forbidden, IsRefusedWithWhy) {
   try {
-    (void)GetParam().decode(GetParam().file, kAnySize);
+    (void)GetParam().decode(GetParam().file, kAnySize, {});
     FAIL() << "decoded";
   } catch (const VeldranError& error) {
     EXPECT_EQ(error.exitCode(), kExitBadInput);
@@ -124,7 +125,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"TgaRawRunPastTheEnd", tga(10, 24, 0, {0x02, 1, 2, 3, 4, 5, 6, 7, 8, 9}), decodeTga,
                 "runs past the image's end"},
         // A header of 10000×10000 with the pixels missing: refused before 400 MB are made for them.
-        Refusal{"TgaPixelsMissing", [] { Bytes b = tga(2, 32, 8, {}); b[12] = 0x10, b[13] = 0x27, b[14] = 0x10, b[15] = 0x27; return b; }(),
+        Refusal{"TgaPixelsMissing",
+                [] {
+                  Bytes b = tga(2, 32, 8, {});
+                  b[12] = 0x10, b[13] = 0x27, b[14] = 0x10, b[15] = 0x27;
+                  return b;
+                }(),
                 decodeTga, "cut short"},
         Refusal{"QoiNineChannels", qoi(1, 1, 9, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0, 1}), decodeQoi, "9 channels"},
         Refusal{"QoiColourSpace7", qoi(1, 1, 4, 7, {0xC0, 0, 0, 0, 0, 0, 0, 0, 1}), decodeQoi, "colour space 7"},

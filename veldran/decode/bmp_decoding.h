@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "veldran/decode/byte_release.h"
 #include "veldran/decode/rgba_image.h"
 #include "veldran/kinds/size_check.h"
 
@@ -18,6 +19,7 @@ namespace selfshow::veldran {
 // Pixels said to start inside the headers are refused. A paletted 320×200 image comes with
 // its palette too. Embedded JPEG or PNG data is refused by name, and data
 // that ends early is an error that says "cut short".
-[[nodiscard]] LoadedImage decodeBmp(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize);
+[[nodiscard]] LoadedImage decodeBmp(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize,
+                                    const ByteRelease& release = {});
 
 }  // namespace selfshow::veldran

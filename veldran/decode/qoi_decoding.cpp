@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "veldran/decode/image_rows.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
@@ -25,7 +26,7 @@ std::size_t slotOf(Rgba8 p) { return (p.r * 3u + p.g * 5u + p.b * 7u + p.a * 11u
 
 }  // namespace
 
-LoadedImage decodeQoi(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize) {
+LoadedImage decodeQoi(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize, const ByteRelease& release) {
   if (bytes.size() < kHeaderBytes) cutShort();
   const auto be32 = [&](std::size_t at) {
     return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
@@ -39,8 +40,9 @@ LoadedImage decodeQoi(std::span<const std::uint8_t> bytes, const SizeCheck& chec
   // A byte holds a run of at most this many pixels: fewer bytes cannot hold
   // the image, which is then refused before anything is allocated for it.
   if ((bytes.size() - kHeaderBytes) * kMostPixelsAByte < std::uint64_t{width} * height) cutShort();
-  RgbaImage image{static_cast<int>(width), static_cast<int>(height), {}};
-  image.pixels.resize(std::size_t{width} * height);
+  ImageRows rows(static_cast<int>(width), static_cast<int>(height));
+  std::vector<Rgba8> line(width);
+  const std::size_t count = std::size_t{width} * height;
 
   std::array<Rgba8, 64> seen{};
   seen.fill(Rgba8{0, 0, 0, 0});
@@ -51,7 +53,7 @@ LoadedImage decodeQoi(std::span<const std::uint8_t> bytes, const SizeCheck& chec
     return bytes[at++];
   };
   const auto shifted = [](std::uint8_t value, int by) { return static_cast<std::uint8_t>(value + by); };
-  for (std::size_t i = 0; i < image.pixels.size();) {
+  for (std::size_t i = 0; i < count;) {
     const std::uint8_t op = next();
     std::size_t run = 1;
     if (op == kRgb) {
@@ -79,9 +81,15 @@ LoadedImage decodeQoi(std::span<const std::uint8_t> bytes, const SizeCheck& chec
       run = (op & 0x3Fu) + 1;  // kRun
     }
     seen[slotOf(p)] = p;
-    for (; run > 0 && i < image.pixels.size(); --run) image.pixels[i++] = p;
+    for (; run > 0 && i < count; --run) {
+      line[i % width] = p;
+      if (++i % width == 0) {
+        rows.put(static_cast<int>(i / width - 1), line);
+        releaseBefore(release, at);
+      }
+    }
   }
-  return {std::move(image), std::nullopt};
+  return {std::move(rows).take(), std::nullopt};
 }
 
 }  // namespace selfshow::veldran

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "veldran/decode/byte_release.h"
 #include "veldran/decode/rgba_image.h"
 #include "veldran/kinds/size_check.h"
 
@@ -11,6 +12,7 @@ namespace selfshow::veldran {
 // has them. Data that ends before the image does is an error that says "cut
 // short" (the format's own reader would repeat the last pixel to the end);
 // data too short to hold the image is found before anything is allocated.
-[[nodiscard]] LoadedImage decodeQoi(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize);
+[[nodiscard]] LoadedImage decodeQoi(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize,
+                                    const ByteRelease& release = {});
 
 }  // namespace selfshow::veldran

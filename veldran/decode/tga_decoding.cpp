@@ -1,9 +1,11 @@
 #include "veldran/decode/tga_decoding.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "veldran/decode/image_rows.h"
 #include "veldran/fit/vga_geometry.h"
 #include "veldran/veldran_error.h"
 
@@ -81,7 +83,7 @@ Rgba8 colourOf(std::span<const std::uint8_t> p, int bits, bool grey) {
 // the origin's corner and `value` its stored bytes. A packet that runs past
 // the image's last pixel, or data that ends first, is refused.
 template <typename Use>
-void forEachStored(std::span<const std::uint8_t> bytes, const Layout& l, Use use) {
+void forEachStored(std::span<const std::uint8_t> bytes, const Layout& l, const ByteRelease& release, Use use) {
   const std::size_t pixelBytes = static_cast<std::size_t>(l.bits + 7) / 8;
   const std::size_t count = static_cast<std::size_t>(l.width) * static_cast<std::size_t>(l.height);
   std::size_t at = l.pixelsAt;
@@ -93,7 +95,11 @@ void forEachStored(std::span<const std::uint8_t> bytes, const Layout& l, Use use
   };
   if (!l.rle) {
     const auto values = take(count * pixelBytes);
-    for (std::size_t i = 0; i < count; ++i) use(i, values.subspan(i * pixelBytes, pixelBytes));
+    const auto width = static_cast<std::size_t>(l.width);
+    for (std::size_t i = 0; i < count; ++i) {
+      use(i, values.subspan(i * pixelBytes, pixelBytes));
+      if ((i + 1) % width == 0) releaseBefore(release, l.pixelsAt + (i + 1) * pixelBytes);
+    }
     return;
   }
   for (std::size_t done = 0; done < count;) {
@@ -104,12 +110,13 @@ void forEachStored(std::span<const std::uint8_t> bytes, const Layout& l, Use use
     const auto values = take(repeat ? pixelBytes : run * pixelBytes);
     for (std::size_t i = 0; i < run; ++i) use(done + i, values.subspan(repeat ? 0 : i * pixelBytes, pixelBytes));
     done += run;
+    releaseBefore(release, at);
   }
 }
 
 }  // namespace
 
-LoadedImage decodeTga(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize) {
+LoadedImage decodeTga(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize, const ByteRelease& release) {
   if (bytes.size() < kHeaderBytes) cutShort();
   const auto header = bytes.first(kHeaderBytes);
   Layout l;
@@ -161,7 +168,8 @@ LoadedImage decodeTga(std::span<const std::uint8_t> bytes, const SizeCheck& chec
     return palette[value[0] - l.mapFirst];
   };
   bool anyAlpha = false;
-  forEachStored(bytes, l, [&](std::size_t, std::span<const std::uint8_t> value) { anyAlpha |= colour(value).a != 0; });
+  forEachStored(bytes, l, release,
+                [&](std::size_t, std::span<const std::uint8_t> value) { anyAlpha |= colour(value).a != 0; });
   const int attributes = attributesType(bytes);
   const bool hasAlphaBits =
       alphaBits > 0 && (l.bits == 16 || l.bits == 32 || (mapped && (mapBits == 16 || mapBits == 32)));
@@ -177,24 +185,27 @@ LoadedImage decodeTga(std::span<const std::uint8_t> bytes, const SizeCheck& chec
   };
 
   const auto width = static_cast<std::size_t>(l.width), height = static_cast<std::size_t>(l.height);
-  LoadedImage loaded{RgbaImage{l.width, l.height, std::vector<Rgba8>(width * height)}, std::nullopt};
   const bool keepIndices =
       mapped && l.width == kVgaWidth && l.height == kVgaHeight && l.mapFirst + palette.size() <= 256;
+  std::optional<IndexedImage> indexed;
   if (keepIndices) {
-    IndexedImage indexed;
-    indexed.palette.assign(l.mapFirst, Rgba8{0, 0, 0, 255});
-    indexed.palette.insert(indexed.palette.end(), palette.begin(), palette.end());
-    std::ranges::transform(indexed.palette, indexed.palette.begin(), shown);
-    indexed.indices.resize(width * height);
-    loaded.indexed = std::move(indexed);
+    indexed = IndexedImage{};
+    indexed->palette.assign(l.mapFirst, Rgba8{0, 0, 0, 255});
+    indexed->palette.insert(indexed->palette.end(), palette.begin(), palette.end());
+    std::ranges::transform(indexed->palette, indexed->palette.begin(), shown);
+    indexed->indices.resize(width * height);
   }
-  forEachStored(bytes, l, [&](std::size_t i, std::span<const std::uint8_t> value) {
+  ImageRows rows(l.width, l.height);
+  std::vector<Rgba8> line(width);
+  forEachStored(bytes, l, release, [&](std::size_t i, std::span<const std::uint8_t> value) {
     const std::size_t row = i / width, column = i % width;
     const std::size_t y = l.topDown ? row : height - 1 - row;
     const std::size_t x = l.rightToLeft ? width - 1 - column : column;
-    loaded.rgba.pixels[y * width + x] = shown(colour(value));
-    if (keepIndices) loaded.indexed->indices[y * width + x] = value[0];
+    line[x] = shown(colour(value));
+    if (keepIndices) indexed->indices[y * width + x] = value[0];
+    if (column + 1 == width) rows.put(static_cast<int>(y), line);
   });
+  LoadedImage loaded{std::move(rows).take(), std::move(indexed)};
   return loaded;
 }
 

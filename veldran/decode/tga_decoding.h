@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "veldran/decode/byte_release.h"
 #include "veldran/decode/rgba_image.h"
 #include "veldran/kinds/size_check.h"
 
@@ -17,6 +18,7 @@ namespace selfshow::veldran {
 // Data that ends early is an error that says "cut short", and is found
 // before anything is allocated for the pixels; a run-length packet that runs
 // past the image's end is refused.
-[[nodiscard]] LoadedImage decodeTga(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize);
+[[nodiscard]] LoadedImage decodeTga(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize,
+                                    const ByteRelease& release = {});
 
 }  // namespace selfshow::veldran
