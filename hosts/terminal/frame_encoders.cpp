@@ -179,7 +179,8 @@ class SixelBand {
     entryCount_ = 0;
     const int rows = layout_.heightPx - firstRow < 6 ? layout_.heightPx - firstRow : 6;
     std::array<int, 6> sourceRows{};
-    for (int k = 0; k < rows; ++k) sourceRows[static_cast<std::size_t>(k)] = (firstRow + k) * kHeight / layout_.heightPx;
+    for (int k = 0; k < rows; ++k)
+      sourceRows[static_cast<std::size_t>(k)] = (firstRow + k) * kHeight / layout_.heightPx;
     for (int x = 0; x < kWidth; ++x) {
       if (outputStart(x + 1) == outputStart(x)) continue;  // shown in no output column
       for (int k = 0; k < rows; ++k) add(pixelAt(frame_, x, sourceRows[static_cast<std::size_t>(k)]), x, k);
@@ -295,7 +296,8 @@ std::uint8_t nearestPaletteEntry(std::uint32_t rgb) {
   const unsigned average = (red(rgb) + green(rgb) + blue(rgb)) / 3;
   const unsigned grey = average < 8 ? 0 : average >= 238 ? 23 : (average - 8 + 5) / 10;
   const unsigned greyLevel = 8 + 10 * grey;
-  if (squaredDistance(rgb, greyLevel, greyLevel, greyLevel) < cubeDistance) return static_cast<std::uint8_t>(232 + grey);
+  if (squaredDistance(rgb, greyLevel, greyLevel, greyLevel) < cubeDistance)
+    return static_cast<std::uint8_t>(232 + grey);
   return static_cast<std::uint8_t>(16 + 36 * r + 6 * g + b);
 }
 

@@ -43,9 +43,17 @@ PcKey tildeKey(unsigned number) {
   constexpr std::array<std::uint8_t, 9> kEditing = {0, 0x47, 0x52, 0x53, 0x4F, 0x49, 0x51, 0x47, 0x4F};
   if (number < kEditing.size()) return kEditing[number] != 0 ? grey(kEditing[number]) : PcKey{};
   switch (number) {
-    case 11: case 12: case 13: case 14: case 15:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
       return main(static_cast<std::uint8_t>(0x3B + number - 11));
-    case 17: case 18: case 19: case 20: case 21:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
       return main(static_cast<std::uint8_t>(0x40 + number - 17));
     case 23:
       return main(0x57);
@@ -59,13 +67,22 @@ PcKey tildeKey(unsigned number) {
 // The keys of a final letter: cursor keys, Home, End and F1 to F4.
 PcKey letterKey(std::uint8_t letter) {
   switch (letter) {
-    case 'A': return grey(0x48);
-    case 'B': return grey(0x50);
-    case 'C': return grey(0x4D);
-    case 'D': return grey(0x4B);
-    case 'H': return grey(0x47);
-    case 'F': return grey(0x4F);
-    case 'P': case 'Q': case 'R': case 'S':
+    case 'A':
+      return grey(0x48);
+    case 'B':
+      return grey(0x50);
+    case 'C':
+      return grey(0x4D);
+    case 'D':
+      return grey(0x4B);
+    case 'H':
+      return grey(0x47);
+    case 'F':
+      return grey(0x4F);
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
       return main(static_cast<std::uint8_t>(0x3B + letter - 'P'));
     default:
       return {};
@@ -223,8 +240,7 @@ TerminalKey KeyParser::utf8(std::uint8_t byte) {
   sequence_[length_++] = byte;
   if (length_ < expected_) return {};
   state_ = State::Ground;
-  const auto cp437 =
-      cp437FromUtf8(std::string_view(reinterpret_cast<const char*>(sequence_.data()), length_));
+  const auto cp437 = cp437FromUtf8(std::string_view(reinterpret_cast<const char*>(sequence_.data()), length_));
   return word(keyCode(0, cp437.value_or(kUnknownCharacter)));
 }
 
