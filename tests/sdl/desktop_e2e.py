@@ -252,13 +252,41 @@ def no_display_env():
     return env
 
 
-def case_no_display(args, folder):
-    """No display: the VGA refusal and nothing else on the console, exit code 2."""
-    path = make_show(args, folder, "novga.exe")
-    result = subprocess.run([path], env=no_display_env(), stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+def expect_no_vga(command, env, cause):
+    """The VGA refusal, exit code 2, and one line more that gives the cause."""
+    result = subprocess.run(command, env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
     err = result.stderr.decode("utf-8", errors="replace")
     check(result.returncode == 2, f"exit code {result.returncode}; stderr: {err!r}")
-    check(err == NO_VGA, f"stderr: {err!r}")
+    check(err.startswith(NO_VGA), f"stderr: {err!r}")
+    line = err[len(NO_VGA):]
+    check(line.startswith("selfshow: " + cause) and line.endswith("\n") and line.count("\n") == 1,
+          f"the line after the refusal: {line!r}")
+
+
+def case_no_display(args, folder):
+    """No display: the VGA refusal and the cause, exit code 2."""
+    expect_no_vga([make_show(args, folder, "novga.exe")], no_display_env(), "no display: ")
+
+
+def case_blind_drivers(args, folder):
+    """SDL's offscreen and dummy drivers show nothing and take no key: no display, not a wait forever."""
+    path = make_show(args, folder, "blind.exe")
+    with XServer() as x:
+        for driver in ("offscreen", "dummy"):
+            expect_no_vga([path], dict(x.env, SDL_VIDEODRIVER=driver),
+                          f"no display: SDL's video driver {driver} shows nothing and takes no keys")
+
+
+def case_no_sdl(args, folder):
+    """SDL2 not installed (its library hidden in a mount namespace of its own): the
+    program still starts, refuses as without a display and names the package."""
+    path = make_show(args, folder, "nosdl.exe")
+    library = subprocess.run(["/sbin/ldconfig", "-p"], capture_output=True, text=True, check=True).stdout
+    found = [line.split(" => ")[1] for line in library.splitlines() if "libSDL2-2.0.so.0 " in line and "x86-64" in line]
+    check(found, "libSDL2-2.0.so.0 is not in the loader's cache")
+    hide = f'mount --bind /dev/null "{os.path.realpath(found[0])}" && exec "$0"'
+    expect_no_vga(["unshare", "--mount", "--map-root-user", "sh", "-c", hide, path], no_display_env(),
+                  "SDL2 is not installed (libSDL2-2.0.so.0; the package libsdl2-2.0-0 brings it)")
 
 
 def case_quiet_console(args, folder):
