@@ -27,9 +27,9 @@ class ConsoleMessages {
   void runEnded(int exitCode, const wchar_t* title);
 
  private:
-  HANDLE stream_ = nullptr;   // a file or pipe to write UTF-8 to
-  HANDLE console_ = nullptr;  // a console to write UTF-16 to
-  bool ownConsole_ = false;   // console_ was opened here
+  HANDLE stream_ = nullptr;           // a file or pipe to write UTF-8 to
+  HANDLE console_ = nullptr;          // a console to write UTF-16 to
+  bool ownConsole_ = false;           // console_ was opened here
   std::array<wchar_t, 1024> kept_{};  // for the message box: the show writes two short lines
   std::size_t keptLength_ = 0;
 };

@@ -12,9 +12,9 @@ constexpr std::size_t kMzRelocationTableAt = 0x18;
 constexpr std::size_t kMzNewHeaderAt = 0x3C;  // e_lfanew: the file offset of the PE signature
 constexpr std::size_t kMzHeaderBytes = 0x40;
 constexpr std::size_t kCoffHeaderBytes = 20;
-constexpr std::size_t kCoffSectionsAt = 2;          // NumberOfSections, from the COFF header
-constexpr std::size_t kCoffSymbolTableAt = 8;       // PointerToSymbolTable
-constexpr std::size_t kCoffOptionalBytesAt = 16;    // SizeOfOptionalHeader
+constexpr std::size_t kCoffSectionsAt = 2;        // NumberOfSections, from the COFF header
+constexpr std::size_t kCoffSymbolTableAt = 8;     // PointerToSymbolTable
+constexpr std::size_t kCoffOptionalBytesAt = 16;  // SizeOfOptionalHeader
 constexpr std::size_t kOptionalFileAlignmentAt = 36;
 constexpr std::size_t kOptionalSizeOfHeadersAt = 60;
 constexpr std::size_t kOptionalCheckSumAt = 64;
@@ -39,7 +39,9 @@ void write32(std::span<std::uint8_t> bytes, std::size_t at, std::uint32_t value)
   for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-std::size_t alignUp(std::size_t value, std::size_t alignment) { return (value + alignment - 1) / alignment * alignment; }
+std::size_t alignUp(std::size_t value, std::size_t alignment) {
+  return (value + alignment - 1) / alignment * alignment;
+}
 
 JoinError error(std::string message) { return JoinError{std::move(message)}; }
 
@@ -54,10 +56,10 @@ std::string hex(std::size_t value) {
 
 // The parts of the Windows program the join reads and moves.
 struct PeLayout {
-  std::size_t peAt = 0;          // the PE signature
-  std::size_t headersEnd = 0;    // the end of the section table
-  std::size_t optionalAt = 0;    // the optional header
-  std::size_t sectionsAt = 0;    // the section table
+  std::size_t peAt = 0;        // the PE signature
+  std::size_t headersEnd = 0;  // the end of the section table
+  std::size_t optionalAt = 0;  // the optional header
+  std::size_t sectionsAt = 0;  // the section table
   std::size_t sectionCount = 0;
   std::size_t fileAlignment = 0;
   std::size_t sizeOfHeaders = 0;

@@ -30,6 +30,6 @@ struct JoinError {
 };
 
 [[nodiscard]] std::variant<JoinedPrograms, JoinError> joinDosStub(std::span<const std::uint8_t> dosProgram,
-                                                                 std::span<const std::uint8_t> windowsProgram);
+                                                                  std::span<const std::uint8_t> windowsProgram);
 
 }  // namespace selfshow

@@ -18,9 +18,9 @@ void put32(std::uint8_t* at, std::uint32_t value) {
 
 // A canonical WAV header for `samples` 16-bit mono samples.
 std::array<std::uint8_t, kHeaderBytes> wavHeader(std::uint32_t samples) {
-  std::array<std::uint8_t, kHeaderBytes> h{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                           16,  0,   0,   0,   1, 0, 1, 0, 0,   0,   0,   0,   0,   0,   0,   0,
-                                           2,   0,   16,  0,   'd', 'a', 't', 'a', 0, 0, 0, 0};
+  std::array<std::uint8_t, kHeaderBytes> h{'R', 'I', 'F', 'F', 0,  0, 0,   0,   'W', 'A', 'V', 'E', 'f', 'm', 't',
+                                           ' ', 16,  0,   0,   0,  1, 0,   1,   0,   0,   0,   0,   0,   0,   0,
+                                           0,   0,   2,   0,   16, 0, 'd', 'a', 't', 'a', 0,   0,   0,   0};
   put32(&h[4], 36 + samples * 2);
   put32(&h[24], kSampleRate);
   put32(&h[28], kSampleRate * 2);

@@ -141,8 +141,8 @@ void WindowsHost::takeMessage(Pc& pc, const MSG& message) {
 }
 
 void WindowsHost::keyDown(Pc& pc, const MSG& message) {
-  const HeldKeys keys{held(VK_SHIFT),    held(VK_LCONTROL), held(VK_RCONTROL), held(VK_LMENU),
-                      held(VK_RMENU),    on(VK_CAPITAL),    on(VK_NUMLOCK)};
+  const HeldKeys keys{held(VK_SHIFT), held(VK_LCONTROL), held(VK_RCONTROL), held(VK_LMENU),
+                      held(VK_RMENU), on(VK_CAPITAL),    on(VK_NUMLOCK)};
   const KeyPress press =
       meaningOfKeyDown(static_cast<std::uint32_t>(message.lParam), message.wParam == VK_CANCEL, keys);
   switch (press.kind) {

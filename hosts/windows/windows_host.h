@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "hosts/shared/host_loop.h"

@@ -85,8 +85,7 @@ void WindowsScreen::toggleFullscreen() {
     const int height = frame.bottom - frame.top;
     SetWindowLongPtrW(window_, GWL_STYLE, kWindowedStyle | WS_VISIBLE);
     SetWindowPos(window_, HWND_TOP, work.left + (work.right - work.left - width) / 2,
-                 work.top + (work.bottom - work.top - height) / 2, width, height,
-                 SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+                 work.top + (work.bottom - work.top - height) / 2, width, height, SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
   }
   measureRefresh();
   events_.exposed = true;
@@ -96,8 +95,8 @@ void WindowsScreen::measureRefresh() {
   const MONITORINFOEXW monitor = monitorOf(window_);
   DEVMODEW mode{};
   mode.dmSize = sizeof mode;
-  const bool known = EnumDisplaySettingsW(monitor.szDevice, ENUM_CURRENT_SETTINGS, &mode) != 0 &&
-                     mode.dmDisplayFrequency > 1;
+  const bool known =
+      EnumDisplaySettingsW(monitor.szDevice, ENUM_CURRENT_SETTINGS, &mode) != 0 && mode.dmDisplayFrequency > 1;
   refreshIntervalUs_ = 1'000'000 / (known ? static_cast<int>(mode.dmDisplayFrequency) : kAssumedRefreshHz);
 }
 

@@ -78,7 +78,8 @@ void WindowsSpeaker::changed(SpeakerOutput output, std::int64_t atUs) {
   lastChangeUs_ = atUs;
   if (device_ == nullptr && (!output.sounding || !open(atUs))) return;
   (void)sound_.push(output, atUs);  // 1024 changes ahead of the stream: none is lost in a show
-  if (std::none_of(headers_.begin(), headers_.end(), [](const WAVEHDR& h) { return (h.dwFlags & WHDR_INQUEUE) != 0; })) {
+  if (std::none_of(headers_.begin(), headers_.end(),
+                   [](const WAVEHDR& h) { return (h.dwFlags & WHDR_INQUEUE) != 0; })) {
     for (std::size_t b = 0; b < kBuffers; ++b) queue(b);
   }
 }
