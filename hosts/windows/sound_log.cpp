@@ -1,9 +1,10 @@
 #include "hosts/windows/sound_log.h"
 
 #include <array>
-#include <cmath>
 #include <cstdlib>
 #include <span>
+
+#include "hosts/windows/pcm16.h"
 
 namespace selfshow {
 
@@ -60,7 +61,7 @@ void SoundLog::renderUntil(std::int64_t atUs) {
     const auto due = static_cast<std::size_t>((atUs - sound_.nextSampleUs()) * kSampleRate / 1'000'000 + 1);
     const std::span<float> part = std::span(rendered).first(std::min(due, rendered.size()));
     sound_.render(part);
-    for (std::size_t i = 0; i < part.size(); ++i) pcm[i] = static_cast<std::int16_t>(std::lround(part[i] * 32767.0f));
+    for (std::size_t i = 0; i < part.size(); ++i) pcm[i] = toPcm16(part[i]);
     std::fwrite(pcm.data(), sizeof pcm[0], part.size(), file_.get());
     samplesWritten_ += static_cast<std::uint32_t>(part.size());
   }

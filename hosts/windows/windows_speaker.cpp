@@ -1,8 +1,9 @@
 #include "hosts/windows/windows_speaker.h"
 
 #include <algorithm>
-#include <cmath>
 #include <span>
+
+#include "hosts/windows/pcm16.h"
 
 namespace selfshow {
 
@@ -12,8 +13,6 @@ namespace {
 constexpr std::int64_t kDrainAfterLastChangeUs = 10'000;
 // A device that stopped playing does not hold up the program's end.
 constexpr DWORD kLongestDrainMs = 500;
-
-std::int16_t toPcm16(float sample) { return static_cast<std::int16_t>(std::lround(sample * 32767.0f)); }
 
 }  // namespace
 

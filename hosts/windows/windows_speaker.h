@@ -1,7 +1,8 @@
 #pragma once
 
-#include <mmsystem.h>
 #include <windows.h>
+// after windows.h, whose types it uses
+#include <mmsystem.h>
 
 #include <array>
 #include <cstdint>

@@ -26,8 +26,29 @@ constexpr std::array<std::string_view, 256> kGlyphs = {{
     "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00A0",
 }};
 // clang-format on
+
+// The glyphs packed four bytes each, so that the program carries 1 KiB of
+// text, not a table of pointers (and, on Windows, a relocation for each).
+using PackedGlyph = std::array<char, 4>;
+constexpr std::array<PackedGlyph, 256> pack(const std::array<std::string_view, 256>& glyphs) {
+  std::array<PackedGlyph, 256> packed{};
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    for (std::size_t j = 0; j < glyphs[i].size(); ++j) packed[i][j] = glyphs[i][j];
+  }
+  return packed;
+}
+constexpr std::array<PackedGlyph, 256> kPackedGlyphs = pack(kGlyphs);
+
+// A UTF-8 character's length, from its first byte (no glyph takes four).
+constexpr std::size_t lengthOf(char lead) {
+  const auto byte = static_cast<unsigned char>(lead);
+  return byte < 0x80 ? 1 : byte < 0xE0 ? 2 : 3;
+}
 }  // namespace
 
-std::string_view cp437ToUtf8(std::uint8_t byte) { return kGlyphs[byte]; }
+std::string_view cp437ToUtf8(std::uint8_t byte) {
+  const PackedGlyph& glyph = kPackedGlyphs[byte];
+  return {glyph.data(), lengthOf(glyph[0])};
+}
 
 }  // namespace selfshow

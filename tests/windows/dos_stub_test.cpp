@@ -107,7 +107,8 @@ TEST(DosStub, EverySectionMovesByWholeFileAlignmentsWithItsBytes) {
     const std::uint32_t raw = get32(file, sectionsAt + 40 * s + 20);
     EXPECT_EQ(raw, sizeOfHeaders + 0x400 * s);
     EXPECT_EQ(get32(file, sectionsAt + 40 * s + 12), 0x4000 + 0x4000 * s) << "a section's address moved";
-    EXPECT_TRUE(std::all_of(file.begin() + raw, file.begin() + raw + 0x400, [&](std::uint8_t b) { return b == s + 1; }));
+    EXPECT_TRUE(
+        std::all_of(file.begin() + raw, file.begin() + raw + 0x400, [&](std::uint8_t b) { return b == s + 1; }));
   }
   EXPECT_EQ(get32(file, sectionsAt + 80 + 20), 0U) << "a section without raw data got some";
 }
