@@ -7,6 +7,7 @@
 
 #include "hosts/shared/key_typing.h"
 #include "hosts/shared/pacing.h"
+#include "hosts/shared/text_screen.h"
 #include "hosts/sound/speaker_sound.h"
 #include "hosts/web/page.h"
 #include "platform/emulated/host.h"
@@ -14,8 +15,9 @@
 
 namespace selfshow {
 
-// The show on a web page: a canvas for the screen, WebAudio for the speaker,
-// the page's key events for the keyboard. Every wait awaits the browser, so
+// The show on a web page: a canvas for the screen (the picture, and the text
+// screen drawn from its cells), WebAudio for the speaker, the page's key
+// events for the keyboard. Every wait awaits the browser, so
 // the page stays alive while the show runs.
 class WebHost final : public Host {
  public:
@@ -53,6 +55,9 @@ class WebHost final : public Host {
   std::array<float, 1024> samples_{};
   std::array<std::uint32_t, kScreenPixels> rgba_{};  // the frame as the canvas takes it
   std::uint8_t videoMode_ = kTextMode;
+  TextScreen text_;
+  bool textChanged_ = true;
+  page::KeyPressText keyText_;
   bool dirty_ = true;
   page::Size shown_;  // the canvas size of the last present
   Pacing pacing_;
