@@ -40,7 +40,8 @@ struct BrowserKeyPress {
 // What a browser key press is to the PC: a key at its position, with the
 // BIOS's view of the shift keys (AltGr is the right Alt) and the character
 // the visitor's layout typed with it, if any; Ctrl-Break; or nothing (a key
-// the PC has no position for).
+// the PC has no position for). A key's position is its KeyboardEvent.code,
+// looked up in the hosts' table of key positions (hosts/shared/key_positions.h).
 struct PcKeyPress {
   PcKey key;
   ShiftState state;
@@ -51,10 +52,6 @@ struct CtrlBreakPress {};
 using BrowserKeyMeaning = std::variant<std::monostate, PcKeyPress, CtrlBreakPress>;
 
 [[nodiscard]] BrowserKeyMeaning pcMeaningOf(const BrowserKeyPress& press);
-
-// The PC key at a browser key position (KeyboardEvent.code), if the PC has
-// one; every position the page passes to the show.
-[[nodiscard]] std::optional<PcKey> pcKeyAt(std::string_view code);
 
 // Every key position that means something to the show, Pause among them, as
 // a list of KeyboardEvent.code names with a space between: the keys the page

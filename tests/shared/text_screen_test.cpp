@@ -19,8 +19,8 @@ TEST(TextScreen, TheConsolesControlCharactersMoveTheCursor) {
       {"a carriage return overwrites", "abc\rX", "Xbc", "", 0, 1},
       {"a backspace steps back, not past column 0", "ab\b\b\bX", "Xb", "", 0, 1},
       {"a beep changes nothing", "a\ab", "ab", "", 0, 2},
-      {"one character a cell, however long its UTF-8", "\xE2\x94\x80\xE2\x94\x80x", "\xE2\x94\x80\xE2\x94\x80x", "",
-       0, 3},
+      {"one character a cell, however long its UTF-8", "\xE2\x94\x80\xE2\x94\x80x", "\xE2\x94\x80\xE2\x94\x80x", "", 0,
+       3},
       {"a character in the last column wraps", std::string(80, 'x') + "y", std::string(80, 'x'), "y", 1, 1},
   };
   for (const Case& c : cases) {

@@ -60,6 +60,7 @@ struct RleCase {
   unsigned bits;
   std::uint32_t compression;
   Bytes data;
+  friend void PrintTo(const RleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BmpRle : public ::testing::TestWithParam<RleCase> {};
@@ -104,6 +105,7 @@ struct Refusal {
   const char* name;
   Bytes bytes;
   const char* message;
+  friend void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 };
 
 class BmpRefusal : public ::testing::TestWithParam<Refusal> {};

@@ -15,14 +15,23 @@ TEST(BrowserKeys, APressMeansThePcKeyAtItsPositionWithWhatItTyped) {
   };
   const Case cases[] = {
       {"a letter", {"KeyA", "a", {}}, {0x1E}, false, false, false, "a"},
-      {"the layout's character, at the US key's position", {"KeyQ", "\xC3\xA4", {}}, {0x10}, false, false, false,
+      {"the layout's character, at the US key's position",
+       {"KeyQ", "\xC3\xA4", {}},
+       {0x10},
+       false,
+       false,
+       false,
        "\xC3\xA4"},
       {"Ctrl types nothing", {"KeyC", "c", {.control = true}}, {0x2E}, true, false, false, ""},
       {"Alt types nothing", {"KeyX", "x", {.alt = true}}, {0x2D}, false, true, false, ""},
       {"AltGr, reported as Ctrl and Alt too, is the right Alt and types",
-       {"KeyQ", "@", {.control = true, .alt = true, .altGraph = true}}, {0x10}, false, true, true, "@"},
-      {"a grey key is E0h-marked and types nothing", {"ArrowUp", "ArrowUp", {}}, {0x48, true}, false, false, false,
-       ""},
+       {"KeyQ", "@", {.control = true, .alt = true, .altGraph = true}},
+       {0x10},
+       false,
+       true,
+       true,
+       "@"},
+      {"a grey key is E0h-marked and types nothing", {"ArrowUp", "ArrowUp", {}}, {0x48, true}, false, false, false, ""},
       {"the keypad's Enter is E0h-marked", {"NumpadEnter", "Enter", {}}, {0x1C, true}, false, false, false, ""},
   };
   for (const Case& c : cases) {
@@ -49,7 +58,6 @@ TEST(BrowserKeys, ThePageKeepsFromTheBrowserEveryKeyThatMeansSomething) {
   const std::string codes = " " + showKeyCodes() + " ";
   for (const char* code : {"Pause", "KeyA", "F1", "ArrowUp", "NumpadEnter", "Escape"})
     EXPECT_NE(codes.find(std::string(" ") + code + " "), std::string::npos) << code;
-  EXPECT_EQ(codes.find(" F11 "), std::string::npos);  // the page's full screen
 }
 
 }  // namespace

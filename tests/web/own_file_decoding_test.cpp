@@ -24,13 +24,13 @@ TEST(OwnFileDecoding, AFileIsWhatCanBeReadOfItsText) {
     std::string_view file;
   };
   const Case cases[] = {
-      {"c2VsZnNob3c=", "selfshow"},             // padded
-      {"c2Vs\nZnNo b3c\r\n", "selfshow"},       // whitespace let through, the padding cut off
-      {"c2VsZnNob3c", "selfshow"},              // three characters at the end give two bytes
-      {"c2VsZnNobw", "selfsho"},                // two give one
-      {"c2VsZnNob", "selfsh"},                  // one alone gives none
-      {"c2VsZn!Nob3c=", "self"},                // a character that is no base64 ends it
-      {"c2VsZg==c2Vs", "self"},                 // so does the padding
+      {"c2VsZnNob3c=", "selfshow"},        // padded
+      {"c2Vs\nZnNo b3c\r\n", "selfshow"},  // whitespace let through, the padding cut off
+      {"c2VsZnNob3c", "selfshow"},         // three characters at the end give two bytes
+      {"c2VsZnNobw", "selfsho"},           // two give one
+      {"c2VsZnNob", "selfsh"},             // one alone gives none
+      {"c2VsZn!Nob3c=", "self"},           // a character that is no base64 ends it
+      {"c2VsZg==c2Vs", "self"},            // so does the padding
       {"", ""},
   };
   for (const Case& c : cases) {

@@ -10,6 +10,8 @@
 #include <csetjmp>
 #include <string>
 
+#include "veldran/decode/exif_orientation.h"
+#include "veldran/decode/orientation.h"
 #include "veldran/fit/vga_geometry.h"
 #include "veldran/veldran_error.h"
 
@@ -47,6 +49,8 @@ void onMessage(j_common_ptr info, int level) {
   }
 }
 
+constexpr int kExifMarker = JPEG_APP0 + 1;
+
 struct Decompressor {
   jpeg_decompress_struct info{};
   Decompressor() = default;
@@ -74,7 +78,7 @@ Rgba8 fromCmyk(const JSAMPLE* p, bool inverted) {
 
 }  // namespace
 
-RgbaImage decodeJpeg(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize) {
+LoadedImage decodeJpeg(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize) {
   ErrorManager errors;
   Decompressor decompressor;
   RgbaImage image;
@@ -89,8 +93,14 @@ RgbaImage decodeJpeg(std::span<const std::uint8_t> bytes, const SizeCheck& check
   }
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_save_markers(&info, kExifMarker, 0xFFFF);
   (void)jpeg_read_header(&info, TRUE);
   checkSize(info.image_width, info.image_height);
+  int orientation = 1;
+  for (jpeg_saved_marker_ptr m = info.marker_list; m != nullptr; m = m->next) {
+    if (m->marker == kExifMarker) orientation = exifOrientation({m->data, m->data_length});
+    if (orientation != 1) break;
+  }
 
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
@@ -112,7 +122,7 @@ RgbaImage decodeJpeg(std::span<const std::uint8_t> bytes, const SizeCheck& check
     }
   }
   // The image is whole: what follows its last scan is not read.
-  return image;
+  return {orient(std::move(image), orientation), std::nullopt};
 }
 
 }  // namespace selfshow::veldran

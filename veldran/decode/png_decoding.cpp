@@ -14,6 +14,14 @@ namespace selfshow::veldran {
 namespace {
 
 constexpr std::size_t kFeedBytes = 4096;
+// The signature, then IHDR, which must come first: its length and type, 13
+// bytes of data (width and height first) and its CRC.
+constexpr std::size_t kSizeAt = 16;
+constexpr std::size_t kHeaderBytes = 8 + 8 + 13 + 4;
+
+std::uint32_t be32(std::span<const std::uint8_t> b, std::size_t at) {
+  return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 | b[at + 3];
+}
 
 // Where the image is whole: the last pass with pixels in it, and that pass's
 // last row. Without interlacing, the one pass and the last row.
@@ -132,6 +140,13 @@ bool feed(png_structp png, png_infop info, std::span<const std::uint8_t> bytes, 
 }  // namespace
 
 LoadedImage decodePng(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize) {
+  // An absurd size is refused from IHDR's bytes, even where nothing follows
+  // them for libpng to start on; libpng checks the rest of IHDR.
+  constexpr std::uint32_t kIhdr = 0x49484452;
+  if (bytes.size() >= kSizeAt + 8 && be32(bytes, kSizeAt - 4) == kIhdr) {
+    checkSize(be32(bytes, kSizeAt), be32(bytes, kSizeAt + 4));
+  }
+  if (bytes.size() < kHeaderBytes) failBadInput("the PNG header is cut short");
   Decoding d{checkSize, {}, {}, false, {0, 0}, false, std::nullopt, {}};
   ReadStruct read;
   read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d, onError, onWarning);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
 
 #include "veldran/veldran_error.h"
 
@@ -60,7 +61,7 @@ class Reader {
 
 }  // namespace
 
-RgbaImage decodePnm(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize) {
+LoadedImage decodePnm(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize) {
   if (bytes.size() < 2) cutShort();
   const int kind = bytes[1] - '0';
   if (bytes[0] != 'P' || kind < 1 || kind > 6) corrupt("not P1 to P6");
@@ -108,7 +109,7 @@ RgbaImage decodePnm(std::span<const std::uint8_t> bytes, const SizeCheck& checkS
       }
     }
   }
-  return image;
+  return {std::move(image), std::nullopt};
 }
 
 }  // namespace selfshow::veldran

@@ -10,6 +10,6 @@ namespace selfshow::veldran {
 // Decodes a PNM: P1 to P6, plain (ASCII) or raw, of any maximum value up
 // to 65535 (two bytes a sample from 256 up, as 16-bit PPMs store them).
 // Data that ends early is an error that says "cut short".
-[[nodiscard]] RgbaImage decodePnm(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize);
+[[nodiscard]] LoadedImage decodePnm(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize);
 
 }  // namespace selfshow::veldran

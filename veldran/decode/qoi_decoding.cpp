@@ -1,6 +1,7 @@
 #include "veldran/decode/qoi_decoding.h"
 
 #include <array>
+#include <utility>
 
 #include "veldran/veldran_error.h"
 
@@ -16,7 +17,7 @@ std::size_t slotOf(Rgba8 p) { return (p.r * 3u + p.g * 5u + p.b * 7u + p.a * 11u
 
 }  // namespace
 
-RgbaImage decodeQoi(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize) {
+LoadedImage decodeQoi(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize) {
   if (bytes.size() < kHeaderBytes) failBadInput("the QOI data is cut short");
   const auto be32 = [&](std::size_t at) {
     return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
@@ -66,7 +67,7 @@ RgbaImage decodeQoi(std::span<const std::uint8_t> bytes, const SizeCheck& checkS
     seen[slotOf(p)] = p;
     for (; run > 0 && i < image.pixels.size(); --run) image.pixels[i++] = p;
   }
-  return image;
+  return {std::move(image), std::nullopt};
 }
 
 }  // namespace selfshow::veldran

@@ -13,6 +13,6 @@ namespace selfshow::veldran {
 // gives, checked before any pixel is read, and libtiff allocates no more
 // than an image of the largest size takes. Data that ends early is an error
 // that says "cut short"; other failures give libtiff's words.
-[[nodiscard]] RgbaImage decodeTiff(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize);
+[[nodiscard]] LoadedImage decodeTiff(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize);
 
 }  // namespace selfshow::veldran
