@@ -38,8 +38,8 @@ void videoService(Machine& machine, RegisterBlock& regs) {
     }
     case 0x0F:
       regs.setAl(machine.pc.videoMode);
-      regs.setAh(machine.pc.videoMode == kVgaMode ? 40 : 80);  // text columns
-      regs.setBh(0);                                           // active page
+      regs.setAh(static_cast<std::uint8_t>(textColumns(machine.pc.videoMode)));
+      regs.setBh(0);  // active page
       return;
     case 0x10:
       if (regs.al() == 0x12) {
