@@ -152,8 +152,8 @@ void TerminalHost::takeInput(Pc& pc) {
     markChanged();
   }
   readKeys(pc);
-  for (int breaks = signals_.takeBreaks(); breaks > 0; --breaks) pc.pressCtrlBreak();
-  if (gone_ || signals_.stopRequested()) throw RunEnded{kExitBreak};
+  signals_.feed(pc);
+  if (gone_) throw RunEnded{kExitBreak};
 }
 
 void TerminalHost::readKeys(Pc& pc) {
