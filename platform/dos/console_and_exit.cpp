@@ -105,6 +105,10 @@ class TextCursor {
   std::uint8_t column_;
 };
 
+// The machine of the run, for DOS's break interrupt, which comes with no
+// arguments.
+Machine* runningMachine = nullptr;
+
 bool keyInBuffer() {
   RegisterBlock regs;
   regs.setAh(0x01);
@@ -127,7 +131,12 @@ void setUpConsole(Machine& machine) {
   regs.setBh(0);
   videoCall(regs);
   machine.consoleAttribute = regs.ah() & 0x7F;
+  runningMachine = &machine;
 }
+
+// DOS's break (INT 23h), through the start-up: the run ends as `terminate`
+// ends it.
+extern "C" [[noreturn]] void endOnDosBreak() { closeConsoleAndEnd(*runningMachine, kExitBreak); }
 
 void writeConsoleText(Machine& machine, std::string_view cp437) {
   TextCursor cursor(machine.consoleAttribute);
