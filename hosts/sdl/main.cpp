@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "hosts/sdl/console_stream.h"
-#include "hosts/sdl/present_log.h"
+#include "hosts/posix/console_stream.h"
+#include "hosts/posix/present_log.h"
 #include "hosts/sdl/sdl_host.h"
 #include "platform/emulated/pc.h"
 #include "platform/emulated/run_on_pc.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 
+#include "hosts/posix/monotonic_clock.h"
 #include "hosts/sdl/key_mapping.h"
-#include "hosts/sdl/monotonic_clock.h"
 #include "hosts/sdl/x_errors.h"
 #include "platform/emulated/pc.h"
 #include "platform/services.h"
@@ -15,9 +15,6 @@
 namespace selfshow {
 
 namespace {
-
-// Without a display there are no keys, only signals to look out for.
-constexpr std::int64_t kSignalCheckUs = 50'000;
 
 // The title: the name of the program's own file, the link followed.
 std::string ownFileName() {
@@ -42,7 +39,18 @@ SdlHost::SdlSession::SdlSession() {
 
 SdlHost::SdlSession::~SdlSession() { SDL_Quit(); }
 
-SdlHost::SdlHost(PresentLog& log) : log_(log), title_(ownFileName()), speaker_(nowUs()) {}
+// A signal wakes a wait on the window's events with an event of its own.
+// SDL's queue is safe to push to from any thread; without SDL's events
+// running the push fails, and nobody is waiting on them then.
+SdlHost::SdlHost(PresentLog& log)
+    : signals_([] {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+      }),
+      log_(log),
+      title_(ownFileName()),
+      speaker_(nowUs()) {}
 
 SdlHost::~SdlHost() {
   closeSpeaker();
@@ -52,40 +60,6 @@ SdlHost::~SdlHost() {
 void SdlHost::closeSpeaker() { speaker_.finish(nowUs()); }
 
 std::int64_t SdlHost::nowUs() { return monotonicNowUs(); }
-
-void SdlHost::passTime(Pc& pc, std::int64_t untilUs) {
-  const std::int64_t deadlineUs = pacing_.deadlineOf(untilUs);
-  for (;;) {
-    takeInput(pc);
-    presentIfDue(pc);
-    if (nowUs() >= deadlineUs) break;
-    waitUntil(pc, pacing_.wakeAt(deadlineUs, framePending()));
-  }
-  pacing_.waitEnded(deadlineUs, nowUs());
-}
-
-void SdlHost::waitForInput(Pc& pc) {
-  pacing_.runEnded();
-  for (;;) {
-    takeInput(pc);
-    if (!pc.keys.empty()) return;
-    presentIfDue(pc);
-    if (framePending()) {
-      waitUntil(pc, pacing_.nextPresentUs());
-    } else if (screen_) {
-      // Blocks until an event comes; while the speaker's last tone is still
-      // playing out, only for a moment, to close the device after it.
-      constexpr int kSettleCheckMs = 10;
-      const bool settled = speaker_.settle();
-      SDL_Event event;
-      if ((settled ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, kSettleCheckMs)) != 0) handle(pc, event);
-    } else {
-      sleepUntilUs(nowUs() + kSignalCheckUs);
-    }
-  }
-}
-
-void SdlHost::pollInput(Pc& pc) { takeInput(pc); }
 
 bool SdlHost::takeVideoMode(std::uint8_t mode) {
   switch (mode) {
@@ -102,10 +76,6 @@ bool SdlHost::takeVideoMode(std::uint8_t mode) {
   }
 }
 
-void SdlHost::dacLoaded(const Pc&, int, int) { dirty_ = true; }
-
-void SdlHost::frameBufferWritten(const Pc&) { dirty_ = true; }
-
 void SdlHost::speakerChanged(SpeakerOutput output, std::int64_t atUs) { speaker_.changed(output, atUs); }
 
 void SdlHost::writeConsole(std::string_view text) { console_.write(text); }
@@ -119,8 +89,7 @@ bool SdlHost::openDisplay() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  dirty_ = true;
-  pacing_.presentAtOnce();
+  displayOpened();
   return true;
 }
 
@@ -154,12 +123,12 @@ void SdlHost::handle(Pc& pc, const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        dirty_ = true;
+        markChanged();
       }
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      dirty_ = true;
+      markChanged();
       break;
     default:
       break;
@@ -177,33 +146,45 @@ void SdlHost::keyDown(Pc& pc, const SDL_KeyboardEvent& key) {
       break;
     case KeyPress::Kind::ToggleFullscreen:
       if (key.repeat == 0 && screen_) screen_->toggleFullscreen();
-      dirty_ = true;
+      markChanged();
       break;
     case KeyPress::Kind::Nothing:
       break;
   }
 }
 
-void SdlHost::presentIfDue(const Pc& pc) {
-  if (!framePending()) return;
-  const std::int64_t now = nowUs();
-  if (!pacing_.presentDue(now)) return;
+void SdlHost::present(const Pc& pc) {
   screen_->present(pc);
-  dirty_ = false;
-  pacing_.presented(now, screen_->refreshIntervalUs());
   log_.framePresented(nowUs());
 }
 
 // Blocks on the window's events for the whole milliseconds of the wait, so a
 // key, a close or a signal is taken at once, and sleeps the rest exactly.
-void SdlHost::waitUntil(Pc& pc, std::int64_t untilUs) {
+// Without a window there are no events, only the signals to wait on.
+void SdlHost::sleepUntil(Pc& pc, std::int64_t untilUs, bool) {
+  if (!screen_) {
+    static_assert(kNoDeadline == kNeverUs);
+    (void)waitReadableUntilUs({signals_.wakeFd()}, untilUs);
+    return;
+  }
+  SDL_Event event;
+  if (untilUs == kNoDeadline) {
+    if (SDL_WaitEvent(&event) != 0) handle(pc, event);
+    return;
+  }
   const std::int64_t wholeMs = (untilUs - nowUs()) / 1000;
-  if (screen_ && wholeMs >= 2) {
-    SDL_Event event;
+  if (wholeMs >= 2) {
     if (SDL_WaitEventTimeout(&event, static_cast<int>(wholeMs - 1)) != 0) handle(pc, event);
     return;
   }
   sleepUntilUs(untilUs);
+}
+
+// While the speaker's last tone is still playing out, the loop comes back
+// soon, to close the device after it.
+std::int64_t SdlHost::tendSound(std::int64_t nowUs) {
+  constexpr std::int64_t kSettleCheckUs = 10'000;
+  return speaker_.settle() ? kNoDeadline : nowUs + kSettleCheckUs;
 }
 
 }  // namespace selfshow

@@ -38,7 +38,6 @@ class SdlSpeaker {
   void finish(std::int64_t nowUs);
 
   void changed(SpeakerOutput output, std::int64_t atUs);
-  [[nodiscard]] bool sounding() const { return sounding_; }
   // Closes the device once the speaker is silent and the tone's end has
   // played; false while that is still to come (ask again soon).
   bool settle();

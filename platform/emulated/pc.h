@@ -12,7 +12,8 @@ namespace selfshow {
 
 // The emulated machine: what a host reads to present it (frame buffer, DAC,
 // video mode, speaker) and what it feeds (keys, Ctrl-Break). It knows nothing
-// of any host; the services over it live in Platform (the *_services.cpp beside it).
+// of any host; the services over it live in Platform (machine_contract.h
+// lists what this folder defines for them).
 //
 // About 1 MiB in size: make it once, before the run, on the heap.
 struct Pc {

@@ -1,4 +1,4 @@
-#include "hosts/sdl/present_log.h"
+#include "hosts/posix/present_log.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -11,9 +11,9 @@ namespace selfshow {
 void openMissingStandardStreams();
 
 // The show's console: standard error as it was at the start. The libraries
-// under SDL (ALSA, Wayland, Mesa) write their own complaints to descriptor 2,
-// which for the run points at /dev/null, so that the console carries the
-// show's own lines only; with SELFSHOW_VERBOSE set in the environment they
+// a host loads (SDL, and ALSA, Wayland, Mesa under it) write their own
+// complaints to descriptor 2, which for the run points at /dev/null, so that
+// the console carries the show's own lines only; with SELFSHOW_VERBOSE set in the environment they
 // are let through. A console whose reader has gone (a closed pipe) makes a
 // write fail and changes nothing else: SIGPIPE is ignored.
 class ConsoleStream {

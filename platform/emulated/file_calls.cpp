@@ -16,13 +16,10 @@
 #include "platform/emulated/host.h"
 #include "platform/emulated/machine.h"
 #include "platform/emulated/pc.h"
+#include "platform/machine_contract.h"
 #include "platform/services.h"
 
 namespace selfshow {
-
-DosFile::~DosFile() {
-  if (handle_ >= 0) ::close(handle_);
-}
 
 std::string_view Platform::ownProgramPath() { return machine_.host.ownProgramPath(); }
 
@@ -57,20 +54,11 @@ void Platform::readBytes(DosFile& file, FarBytes destination) {
   readBytes(file, machine_.pc.memory.span(destination.start, destination.count));
 }
 
-// Our program file is far larger than the scratch area that a DOS program's
-// leading part fits in, so a leading part that does not fit is passed over by
-// moving the file position; the length is the file's whole 64-bit one.
-void Platform::readLeadingPart(DosFile& file, std::span<std::uint8_t> scratchArea, std::int64_t length) {
-  if (length <= static_cast<std::int64_t>(scratchArea.size())) {
-    readBytes(file, scratchArea.first(static_cast<std::size_t>(length)));
-  } else if (file.handle_ >= 0) {
-    ::lseek(file.handle_, static_cast<off_t>(length), SEEK_CUR);
-  }
+// The length is the file's whole 64-bit one.
+void skipBytes(Machine& /*machine*/, int handle, std::int64_t count) {
+  ::lseek(handle, static_cast<off_t>(count), SEEK_CUR);
 }
 
-void Platform::closeFile(DosFile& file) {
-  if (file.handle_ >= 0) ::close(file.handle_);
-  file.handle_ = -1;
-}
+void closeHandle(int handle) { ::close(handle); }
 
 }  // namespace selfshow

@@ -1,5 +1,5 @@
-// The DOS program's entry, called by the start-up (startup.asm) with the
-// segments, the stack and the interrupt vectors set up.
+// The DOS program's entry, called by the start-up (platform/dos/startup.asm)
+// with the segments, the stack and the interrupt vectors set up.
 #include "platform/dos/machine.h"
 #include "show/show_sequence.h"
 

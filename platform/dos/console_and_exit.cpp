@@ -5,7 +5,7 @@
 // which draws it in graphics modes too.
 #include "platform/dos/machine.h"
 #include "platform/dos/real_mode.h"
-#include "platform/machine_operations.h"
+#include "platform/machine_contract.h"
 #include "platform/services.h"
 
 namespace selfshow {

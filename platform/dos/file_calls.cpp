@@ -7,6 +7,7 @@
 
 #include "platform/dos/machine.h"
 #include "platform/dos/real_mode.h"
+#include "platform/machine_contract.h"
 #include "platform/services.h"
 
 namespace selfshow {
@@ -38,17 +39,17 @@ std::optional<std::uint32_t> movePosition(int handle, std::uint8_t origin, std::
   return longResult(regs);
 }
 
+}  // namespace
+
+void skipBytes(Machine& /*machine*/, int handle, std::int64_t count) {
+  (void)movePosition(handle, 1, static_cast<std::uint32_t>(count));
+}
+
 void closeHandle(int handle) {
   RegisterBlock regs;
   regs.setAh(0x3E);
   regs.bx = static_cast<std::uint16_t>(handle);
   dosCall(regs);
-}
-
-}  // namespace
-
-DosFile::~DosFile() {
-  if (handle_ >= 0) closeHandle(handle_);
 }
 
 // MS-DOS 3.0 and later put the program's full path behind the environment
@@ -98,17 +99,6 @@ std::int64_t Platform::fileLength(const DosFile& file) {
   return static_cast<std::int32_t>(*end);  // DOS counts a file's length in 32 bits, signed for the size rule
 }
 
-// A program within the 8,192 bytes fits the scratch area whole. A file with
-// more in front of its block is passed over by moving the position, as on the
-// desktop, rather than read past the area's end.
-void Platform::readLeadingPart(DosFile& file, std::span<std::uint8_t> scratchArea, std::int64_t length) {
-  if (length <= static_cast<std::int64_t>(scratchArea.size())) {
-    readBytes(file, scratchArea.first(static_cast<std::size_t>(length)));
-  } else if (file.handle_ >= 0) {
-    (void)movePosition(file.handle_, 1, static_cast<std::uint32_t>(length));
-  }
-}
-
 void Platform::readBytes(DosFile& file, std::span<std::uint8_t> destination) {
   readBytes(file, FarBytes{dos::farAddressInProgram(destination.data()), destination.size()});
 }
@@ -134,11 +124,6 @@ void Platform::readBytes(DosFile& file, FarBytes destination) {
     at.offset = static_cast<std::uint16_t>(at.offset + piece);
     left -= piece;
   }
-}
-
-void Platform::closeFile(DosFile& file) {
-  if (file.handle_ >= 0) closeHandle(file.handle_);
-  file.handle_ = -1;
 }
 
 }  // namespace selfshow

@@ -2,7 +2,7 @@
 // machine.
 #include "platform/dos/machine.h"
 #include "platform/dos/real_mode.h"
-#include "platform/machine_operations.h"
+#include "platform/machine_contract.h"
 #include "platform/services.h"
 
 namespace selfshow {

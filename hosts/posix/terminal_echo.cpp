@@ -1,4 +1,4 @@
-#include "hosts/sdl/terminal_echo.h"
+#include "hosts/posix/terminal_echo.h"
 
 #include <unistd.h>
 

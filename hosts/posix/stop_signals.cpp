@@ -1,8 +1,11 @@
-#include "hosts/sdl/stop_signals.h"
+#include "hosts/posix/stop_signals.h"
 
-#include <SDL_events.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 namespace selfshow {
 
@@ -20,7 +23,8 @@ sigset_t stopSignalSet() {
 
 }  // namespace
 
-StopSignals::StopSignals() {
+StopSignals::StopSignals(std::function<void()> wake)
+    : wake_(std::move(wake)), wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
   const sigset_t set = stopSignalSet();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   listener_ = std::thread([this] { listen(); });
@@ -30,6 +34,13 @@ StopSignals::~StopSignals() {
   closing_ = true;
   pthread_kill(listener_.native_handle(), SIGHUP);
   listener_.join();
+  if (wakeFd_ >= 0) ::close(wakeFd_);
+}
+
+int StopSignals::takeBreaks() {
+  std::uint64_t count = 0;
+  if (wakeFd_ >= 0) (void)!::read(wakeFd_, &count, sizeof count);
+  return breaks_.exchange(0);
 }
 
 void StopSignals::listen() {
@@ -43,11 +54,9 @@ void StopSignals::listen() {
     } else {
       stop_ = true;
     }
-    // SDL's queue is safe to push to from any thread; without SDL's events
-    // running the push fails, and nobody is waiting on them then.
-    SDL_Event wake{};
-    wake.type = SDL_USEREVENT;
-    SDL_PushEvent(&wake);
+    const std::uint64_t one = 1;
+    if (wakeFd_ >= 0) (void)!::write(wakeFd_, &one, sizeof one);
+    if (wake_) wake_();
   }
 }
 

@@ -3,7 +3,7 @@
 #include "platform/emulated/host.h"
 #include "platform/emulated/machine.h"
 #include "platform/emulated/pc.h"
-#include "platform/machine_operations.h"
+#include "platform/machine_contract.h"
 #include "platform/services.h"
 
 namespace selfshow {

@@ -1,4 +1,4 @@
-#include "hosts/sdl/console_stream.h"
+#include "hosts/posix/console_stream.h"
 
 #include <fcntl.h>
 #include <signal.h>

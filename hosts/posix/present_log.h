@@ -6,7 +6,7 @@ namespace selfshow {
 
 // For measuring the show from outside (start-up to the first frame, frame
 // pacing): when the environment variable SELFSHOW_PRESENT_LOG names a file,
-// the desktop host appends one line per presented frame, the CLOCK_MONOTONIC
+// the host appends one line per presented frame, the CLOCK_MONOTONIC
 // time in microseconds at which the frame was handed to the display, and at
 // the end one line "exit CODE". Without the variable nothing is written.
 class PresentLog {
