@@ -20,7 +20,6 @@
 #include "platform/emulated/dac.h"
 #include "veldran/colours/dac_level.h"
 #include "veldran/decode/image_loading.h"
-#include "veldran/decode/sdl_surface.h"
 #include "veldran/fit/screen_resize.h"
 #include "veldran/fit/vga_geometry.h"
 #include "veldran/kinds/self_showing_file.h"
@@ -30,6 +29,11 @@ namespace {
 
 using namespace selfshow;
 using namespace selfshow::veldran;
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 Surface surfaceOf(const std::vector<Rgba8>& pixels, int width, int height) {
   Surface surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));

@@ -1,6 +1,6 @@
 // The console's lines and the end of the run, the same on every machine: each
 // console write and the end test for Ctrl-Break when they finish.
-#include "platform/machine_operations.h"
+#include "platform/machine_contract.h"
 #include "platform/services.h"
 
 namespace selfshow {

@@ -1,6 +1,6 @@
 // The keyboard services, over the keyboard BIOS: the same calls on the
 // emulated PC and on DOS.
-#include "platform/machine_operations.h"
+#include "platform/machine_contract.h"
 #include "platform/services.h"
 
 namespace selfshow {

@@ -26,7 +26,8 @@ inline constexpr int kExitBreak = 255;  // Ctrl-Break, or a stop by the user
 inline constexpr std::size_t kRunMemoryBytes = 0x2600;
 
 // The machine under the services: each implementation defines it (the
-// emulated PC with its host, or the real machine in real mode).
+// emulated PC with its host, or the real machine in real mode), as
+// machine_contract.h lists.
 struct Machine;
 
 // The show's one file, as a handle. A file still open when the run ends is
@@ -46,10 +47,10 @@ class DosFile {
 // The services the show takes from the BIOS, the VGA, the timer and DOS.
 // There are two implementations, chosen at link time: over the emulated PC
 // (platform/emulated) and over the real machine in real mode (platform/dos).
-// What is the same on both (the video, keyboard and tone services, the
-// console's lines and the end) is written once in platform/, over the few
-// operations of machine_operations.h. Operations return no status: a failed open leaves the file closed, a short
-// read leaves the rest of its destination as it was.
+// What is the same on both is written once in platform/; machine_contract.h
+// lists what each machine defines. Operations return no status: a failed
+// open leaves the file closed, a short read leaves the rest of its
+// destination as it was.
 class Platform {
  public:
   explicit Platform(Machine& machine) : machine_(machine) {}

@@ -1,6 +1,6 @@
 // The speaker, through timer channel 2 and the gate bits of port 61h: the same
 // port writes on the emulated PC and on DOS.
-#include "platform/machine_operations.h"
+#include "platform/machine_contract.h"
 #include "platform/services.h"
 #include "platform/timer_ports.h"
 

@@ -2,8 +2,6 @@
 
 #include <SDL_keyboard.h>
 
-#include <optional>
-
 #include "platform/emulated/bios_keys.h"
 
 namespace selfshow {
@@ -22,9 +20,6 @@ struct KeyPress {
   ShiftState state;    // the BIOS's view: either Alt is Alt
   bool altGr = false;  // the right Alt, which the layout may use to type
 };
-
-// The PC key at an SDL scancode's position, if the PC keyboard has one there.
-[[nodiscard]] std::optional<PcKey> pcKeyAt(SDL_Scancode position);
 
 [[nodiscard]] KeyPress meaningOfKeyDown(const SDL_Keysym& key);
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 
+#include "hosts/posix/monotonic_clock.h"
 #include "hosts/sdl/key_mapping.h"
-#include "hosts/sdl/monotonic_clock.h"
 #include "hosts/sdl/x_errors.h"
 #include "platform/emulated/pc.h"
 #include "platform/services.h"
@@ -15,9 +15,6 @@
 namespace selfshow {
 
 namespace {
-
-// Without a display there are no keys, only signals to look out for.
-constexpr std::int64_t kSignalCheckUs = 50'000;
 
 // The title: the name of the program's own file, the link followed.
 std::string ownFileName() {
@@ -30,19 +27,32 @@ std::string ownFileName() {
 
 }  // namespace
 
-SdlHost::SdlSession::SdlSession() {
+SdlHost::SdlSession::SdlSession(const SdlLibrary& library) : sdl(library) {
   // The signals are ours (StopSignals); vsync would stretch the show's delays.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl.SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // Only drivers that put the picture where a person sees it: left to itself
   // SDL falls back to an offscreen one when there is no display. SDL_VIDEODRIVER
   // in the environment still chooses.
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm", SDL_HINT_DEFAULT);
+  sdl.SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm", SDL_HINT_DEFAULT);
 }
 
-SdlHost::SdlSession::~SdlSession() { SDL_Quit(); }
+SdlHost::SdlSession::~SdlSession() { sdl.SDL_Quit(); }
 
-SdlHost::SdlHost(PresentLog& log) : log_(log), title_(ownFileName()), speaker_(nowUs()) {}
+// A signal wakes a wait on the window's events with an event of its own.
+// SDL's queue is safe to push to from any thread; without SDL's events
+// running the push fails, and nobody is waiting on them then.
+SdlHost::SdlHost(std::unique_ptr<const SdlLibrary> sdl, PresentLog& log)
+    : sdl_(std::move(sdl)),
+      session_(*sdl_),
+      signals_([push = sdl_->SDL_PushEvent] {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        push(&wake);
+      }),
+      log_(log),
+      title_(ownFileName()),
+      speaker_(*sdl_, nowUs()) {}
 
 SdlHost::~SdlHost() {
   closeSpeaker();
@@ -52,40 +62,6 @@ SdlHost::~SdlHost() {
 void SdlHost::closeSpeaker() { speaker_.finish(nowUs()); }
 
 std::int64_t SdlHost::nowUs() { return monotonicNowUs(); }
-
-void SdlHost::passTime(Pc& pc, std::int64_t untilUs) {
-  const std::int64_t deadlineUs = pacing_.deadlineOf(untilUs);
-  for (;;) {
-    takeInput(pc);
-    presentIfDue(pc);
-    if (nowUs() >= deadlineUs) break;
-    waitUntil(pc, pacing_.wakeAt(deadlineUs, framePending()));
-  }
-  pacing_.waitEnded(deadlineUs, nowUs());
-}
-
-void SdlHost::waitForInput(Pc& pc) {
-  pacing_.runEnded();
-  for (;;) {
-    takeInput(pc);
-    if (!pc.keys.empty()) return;
-    presentIfDue(pc);
-    if (framePending()) {
-      waitUntil(pc, pacing_.nextPresentUs());
-    } else if (screen_) {
-      // Blocks until an event comes; while the speaker's last tone is still
-      // playing out, only for a moment, to close the device after it.
-      constexpr int kSettleCheckMs = 10;
-      const bool settled = speaker_.settle();
-      SDL_Event event;
-      if ((settled ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, kSettleCheckMs)) != 0) handle(pc, event);
-    } else {
-      sleepUntilUs(nowUs() + kSignalCheckUs);
-    }
-  }
-}
-
-void SdlHost::pollInput(Pc& pc) { takeInput(pc); }
 
 bool SdlHost::takeVideoMode(std::uint8_t mode) {
   switch (mode) {
@@ -102,43 +78,57 @@ bool SdlHost::takeVideoMode(std::uint8_t mode) {
   }
 }
 
-void SdlHost::dacLoaded(const Pc&, int, int) { dirty_ = true; }
-
-void SdlHost::frameBufferWritten(const Pc&) { dirty_ = true; }
-
 void SdlHost::speakerChanged(SpeakerOutput output, std::int64_t atUs) { speaker_.changed(output, atUs); }
 
 void SdlHost::writeConsole(std::string_view text) { console_.write(text); }
 
+bool SdlHost::startVideo() {
+  takeXErrorsAsFailedCalls();
+  if (sdl_->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return refuseDisplay(sdl_->SDL_GetError());
+  videoStarted_ = true;
+  const char* driver = sdl_->SDL_GetCurrentVideoDriver();
+  for (const std::string_view blind : {"offscreen", "dummy", "evdev"}) {
+    if (driver != nullptr && driver == blind) {
+      closeDisplay();
+      return refuseDisplay(std::string("SDL's video driver ") + driver + " shows nothing and takes no keys");
+    }
+  }
+  return true;
+}
+
+bool SdlHost::refuseDisplay(std::string cause) {
+  noDisplayCause_ = "no display: " + std::move(cause);
+  return false;
+}
+
 // The window opens with the mode switch.
 bool SdlHost::openDisplay() {
-  takeXErrorsAsFailedCalls();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  screen_ = SdlScreen::open(title_.c_str());
+  if (!videoStarted_ && !startVideo()) return false;
+  screen_ = SdlScreen::open(*sdl_, title_.c_str());
   if (!screen_) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    refuseDisplay(sdl_->SDL_GetError());
+    closeDisplay();
     return false;
   }
-  dirty_ = true;
-  pacing_.presentAtOnce();
+  displayOpened();
   return true;
 }
 
 void SdlHost::closeDisplay() {
-  if (!screen_) return;
   screen_.reset();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   typing_.forget();
+  if (videoStarted_) sdl_->SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoStarted_ = false;
 }
 
 void SdlHost::takeInput(Pc& pc) {
   if (screen_) {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) handle(pc, event);
+    while (sdl_->SDL_PollEvent(&event) != 0) handle(pc, event);
     typing_.inputTaken(pc);  // a key's text comes with it, in the same batch of events
   }
-  for (int breaks = signals_.takeBreaks(); breaks > 0; --breaks) pc.pressCtrlBreak();
-  if (windowClosed_ || signals_.stopRequested()) throw RunEnded{kExitBreak};
+  if (windowClosed_) throw RunEnded{kExitBreak};
+  signals_.feed(pc);
 }
 
 void SdlHost::handle(Pc& pc, const SDL_Event& event) {
@@ -154,12 +144,12 @@ void SdlHost::handle(Pc& pc, const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        dirty_ = true;
+        markChanged();
       }
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      dirty_ = true;
+      markChanged();
       break;
     default:
       break;
@@ -177,33 +167,58 @@ void SdlHost::keyDown(Pc& pc, const SDL_KeyboardEvent& key) {
       break;
     case KeyPress::Kind::ToggleFullscreen:
       if (key.repeat == 0 && screen_) screen_->toggleFullscreen();
-      dirty_ = true;
+      markChanged();
       break;
     case KeyPress::Kind::Nothing:
       break;
   }
 }
 
-void SdlHost::presentIfDue(const Pc& pc) {
-  if (!framePending()) return;
-  const std::int64_t now = nowUs();
-  if (!pacing_.presentDue(now)) return;
+void SdlHost::present(const Pc& pc) {
   screen_->present(pc);
-  dirty_ = false;
-  pacing_.presented(now, screen_->refreshIntervalUs());
   log_.framePresented(nowUs());
 }
 
 // Blocks on the window's events for the whole milliseconds of the wait, so a
 // key, a close or a signal is taken at once, and sleeps the rest exactly.
-void SdlHost::waitUntil(Pc& pc, std::int64_t untilUs) {
+// Without a window there are no events, only the signals to wait on.
+void SdlHost::sleepUntil(Pc& pc, std::int64_t untilUs, bool) {
+  if (!screen_) {
+    static_assert(kNoDeadline == kNeverUs);
+    (void)waitReadableUntilUs({signals_.wakeFd()}, untilUs);
+    return;
+  }
+  SDL_Event event;
+  if (untilUs == kNoDeadline) {
+    if (sdl_->SDL_WaitEvent(&event) != 0) handle(pc, event);
+    return;
+  }
   const std::int64_t wholeMs = (untilUs - nowUs()) / 1000;
-  if (screen_ && wholeMs >= 2) {
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(wholeMs - 1)) != 0) handle(pc, event);
+  if (wholeMs >= 2) {
+    if (sdl_->SDL_WaitEventTimeout(&event, static_cast<int>(wholeMs - 1)) != 0) handle(pc, event);
     return;
   }
   sleepUntilUs(untilUs);
+}
+
+// While the speaker's last tone is still playing out, the loop comes back
+// soon, to close the device after it.
+std::int64_t SdlHost::tendSound(std::int64_t nowUs) {
+  constexpr std::int64_t kSettleCheckUs = 10'000;
+  return speaker_.settle() ? kNoDeadline : nowUs + kSettleCheckUs;
+}
+
+DesktopOpening openDesktop(PresentLog& log) {
+  DesktopOpening opening;
+  auto sdl = SdlLibrary::load(opening.noDisplayCause);
+  if (!sdl) return opening;
+  auto host = std::make_unique<SdlHost>(std::move(sdl), log);
+  if (!host->startVideo()) {
+    opening.noDisplayCause = host->noDisplayCause();
+    return opening;
+  }
+  opening.host = std::move(host);
+  return opening;
 }
 
 }  // namespace selfshow

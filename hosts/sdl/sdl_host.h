@@ -7,65 +7,73 @@
 #include <optional>
 #include <string>
 
-#include "hosts/sdl/console_stream.h"
-#include "hosts/sdl/present_log.h"
+#include "hosts/posix/console_stream.h"
+#include "hosts/posix/present_log.h"
+#include "hosts/posix/stop_signals.h"
+#include "hosts/posix/terminal_echo.h"
+#include "hosts/sdl/sdl_library.h"
 #include "hosts/sdl/sdl_screen.h"
 #include "hosts/sdl/sdl_speaker.h"
-#include "hosts/sdl/stop_signals.h"
-#include "hosts/sdl/terminal_echo.h"
+#include "hosts/shared/host_loop.h"
 #include "hosts/shared/key_typing.h"
-#include "hosts/shared/pacing.h"
-#include "platform/emulated/host.h"
 
 namespace selfshow {
 
 // The desktop: the PC's screen in an SDL window, its speaker on the audio
 // device, the keyboard and the terminal's signals as the BIOS would see them.
 //
-// Time passes on the monotonic clock. Frames are presented only while time
-// passes (delays, the key wait), paced as Pacing says. A window
-// closed, SIGTERM, SIGHUP or SIGQUIT end the show at once, with exit code 255.
-class SdlHost final : public Host {
+// Time passes on the monotonic clock, in the hosts' one loop (HostLoop). A
+// window closed, SIGTERM, SIGHUP or SIGQUIT end the show at once, with exit
+// code 255.
+class SdlHost final : public HostLoop {
  public:
-  explicit SdlHost(PresentLog& log);
+  SdlHost(std::unique_ptr<const SdlLibrary> sdl, PresentLog& log);
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
   // Puts the screen, the speaker and the terminal back.
   ~SdlHost() override;
 
   std::int64_t nowUs() override;
-  void passTime(Pc& pc, std::int64_t untilUs) override;
-  void waitForInput(Pc& pc) override;
-  void pollInput(Pc& pc) override;
   bool takeVideoMode(std::uint8_t mode) override;
-  void dacLoaded(const Pc& pc, int firstRegister, int count) override;
-  void frameBufferWritten(const Pc& pc) override;
   void speakerChanged(SpeakerOutput output, std::int64_t atUs) override;
   void writeConsole(std::string_view text) override;
   // The running program's own file, through the link the kernel keeps to it.
   std::string_view ownProgramPath() override { return "/proc/self/exe"; }
 
+  // Starts SDL's video, which finds the display. False where there is none
+  // a person could see and answer: none opened, or SDL's offscreen or dummy
+  // driver, which show nothing and take no keys.
+  bool startVideo();
+  // Why the display could not be had, in a few words; empty while it could.
+  [[nodiscard]] const std::string& noDisplayCause() const { return noDisplayCause_; }
+
  private:
+  void takeInput(Pc& pc) override;
+  [[nodiscard]] bool canPresent() const override { return screen_ != nullptr; }
+  void present(const Pc& pc) override;
+  [[nodiscard]] std::int64_t refreshIntervalUs() const override { return screen_->refreshIntervalUs(); }
+  void sleepUntil(Pc& pc, std::int64_t untilUs, bool inputEnds) override;
+  std::int64_t tendSound(std::int64_t nowUs) override;
+
   // SDL's settings before it starts, and SDL_Quit at the very end.
   struct SdlSession {
-    SdlSession();
+    explicit SdlSession(const SdlLibrary& library);
     SdlSession(const SdlSession&) = delete;
     SdlSession& operator=(const SdlSession&) = delete;
     ~SdlSession();
+    const SdlLibrary& sdl;
   };
 
+  bool refuseDisplay(std::string cause);
   bool openDisplay();
   void closeDisplay();
   void closeSpeaker();  // lets the sound play out
-  void takeInput(Pc& pc);
   void handle(Pc& pc, const SDL_Event& event);
   void keyDown(Pc& pc, const SDL_KeyboardEvent& key);
-  [[nodiscard]] bool framePending() const { return screen_ && dirty_; }
-  void presentIfDue(const Pc& pc);
-  void waitUntil(Pc& pc, std::int64_t untilUs);
 
   // Destroyed from the bottom up: sound, window, the signal thread, SDL, the
-  // terminal, and the console last.
+  // terminal, the console, and SDL's functions last.
+  std::unique_ptr<const SdlLibrary> sdl_;
   ConsoleStream console_;
   TerminalEcho terminal_;
   SdlSession session_;
@@ -75,10 +83,19 @@ class SdlHost final : public Host {
   std::unique_ptr<SdlScreen> screen_;
   SdlSpeaker speaker_;
 
-  bool dirty_ = false;  // the screen changed since it was last presented
-  Pacing pacing_;
   KeyTyping typing_;
+  bool videoStarted_ = false;
   bool windowClosed_ = false;
+  std::string noDisplayCause_;
 };
+
+// What the program's entry gets when it asks for the desktop: the host,
+// SDL's video started on a display, or why there is none (SDL2 missing, no
+// display, a driver that shows nothing), in a few words for a line of its own.
+struct DesktopOpening {
+  std::unique_ptr<SdlHost> host;
+  std::string noDisplayCause;
+};
+[[nodiscard]] DesktopOpening openDesktop(PresentLog& log);
 
 }  // namespace selfshow

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
+#include <variant>
 
 #include "hosts/shared/frame_conversion.h"
 #include "hosts/shared/screen_geometry.h"
@@ -21,9 +23,6 @@ constexpr std::int64_t kRefreshIntervalUs = 16'667;
 // Longer than the speaker's ramp to silence after its last change.
 constexpr std::int64_t kSoundTailUs = 10'000;
 
-// Ctrl+Break: the keyboard sends the scan code of Scroll Lock, marked E0h.
-bool isCtrlBreak(const page::KeyEvent& press) { return press.key == PcKey{0x46, true} && press.state.ctrl; }
-
 // 0xAABBGGRR: the bytes R, G, B, A in memory, as a canvas takes them.
 std::uint32_t canvasPixel(DacColor c) {
   static_assert(std::endian::native == std::endian::little);
@@ -39,84 +38,67 @@ WebHost::WebHost(std::string_view ownFilePath, int sampleRate) : ownFilePath_(ow
 
 std::int64_t WebHost::nowUs() { return page::nowUs(); }
 
-void WebHost::passTime(Pc& pc, std::int64_t untilUs) {
-  const std::int64_t deadlineUs = pacing_.deadlineOf(untilUs);
-  for (;;) {
-    pollInput(pc);
-    const std::int64_t now = nowUs();
-    presentIfDue(pc, now);
-    feedSpeaker(now);
-    if (now >= deadlineUs) break;
-    std::int64_t wakeUs = pacing_.wakeAt(deadlineUs, framePending());
-    if (sound_) wakeUs = std::min(wakeUs, now + kSoundStepUs);
-    page::wait(static_cast<double>(wakeUs - now) / 1000.0, false);
-  }
-  pacing_.waitEnded(deadlineUs, nowUs());
-}
-
-void WebHost::waitForInput(Pc& pc) {
-  pacing_.runEnded();
-  for (;;) {
-    pollInput(pc);
-    if (!pc.keys.empty()) return;
-    const std::int64_t now = nowUs();
-    presentIfDue(pc, now);
-    feedSpeaker(now);
-    std::int64_t waitUs = framePending() ? pacing_.nextPresentUs() - now : -1;
-    if (sound_ && (waitUs < 0 || waitUs > kSoundStepUs)) waitUs = kSoundStepUs;
-    page::wait(static_cast<double>(waitUs) / 1000.0, true);
-  }
-}
-
 // The page hands over each press with the character it typed, so a typing
 // key's text follows its press at once.
-void WebHost::pollInput(Pc& pc) {
-  for (page::KeyEvent press = page::nextKey(); press.key.scanCode != 0; press = page::nextKey()) {
-    if (isCtrlBreak(press)) {
-      pc.pressCtrlBreak();
-      continue;
+void WebHost::takeInput(Pc& pc) {
+  while (const std::optional<BrowserKeyPress> browserPress = page::nextKey(keyText_)) {
+    const BrowserKeyMeaning meaning = pcMeaningOf(*browserPress);
+    if (std::holds_alternative<CtrlBreakPress>(meaning)) pc.pressCtrlBreak();
+    if (const auto* press = std::get_if<PcKeyPress>(&meaning)) {
+      typing_.keyDown(pc, press->key, press->state, press->altGr);
+      if (!press->text.empty()) typing_.text(pc, press->text);
+      typing_.inputTaken(pc);
     }
-    typing_.keyDown(pc, press.key, press.state, press.altGr);
-    if (!press.text().empty()) typing_.text(pc, press.text());
-    typing_.inputTaken(pc);
   }
+  noteResize();
 }
 
 bool WebHost::takeVideoMode(std::uint8_t mode) {
   if (mode != kVgaMode && mode != kTextMode) return false;
+  if (mode == kVgaMode && !page::hasScreen()) return false;  // nothing to show the picture on
   videoMode_ = mode;
   page::setVideoMode(mode);
-  dirty_ = true;
+  text_.clear(textColumns(mode));  // as the BIOS clears the screen, cursor home
+  textChanged_ = true;
+  markChanged();
   return true;
 }
-
-void WebHost::dacLoaded(const Pc&, int, int) { dirty_ = true; }
-
-void WebHost::frameBufferWritten(const Pc&) { dirty_ = true; }
 
 void WebHost::speakerChanged(SpeakerOutput output, std::int64_t atUs) {
   if (sound_) (void)sound_->push(output, atUs);
 }
 
 void WebHost::writeConsole(std::string_view text) {
-  page::writeConsole(text);
-  dirty_ = true;
+  text_.write(text);
+  textChanged_ = true;
+  markChanged();
 }
 
-bool WebHost::framePending() { return dirty_ || page::screenSize() != shown_; }
+void WebHost::noteResize() {
+  if (page::screenSize() != shown_) markChanged();
+}
 
-void WebHost::presentIfDue(const Pc& pc, std::int64_t nowUs) {
-  if (!framePending() || !pacing_.presentDue(nowUs)) return;
-  present(pc);
-  pacing_.presented(nowUs, kRefreshIntervalUs);
+std::int64_t WebHost::refreshIntervalUs() const { return kRefreshIntervalUs; }
+
+void WebHost::sleepUntil(Pc&, std::int64_t untilUs, bool inputEnds) {
+  // A moment already past is a wait of 0, not one until input: the page takes
+  // a negative wait for that.
+  const double ms =
+      untilUs == kNoDeadline ? -1.0 : static_cast<double>(std::max<std::int64_t>(untilUs - nowUs(), 0)) / 1000.0;
+  page::wait(ms, inputEnds);
+}
+
+// While the page sounds, the speaker's samples go out in small steps.
+std::int64_t WebHost::tendSound(std::int64_t nowUs) {
+  feedSpeaker(nowUs);
+  return sound_ ? nowUs + kSoundStepUs : kNoDeadline;
 }
 
 void WebHost::present(const Pc& pc) {
-  const page::Size size = page::screenSize();
-  if (!dirty_ && size == shown_) return;
-  shown_ = size;
-  dirty_ = false;
-  const ScreenGeometry geometry = fitPicture(size.width, size.height, 0);
+  shown_ = page::screenSize();
+  if (textChanged_) page::setText(text_);
+  textChanged_ = false;
+  const ScreenGeometry geometry = fitPicture(shown_.width, shown_.height, 0);
   const PixelRect& r = geometry.picture;
   if (videoMode_ != kVgaMode) {
     page::presentText(r.x, r.y, r.width, r.height);
@@ -125,11 +107,13 @@ void WebHost::present(const Pc& pc) {
   std::array<std::uint32_t, Dac::kRegisters> colors{};
   for (int i = 0; i < Dac::kRegisters; ++i) colors[static_cast<std::size_t>(i)] = canvasPixel(pc.dac.color(i));
   convertFrame(pc.memory.frameBuffer().first<kScreenPixels>(), colors, rgba_, kScreenWidth);
-  page::presentPicture(rgba_, r.x, r.y, r.width, r.height, geometry.upscaleX, geometry.upscaleY);
+  page::presentPicture(rgba_, static_cast<int>(kScreenWidth), r.x, r.y, r.width, r.height, geometry.upscaleX,
+                       geometry.upscaleY);
 }
 
 void WebHost::finish(const Pc& pc) {
-  present(pc);
+  noteResize();
+  presentPending(pc);
   // No change comes after the end: the rest of the sound can be rendered ahead.
   feedSpeaker(nowUs() + kSoundTailUs);
 }

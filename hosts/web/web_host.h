@@ -5,30 +5,26 @@
 #include <optional>
 #include <string_view>
 
+#include "hosts/shared/host_loop.h"
 #include "hosts/shared/key_typing.h"
-#include "hosts/shared/pacing.h"
+#include "hosts/shared/text_screen.h"
 #include "hosts/sound/speaker_sound.h"
 #include "hosts/web/page.h"
-#include "platform/emulated/host.h"
 #include "platform/far_pointer.h"
 
 namespace selfshow {
 
-// The show on a web page: a canvas for the screen, WebAudio for the speaker,
-// the page's key events for the keyboard. Every wait awaits the browser, so
-// the page stays alive while the show runs.
-class WebHost final : public Host {
+// The show on a web page: a canvas for the screen (the picture, and the text
+// screen drawn from its cells), WebAudio for the speaker, the page's key
+// events for the keyboard, around the hosts' one loop. Every wait awaits the
+// browser, so the page stays alive while the show runs.
+class WebHost final : public HostLoop {
  public:
   // `sampleRate` 0: the page plays no sound.
   WebHost(std::string_view ownFilePath, int sampleRate);
 
   std::int64_t nowUs() override;
-  void passTime(Pc& pc, std::int64_t untilUs) override;
-  void waitForInput(Pc& pc) override;
-  void pollInput(Pc& pc) override;
   bool takeVideoMode(std::uint8_t mode) override;
-  void dacLoaded(const Pc& pc, int firstRegister, int count) override;
-  void frameBufferWritten(const Pc& pc) override;
   void speakerChanged(SpeakerOutput output, std::int64_t atUs) override;
   void writeConsole(std::string_view text) override;
   std::string_view ownProgramPath() override { return ownFilePath_; }
@@ -38,13 +34,16 @@ class WebHost final : public Host {
   void finish(const Pc& pc);
 
  private:
-  // Whether the screen changed or the canvas took another size.
-  [[nodiscard]] bool framePending();
-  // Draws the screen if a frame is pending.
-  void present(const Pc& pc);
-  // The same, at most once a display refresh: the page shows a frame only
-  // when the show yields to it, so frames between refreshes would be lost.
-  void presentIfDue(const Pc& pc, std::int64_t nowUs);
+  void takeInput(Pc& pc) override;
+  void present(const Pc& pc) override;
+  // The page shows a frame only when the show yields to it, so frames
+  // between refreshes would be lost.
+  [[nodiscard]] std::int64_t refreshIntervalUs() const override;
+  void sleepUntil(Pc& pc, std::int64_t untilUs, bool inputEnds) override;
+  std::int64_t tendSound(std::int64_t nowUs) override;
+
+  // A canvas of another size is a screen to draw again.
+  void noteResize();
   // Renders the speaker's sound up to `untilUs` and hands it to the page.
   void feedSpeaker(std::int64_t untilUs);
 
@@ -53,9 +52,10 @@ class WebHost final : public Host {
   std::array<float, 1024> samples_{};
   std::array<std::uint32_t, kScreenPixels> rgba_{};  // the frame as the canvas takes it
   std::uint8_t videoMode_ = kTextMode;
-  bool dirty_ = true;
+  TextScreen text_;
+  bool textChanged_ = true;
+  page::KeyPressText keyText_;
   page::Size shown_;  // the canvas size of the last present
-  Pacing pacing_;
   KeyTyping typing_;
 };
 

@@ -12,7 +12,11 @@ OUTPUT_FORMAT(elf32-i386)
 OUTPUT_ARCH(i386)
 ENTRY(start)
 
-kHeaderBytes = 32;
+/* 64 bytes, the relocation table's offset at 40h and a zero dword at 3Ch:
+ * the shape Windows looks for before it reads 3Ch as the offset of a
+ * new-style header, so a Windows program can carry this one as its DOS stub
+ * (the joining tool fills 3Ch in). DOS reads only the first 28 bytes. */
+kHeaderBytes = 64;
 /* kStackBytes comes from the build (--defsym), which holds the compiled
  * frames to it. */
 kProgramLimit = 8192;
@@ -38,7 +42,7 @@ SECTIONS
   }
   stackTop = ALIGN(bssEnd + kStackBytes, 16);
 
-  /* The header, in the file's first 32 bytes. It is not part of the image,
+  /* The header, in the file's first kHeaderBytes. It is not part of the image,
    * so it lives at an address of its own. */
   fileBytes = kHeaderBytes + imageEnd;
   imageParagraphs = (imageEnd + 15) / 16;
@@ -56,8 +60,10 @@ SECTIONS
     SHORT(0)                             /* checksum, unused */
     SHORT(start)                         /* IP */
     SHORT(0)                             /* CS, from the image's start */
-    SHORT(28)                            /* where a relocation table would be */
+    SHORT(kHeaderBytes)                  /* where a relocation table would be */
     SHORT(0)                             /* overlay number */
+    . = 0x3C;                            /* reserved words, zero */
+    LONG(0)                              /* offset of a new-style header: none */
     . = kHeaderBytes;
   }
 

@@ -2,29 +2,69 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
+#include "hosts/shared/key_positions.h"
+
 namespace selfshow {
 namespace {
 
 using Kind = KeyPress::Kind;
 
-TEST(KeyMapping, FindsThePcKeyAtEachPosition) {
+// The one table of key positions, keyed by USB usage, read through SDL's
+// scancodes and through the browser's names for the same places.
+TEST(KeyPositions, FindsThePcKeyAtEachPositionBySdlScancodeAndByDomCode) {
   const struct {
     SDL_Scancode position;
+    std::string_view code;
     PcKey key;
   } cases[] = {
-      {SDL_SCANCODE_A, {0x1E, false}},         {SDL_SCANCODE_Q, {0x10, false}},
-      {SDL_SCANCODE_Z, {0x2C, false}},         {SDL_SCANCODE_1, {0x02, false}},
-      {SDL_SCANCODE_0, {0x0B, false}},         {SDL_SCANCODE_RETURN, {0x1C, false}},
-      {SDL_SCANCODE_ESCAPE, {0x01, false}},    {SDL_SCANCODE_SPACE, {0x39, false}},
-      {SDL_SCANCODE_SLASH, {0x35, false}},     {SDL_SCANCODE_F1, {0x3B, false}},
-      {SDL_SCANCODE_F12, {0x58, false}},       {SDL_SCANCODE_INSERT, {0x52, true}},
-      {SDL_SCANCODE_UP, {0x48, true}},         {SDL_SCANCODE_KP_DIVIDE, {0x35, true}},
-      {SDL_SCANCODE_KP_ENTER, {0x1C, true}},   {SDL_SCANCODE_KP_7, {0x47, false}},
-      {SDL_SCANCODE_KP_PERIOD, {0x53, false}}, {SDL_SCANCODE_NONUSBACKSLASH, {0x56, false}},
+      {SDL_SCANCODE_A, "KeyA", {0x1E, false}},
+      {SDL_SCANCODE_Q, "KeyQ", {0x10, false}},
+      {SDL_SCANCODE_Z, "KeyZ", {0x2C, false}},
+      {SDL_SCANCODE_1, "Digit1", {0x02, false}},
+      {SDL_SCANCODE_0, "Digit0", {0x0B, false}},
+      {SDL_SCANCODE_RETURN, "Enter", {0x1C, false}},
+      {SDL_SCANCODE_ESCAPE, "Escape", {0x01, false}},
+      {SDL_SCANCODE_SPACE, "Space", {0x39, false}},
+      {SDL_SCANCODE_BACKSLASH, "Backslash", {0x2B, false}},
+      {SDL_SCANCODE_NONUSHASH, "IntlHash", {0x2B, false}},
+      {SDL_SCANCODE_SLASH, "Slash", {0x35, false}},
+      {SDL_SCANCODE_F1, "F1", {0x3B, false}},
+      {SDL_SCANCODE_F12, "F12", {0x58, false}},
+      {SDL_SCANCODE_INSERT, "Insert", {0x52, true}},
+      {SDL_SCANCODE_DELETE, "Delete", {0x53, true}},
+      {SDL_SCANCODE_UP, "ArrowUp", {0x48, true}},
+      {SDL_SCANCODE_KP_DIVIDE, "NumpadDivide", {0x35, true}},
+      {SDL_SCANCODE_KP_MULTIPLY, "NumpadMultiply", {0x37, false}},
+      {SDL_SCANCODE_KP_ENTER, "NumpadEnter", {0x1C, true}},
+      {SDL_SCANCODE_KP_7, "Numpad7", {0x47, false}},
+      {SDL_SCANCODE_KP_PERIOD, "NumpadDecimal", {0x53, false}},
+      {SDL_SCANCODE_NONUSBACKSLASH, "IntlBackslash", {0x56, false}},
   };
-  for (const auto& c : cases) EXPECT_EQ(pcKeyAt(c.position), c.key) << SDL_GetScancodeName(c.position);
-  EXPECT_EQ(pcKeyAt(SDL_SCANCODE_F13), std::nullopt);
-  EXPECT_EQ(pcKeyAt(SDL_SCANCODE_CAPSLOCK), std::nullopt);
+  for (const auto& c : cases) {
+    EXPECT_EQ(pcKeyAtUsage(static_cast<unsigned>(c.position)), c.key) << SDL_GetScancodeName(c.position);
+    EXPECT_EQ(pcKeyOfCode(c.code), c.key) << c.code;
+  }
+  for (const SDL_Scancode none : {SDL_SCANCODE_F13, SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_PAUSE, SDL_SCANCODE_LSHIFT}) {
+    EXPECT_EQ(pcKeyAtUsage(static_cast<unsigned>(none)), std::nullopt) << SDL_GetScancodeName(none);
+  }
+  for (const std::string_view none : {"F13", "CapsLock", "Pause", "ShiftLeft", "keya", ""}) {
+    EXPECT_EQ(pcKeyOfCode(none), std::nullopt) << none;
+  }
+}
+
+// Every key a PC keyboard has, as SDL names its position, has its place in
+// the table: the table misses no key between A and the 102-key keyboard's
+// extra one, apart from those that go to no buffer.
+TEST(KeyPositions, CoversEveryBufferedPcKeyOfSdlsKeyboard) {
+  for (int usage = SDL_SCANCODE_A; usage <= SDL_SCANCODE_NONUSBACKSLASH; ++usage) {
+    const auto position = static_cast<SDL_Scancode>(usage);
+    const bool unbuffered = position == SDL_SCANCODE_CAPSLOCK || position == SDL_SCANCODE_PRINTSCREEN ||
+                            position == SDL_SCANCODE_SCROLLLOCK || position == SDL_SCANCODE_PAUSE ||
+                            position == SDL_SCANCODE_NUMLOCKCLEAR;
+    EXPECT_EQ(pcKeyAtUsage(static_cast<unsigned>(usage)).has_value(), !unbuffered) << SDL_GetScancodeName(position);
+  }
 }
 
 TEST(KeyMapping, GivesTheBiosTheShiftStateAndTheLayoutItsAltGr) {

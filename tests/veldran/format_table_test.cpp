@@ -24,6 +24,7 @@ struct Variant {
   bool alpha = false;                // made from the image with alpha
   std::string refusal = {};          // a part of veldran's message, if it refuses the variant
   bool topDown = false;              // a BMP turned top-down here (ImageMagick writes them bottom-up)
+  friend void PrintTo(const Variant& c, std::ostream* os) { *os << c.name; }
 };
 
 const std::vector<Variant>& variants() {

@@ -5,7 +5,7 @@
 
 #include "tests/veldran/fake_program.h"
 #include "tests/veldran/veldran_fixture.h"
-#include "veldran/decode/image_header.h"
+#include "veldran/decode/image_formats.h"
 #include "veldran/decode/image_loading.h"
 #include "veldran/decode/orientation.h"
 #include "veldran/fit/vga_geometry.h"
@@ -17,100 +17,49 @@ namespace {
 
 using namespace std::literals;
 
-struct HeaderCase {
+struct FormatCase {
   std::string name;
-  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint8_t> start;
   std::string extension;
-  std::string_view format;
-  std::uint64_t width, height;
-  int orientation = 1;
-  friend void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
+  std::string_view format;  // empty: none
+  friend void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::vector<std::uint8_t> text(std::string_view s) { return {s.begin(), s.end()}; }
 
-std::vector<HeaderCase> headerCases() {
-  std::vector<std::uint8_t> webp = text("RIFF\0\0\0\0WEBPVP8X"sv);
-  webp.resize(30, 0);
-  webp[24] = 0x3F, webp[25] = 0x1F, webp[27] = 0xC7;  // canvas 8000×200, stored less one
-  std::vector<std::uint8_t> gif = text("GIF89a");
-  gif.insert(gif.end(), {10, 0, 10, 0, 0x80, 0, 0});  // 10×10 screen, a 2-entry colour table
-  gif.insert(gif.end(), {0, 0, 0, 255, 255, 255});
-  gif.insert(gif.end(), {0x21, 0xF9, 4, 0, 0, 0, 0, 0});           // an extension to skip
-  gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 0x40, 0x1F, 5, 0, 0});  // a first image 8000×5
-  std::vector<std::uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 2, 0};
-  tiff.insert(tiff.end(), {0x00, 0x01, 3, 0, 1, 0, 0, 0, 0x40, 0x01, 0, 0});  // width 320, SHORT
-  tiff.insert(tiff.end(), {0x01, 0x01, 4, 0, 1, 0, 0, 0, 200, 0, 0, 0});      // length 200, LONG
-  // Found by fuzzing: the width twice, the larger first.
-  std::vector<std::uint8_t> tiffTwice = {'I', 'I', 42, 0, 8, 0, 0, 0, 3, 0};
-  tiffTwice.insert(tiffTwice.end(), {0x00, 0x01, 3, 0, 1, 0, 0, 0, 0x60, 0xEA, 0, 0});  // width 60000, SHORT
-  tiffTwice.insert(tiffTwice.end(), {0x00, 0x01, 4, 0, 1, 0, 0, 0, 0x40, 0x01, 0, 0});  // width 320, LONG
-  tiffTwice.insert(tiffTwice.end(), {0x01, 0x01, 4, 0, 1, 0, 0, 0, 200, 0, 0, 0});      // length 200, LONG
-  std::vector<std::uint8_t> pcx(128, 0);
-  pcx[0] = 0x0A, pcx[1] = 5, pcx[2] = 1, pcx[8] = 0x3F, pcx[9] = 0x01, pcx[10] = 199;
+std::vector<FormatCase> formatCases() {
   std::vector<std::uint8_t> tga(18, 0);
-  tga[12] = 0x40, tga[13] = 0x01, tga[14] = 200;
+  tga[2] = 2, tga[12] = 0x40, tga[13] = 0x01, tga[14] = 200, tga[16] = 24;  // 320×200 true colour
+  std::vector<std::uint8_t> noTga = tga;
+  noTga[16] = 12;  // no depth the format has
   return {
-      {"Gif", gif, ".gif", "GIF", 8000, 10},
-      {"WebpExtended", webp, ".webp", "WebP", 8000, 200},
-      {"Tiff", tiff, ".tif", "TIFF", 320, 200},
-      {"TiffWithTheWidthTwice", tiffTwice, ".tif", "TIFF", 60000, 200},
-      {"Pcx", pcx, ".pcx", "PCX", 320, 200},
-      {"TgaByItsExtension", tga, ".TGA", "TGA", 320, 200},
-      {"Qoi", {'q', 'o', 'i', 'f', 0, 0, 1, 0, 0, 0, 0, 2, 4, 0}, ".qoi", "QOI", 256, 2},
-      {"PnmWithComment", text("P6\n# made by hand\n640 480\n255\n"), ".ppm", "PNM", 640, 480},
-      // Found by fuzzing: the decoder reads all thirteen digits as one width.
-      {"PnmWithALongNumber", text("P6\n0000000501122 2\n255\n"), ".ppm", "PNM", 501122, 2},
-      // Found by fuzzing too: a # right behind a number goes with the number.
-      {"PnmWithAHashBehindANumber", text("P6\n1#2 3\n255\n"), ".ppm", "PNM", 1, 2},
-      {"PnmWithACommentEndingInCr", text("P6\n# old Mac\r7 5\n255\n"), ".ppm", "PNM", 7, 5},
-      {"JpegWithExifOrientation",
-       {0xFF, 0xD8, 0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42,   0,    8, 0,  0, 0, 1,   0, 0x12, 0x01,
-        3,    0,    1,    0,    0, 0,  8,   0,   0,   0,   0, 0, 0,   0,   0xFF, 0xC0, 0, 11, 8, 0, 200, 1, 0x40, 3},
-       ".jpg",
-       "JPEG",
-       320,
-       200,
-       8},
-      {"JpegAfterOtherMarkers",
-       {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xC2, 0, 11, 8, 0x0F, 0xA0, 0x17, 0x70, 3},
-       ".jpg",
-       "JPEG",
-       6000,
-       4000},
-      {"BmpTopDown",
-       [] {
-         std::vector<std::uint8_t> b(54, 0);
-         b[0] = 'B', b[1] = 'M', b[14] = 40, b[18] = 0x40, b[19] = 0x01;
-         b[22] = 0x38, b[23] = 0xFF, b[24] = 0xFF, b[25] = 0xFF;  // height -200
-         return b;
-       }(),
-       ".bmp", "BMP", 320, 200},
+      {"Png", text("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR"sv), ".jpg", "PNG"},
+      {"Jpeg", {0xFF, 0xD8, 0xFF, 0xE0}, "", "JPEG"},
+      {"Gif", text("GIF87a"), ".png", "GIF"},
+      {"Bmp", text("BM\0\0"sv), ".bmp", "BMP"},
+      {"TiffBigEndian", text("MM\0*"sv), ".tif", "TIFF"},
+      {"Webp", text("RIFF\0\0\0\0WEBPVP8 "sv), ".webp", "WebP"},
+      {"Qoi", text("qoif"), ".qoi", "QOI"},
+      {"Pnm", text("P6\n"), ".ppm", "PNM"},
+      {"Pcx", {0x0A, 5, 1, 8}, ".pcx", "PCX"},
+      {"TgaByItsHeader", tga, ".img", "TGA"},
+      {"TgaByItsExtensionInAnyCase", noTga, ".TGA", "TGA"},
+      {"ASignatureBeforeTheExtension", text("GIF89a"), ".tga", "GIF"},
+      {"NeitherHeaderNorExtension", noTga, ".img", ""},
+      {"Text", text("just some text"), ".png", ""},
+      {"Nothing", {}, ".jpg", ""},
   };
 }
 
-class Header : public ::testing::TestWithParam<HeaderCase> {};
+class Format : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(Header, GivesTheDimensionsTheDecoderWouldUse) {
-  const auto header = readImageHeader(GetParam().bytes, GetParam().extension);
-  ASSERT_TRUE(header);
-  EXPECT_EQ(header->format, GetParam().format);
-  EXPECT_EQ(header->width, GetParam().width);
-  EXPECT_EQ(header->height, GetParam().height);
-  EXPECT_EQ(header->orientation, GetParam().orientation);
+TEST_P(Format, IsKnownByItsSignatureElseByItsExtension) {
+  const ImageFormat* format = findImageFormat(GetParam().start, GetParam().extension);
+  EXPECT_EQ(format != nullptr ? format->name : "", GetParam().format);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, Header, ::testing::ValuesIn(headerCases()),
+INSTANTIATE_TEST_SUITE_P(Formats, Format, ::testing::ValuesIn(formatCases()),
                          [](const auto& test) { return test.param.name; });
-
-TEST(Header, UnknownBytesAreNoImageAndACutHeaderIsAnError) {
-  EXPECT_FALSE(readImageHeader(text("just some text"), ".png"));
-  EXPECT_FALSE(readImageHeader({}, ".jpg"));
-  EXPECT_THROW((void)readImageHeader(text("GIF89a\x0a"), ".gif"), VeldranError);
-  // A JPEG whose marker lengths run off the end.
-  const std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0xFF, 0xFF};
-  EXPECT_THROW((void)readImageHeader(jpeg, ".jpg"), VeldranError);
-}
 
 TEST(Placement, FitsSquarePixelsIntoThe4To3Screen) {
   // 4:3 fills the screen whatever the fit.

@@ -5,7 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
+
+#include "veldran/decode/image_rows.h"
+#include "veldran/decode/palette_image.h"
+#include "veldran/fit/vga_geometry.h"
+#include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
 
@@ -34,13 +41,12 @@ struct GifCloser {
 };
 using GifFile = std::unique_ptr<GifFileType, GifCloser>;
 
-Surface failed(const char* why) {
-  SDL_SetError("%s", why);
-  return nullptr;
+[[noreturn]] void failed(const char* why) {
+  failBadInput(std::string("cannot decode the GIF image (") + why + "); the file is corrupt or cut short");
 }
-Surface failed(int gifError) {
+[[noreturn]] void failed(int gifError) {
   const char* why = GifErrorString(gifError);
-  return failed(why != nullptr ? why : "a damaged GIF");
+  failed(why != nullptr ? why : "a damaged GIF");
 }
 
 // Interlaced images come in four passes: every eighth row from row 0, every
@@ -59,56 +65,63 @@ std::vector<int> rowOrder(int height, bool interlaced) {
   return rows;
 }
 
-Surface readFirstImage(GifFileType& gif, int transparentColor, const SizeCheck& checkSize) {
-  if (DGifGetImageDesc(&gif) == GIF_ERROR) return failed(gif.Error);
+LoadedImage readFirstImage(GifFileType& gif, int transparentColor, const SizeCheck& checkSize) {
+  if (DGifGetImageDesc(&gif) == GIF_ERROR) failed(gif.Error);
   const GifImageDesc& desc = gif.Image;
   const ColorMapObject* colors = desc.ColorMap != nullptr ? desc.ColorMap : gif.SColorMap;
-  if (colors == nullptr || colors->ColorCount < 1 || colors->ColorCount > 256) return failed("no colour table");
-  if (desc.Width < 1 || desc.Height < 1) return failed("an image without pixels");
+  if (colors == nullptr || colors->ColorCount < 1 || colors->ColorCount > 256) failed("no colour table");
+  if (desc.Width < 1 || desc.Height < 1) failed("an image without pixels");
   checkSize(static_cast<std::uint64_t>(desc.Width), static_cast<std::uint64_t>(desc.Height));
+  const auto width = static_cast<std::size_t>(desc.Width), height = static_cast<std::size_t>(desc.Height);
 
-  Surface surface(SDL_CreateRGBSurfaceWithFormat(0, desc.Width, desc.Height, 8, SDL_PIXELFORMAT_INDEX8));
-  if (!surface) return nullptr;  // SDL says why
-  std::vector<SDL_Color> palette;
+  // As many entries as the colour table, no more, so that an image's own
+  // number of colours is seen; the transparent colour's alpha is 0.
+  std::vector<Rgba8> palette;
   for (int i = 0; i < colors->ColorCount; ++i) {
     const GifColorType c = colors->Colors[i];
-    palette.push_back(SDL_Color{c.Red, c.Green, c.Blue, 255});
+    palette.push_back(Rgba8{c.Red, c.Green, c.Blue, i == transparentColor ? std::uint8_t{0} : std::uint8_t{255}});
   }
-  // The palette has as many entries as the colour table, no more, so that
-  // an image's own number of colours is seen.
-  SDL_Palette* own = SDL_AllocPalette(colors->ColorCount);
-  if (own == nullptr) return nullptr;
-  SDL_SetPaletteColors(own, palette.data(), 0, colors->ColorCount);
-  const int set = SDL_SetSurfacePalette(surface.get(), own);
-  SDL_FreePalette(own);  // the surface holds its own reference
-  if (set != 0) return nullptr;
-
+  if (width == kVgaWidth && height == kVgaHeight) {  // VGA art, kept as indices
+    std::vector<std::uint8_t> indices(width * height);
+    for (const int y : rowOrder(desc.Height, desc.Interlace)) {
+      if (DGifGetLine(&gif, indices.data() + static_cast<std::size_t>(y) * width, desc.Width) == GIF_ERROR) {
+        failed(gif.Error);
+      }
+    }
+    return paletteImage(desc.Width, desc.Height, std::move(palette), std::move(indices));
+  }
+  // An index past the table's end shows as black, as other decoders show it.
+  palette.resize(256, Rgba8{0, 0, 0, 255});
+  ImageRows rows(desc.Width, desc.Height);
+  std::vector<std::uint8_t> indices(width);
+  std::vector<Rgba8> line(width);
   for (const int y : rowOrder(desc.Height, desc.Interlace)) {
-    auto* row = static_cast<GifPixelType*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-    if (DGifGetLine(&gif, row, desc.Width) == GIF_ERROR) return failed(gif.Error);
+    if (DGifGetLine(&gif, indices.data(), desc.Width) == GIF_ERROR) failed(gif.Error);
+    std::ranges::transform(indices, line.begin(), [&](std::uint8_t index) { return palette[index]; });
+    rows.put(y, line);
   }
-  if (transparentColor >= 0) SDL_SetColorKey(surface.get(), SDL_TRUE, static_cast<Uint32>(transparentColor));
-  return surface;
+  return {std::move(rows).take(), std::nullopt};
 }
 
 }  // namespace
 
-Surface decodeGif(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize) {
+LoadedImage decodeGif(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize,
+                      [[maybe_unused]] const ByteRelease& release) {
   MemoryReader reader{bytes};
   int error = 0;
   const GifFile gif(DGifOpen(&reader, readFromMemory, &error));
-  if (!gif) return failed(error);
+  if (!gif) failed(error);
   int transparentColor = NO_TRANSPARENT_COLOR;
   for (;;) {
     GifRecordType record = UNDEFINED_RECORD_TYPE;
-    if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) return failed(gif->Error);
+    if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) failed(gif->Error);
     switch (record) {
       case IMAGE_DESC_RECORD_TYPE:
         return readFirstImage(*gif, transparentColor, checkSize);
       case EXTENSION_RECORD_TYPE: {
         int code = 0;
         GifByteType* block = nullptr;
-        if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) return failed(gif->Error);
+        if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) failed(gif->Error);
         // A graphic control block ahead of the image names its transparent colour.
         GraphicsControlBlock control{};
         if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr &&
@@ -116,12 +129,12 @@ Surface decodeGif(std::span<const std::uint8_t> bytes, const SizeCheck& checkSiz
           transparentColor = control.TransparentColor;
         }
         while (block != nullptr) {
-          if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) return failed(gif->Error);
+          if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) failed(gif->Error);
         }
         break;
       }
       case TERMINATE_RECORD_TYPE:
-        return failed("the file holds no image");
+        failed("the file holds no image");
       default:
         break;  // nothing else comes before an image's pixels
     }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
+#include <string_view>
 
 #include "veldran/decode/rgba_image.h"
 
@@ -11,10 +14,17 @@ namespace selfshow::veldran {
 inline constexpr std::uint64_t kMaxImagePixels = 100'000'000;
 inline constexpr std::uint64_t kMaxImageSide = 65535;
 
-// Reads an image file, each format with its own decoder, which reads the
-// size from its own header before any pixel is decoded. Unreadable, unknown,
+// Reads an image file in whichever of the formats of image_formats.h its
+// first bytes (or, for TGA, its extension) name. The file is mapped, not
+// read: only what the decoder reads of it is loaded. Unreadable, unknown,
 // oversized, corrupt or cut-short files are errors (bad input) that name the
-// file; a file's first bytes decide whether the rest is read at all.
+// file.
 [[nodiscard]] LoadedImage loadImage(const std::filesystem::path& path);
+
+// The same for an image already in memory (standard input, say), `name`
+// standing for it in messages and `extension` (".tga") doing what a file
+// name's would.
+[[nodiscard]] LoadedImage loadImage(std::span<const std::uint8_t> bytes, std::string_view name,
+                                    std::string_view extension);
 
 }  // namespace selfshow::veldran

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "veldran/decode/image_loading.h"
 #include "veldran/veldran_error.h"
@@ -74,7 +75,8 @@ struct TiffDeleter {
 
 }  // namespace
 
-RgbaImage decodeTiff(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize) {
+LoadedImage decodeTiff(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize,
+                       [[maybe_unused]] const ByteRelease& release) {
   MemoryFile file{bytes, 0, {}};
   const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
   TIFFOpenOptionsSetErrorHandlerExtR(options.get(), keepError, &file);
@@ -105,7 +107,7 @@ RgbaImage decodeTiff(std::span<const std::uint8_t> bytes, const SizeCheck& check
     };
     p = Rgba8{straight(p.r), straight(p.g), straight(p.b), p.a};
   }
-  return image;
+  return {std::move(image), std::nullopt};
 }
 
 }  // namespace selfshow::veldran

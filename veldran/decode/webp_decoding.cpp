@@ -4,6 +4,7 @@
 #include <webp/demux.h>
 
 #include <memory>
+#include <utility>
 
 #include "veldran/veldran_error.h"
 
@@ -25,7 +26,8 @@ struct FrameIterator {
 
 }  // namespace
 
-RgbaImage decodeWebp(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize) {
+LoadedImage decodeWebp(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize,
+                       [[maybe_unused]] const ByteRelease& release) {
   const WebPData data{bytes.data(), bytes.size()};
   WebPDemuxState state = WEBP_DEMUX_PARSE_ERROR;
   const std::unique_ptr<WebPDemuxer, DemuxDeleter> demux(WebPDemuxPartial(&data, &state));
@@ -54,7 +56,7 @@ RgbaImage decodeWebp(std::span<const std::uint8_t> bytes, const SizeCheck& check
   if (WebPDecodeRGBAInto(f.fragment.bytes, f.fragment.size, at, room, static_cast<int>(stride)) == nullptr) {
     failBadInput("cannot decode the WebP image (libwebp refuses its data); the file is corrupt");
   }
-  return image;
+  return {std::move(image), std::nullopt};
 }
 
 }  // namespace selfshow::veldran
