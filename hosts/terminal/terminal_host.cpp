@@ -34,8 +34,7 @@ constexpr std::int64_t kFastestFrameUs = 16'667;
 
 bool terminalCanShow() {
   const char* term = std::getenv("TERM");
-  return isatty(kIn) == 1 && isatty(kOut) == 1 && term != nullptr && *term != '\0' &&
-         std::string_view(term) != "dumb";
+  return isatty(kIn) == 1 && isatty(kOut) == 1 && term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
 }
 
 TerminalHost::TerminalHost() : raw_(kIn), out_(static_cast<ByteSink&>(*this)) {
@@ -152,8 +151,8 @@ void TerminalHost::takeInput(Pc& pc) {
     markChanged();
   }
   readKeys(pc);
-  for (int breaks = signals_.takeBreaks(); breaks > 0; --breaks) pc.pressCtrlBreak();
-  if (gone_ || signals_.stopRequested()) throw RunEnded{kExitBreak};
+  signals_.feed(pc);
+  if (gone_) throw RunEnded{kExitBreak};
 }
 
 void TerminalHost::readKeys(Pc& pc) {

@@ -52,14 +52,16 @@ TEST(KeyParser, GivesEachKeyTheBiosWordOfItsUsKey) {
       {"\x7f", {word(0x0E08)}},  // the terminal's Backspace
       {"\x03", {word(0x2E03)}},  // Ctrl+C is an ordinary key
       {std::string_view("\0", 1), {word(0x0300)}},
-      {"\x1c", {kBreak}},  // Ctrl+backslash
-      {"\x1b", {word(0x011B)}},  // alone, after the pause
+      {"\x1c", {kBreak}},         // Ctrl+backslash
+      {"\x1b", {word(0x011B)}},   // alone, after the pause
       {"\x1bx", {word(0x2D00)}},  // Alt+x
       {"\x1b\x1b[A", {word(0x011B), word(0x4800)}},
-      {"\xc3\xa9", {word(0x0082)}},  // é in code page 437
+      {"\xc3\xa9", {word(0x0082)}},      // é in code page 437
       {"\xe2\x94\x80", {word(0x00C4)}},  // ─
       {"\xe2\x82\xac", {word(0x003F)}},  // € is not in code page 437
-      {"\xc3" "a", {word(0x1E61)}},  // a character cut short is lost
+      {"\xc3"
+       "a",
+       {word(0x1E61)}},  // a character cut short is lost
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
@@ -69,19 +71,19 @@ TEST(KeyParser, GivesEachKeyTheBiosWordOfItsUsKey) {
 
 TEST(KeyParser, GivesTheWordsOfTheEscapeSequencesOfTheExtendedKeys) {
   const KeyCase cases[] = {
-      {"\x1b[A", {word(0x4800)}},      {"\x1b[B", {word(0x5000)}},     {"\x1b[C", {word(0x4D00)}},
-      {"\x1b[D", {word(0x4B00)}},      {"\x1bOA", {word(0x4800)}},     {"\x1b[H", {word(0x4700)}},
-      {"\x1b[F", {word(0x4F00)}},      {"\x1b[1~", {word(0x4700)}},    {"\x1b[4~", {word(0x4F00)}},
-      {"\x1b[2~", {word(0x5200)}},     {"\x1b[3~", {word(0x5300)}},    {"\x1b[5~", {word(0x4900)}},
-      {"\x1b[6~", {word(0x5100)}},     {"\x1bOP", {word(0x3B00)}},     {"\x1bOS", {word(0x3E00)}},
-      {"\x1b[11~", {word(0x3B00)}},    {"\x1b[15~", {word(0x3F00)}},   {"\x1b[17~", {word(0x4000)}},
-      {"\x1b[21~", {word(0x4400)}},    {"\x1b[23~", {word(0x8500)}},   {"\x1b[24~", {word(0x8600)}},
-      {"\x1b[[A", {word(0x3B00)}},     {"\x1b[[E", {word(0x3F00)}},    // the Linux console's F1 and F5
-      {"\x1b[1;5C", {word(0x7400)}},   // Ctrl+Right
-      {"\x1b[1;2Q", {word(0x5500)}},   // Shift+F2
-      {"\x1b[3;3~", {word(0xA300)}},   // Alt+Delete
-      {"\x1b[Z", {word(0x0F00)}},      // Shift+Tab
-      {"\x1b[99~q", {word(0x1071)}},   // an unknown key is nothing, what follows is read
+      {"\x1b[A", {word(0x4800)}},    {"\x1b[B", {word(0x5000)}},   {"\x1b[C", {word(0x4D00)}},
+      {"\x1b[D", {word(0x4B00)}},    {"\x1bOA", {word(0x4800)}},   {"\x1b[H", {word(0x4700)}},
+      {"\x1b[F", {word(0x4F00)}},    {"\x1b[1~", {word(0x4700)}},  {"\x1b[4~", {word(0x4F00)}},
+      {"\x1b[2~", {word(0x5200)}},   {"\x1b[3~", {word(0x5300)}},  {"\x1b[5~", {word(0x4900)}},
+      {"\x1b[6~", {word(0x5100)}},   {"\x1bOP", {word(0x3B00)}},   {"\x1bOS", {word(0x3E00)}},
+      {"\x1b[11~", {word(0x3B00)}},  {"\x1b[15~", {word(0x3F00)}}, {"\x1b[17~", {word(0x4000)}},
+      {"\x1b[21~", {word(0x4400)}},  {"\x1b[23~", {word(0x8500)}}, {"\x1b[24~", {word(0x8600)}},
+      {"\x1b[[A", {word(0x3B00)}},   {"\x1b[[E", {word(0x3F00)}},  // the Linux console's F1 and F5
+      {"\x1b[1;5C", {word(0x7400)}},                               // Ctrl+Right
+      {"\x1b[1;2Q", {word(0x5500)}},                               // Shift+F2
+      {"\x1b[3;3~", {word(0xA300)}},                               // Alt+Delete
+      {"\x1b[Z", {word(0x0F00)}},                                  // Shift+Tab
+      {"\x1b[99~q", {word(0x1071)}},                               // an unknown key is nothing, what follows is read
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
@@ -90,7 +92,11 @@ TEST(KeyParser, GivesTheWordsOfTheEscapeSequencesOfTheExtendedKeys) {
 }
 
 TEST(KeyParser, PassesOverTheTerminalsAnswers) {
-  EXPECT_EQ(printed(keysOf("\x1b[?62;4c" "\x1b_Gi=31;OK\x1b\\" "\x1b]11;rgb:0/0/0\x07" "q")), printed({word(0x1071)}));
+  EXPECT_EQ(printed(keysOf("\x1b[?62;4c"
+                           "\x1b_Gi=31;OK\x1b\\"
+                           "\x1b]11;rgb:0/0/0\x07"
+                           "q")),
+            printed({word(0x1071)}));
 }
 
 TEST(KeyParser, WaitsOnlyWhileASequenceIsOpen) {
