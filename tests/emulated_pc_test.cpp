@@ -139,6 +139,21 @@ TEST(Keyboard, HandsAnExtendedKeyOverAsTwoCharacters) {
   EXPECT_FALSE(m.platform.keyWaiting());
 }
 
+// The show's calls are the old ones: F11 and F12 do not end its key wait.
+TEST(Keyboard, PassesOverTheKeysTheOldCallsDropAndGivesGreyKeysAsTheKeypads) {
+  EmulatedMachine m;
+  for (const std::uint16_t stored : std::initializer_list<std::uint16_t>{0x8500, 0x8600, 0x48E0, 0x9400, 0xE00D})
+    m.pc->typeKey(stored);
+  EXPECT_TRUE(m.platform.keyWaiting());
+  EXPECT_EQ(m.pc->keys.size(), 3u);  // F11 and F12 are gone; the grey Up waits
+  EXPECT_EQ(m.platform.waitForKey(), 0);
+  EXPECT_EQ(m.platform.waitForKey(), 0x48);
+  EXPECT_EQ(m.platform.waitForKey(), '\r');  // Ctrl+Tab passed over
+  m.pc->typeKey(0x8500);
+  EXPECT_FALSE(m.platform.keyWaiting());
+  EXPECT_TRUE(m.pc->keys.empty());
+}
+
 TEST(Keyboard, KeyWaitingRemovesNothing) {
   EmulatedMachine m;
   m.pc->typeKey(0x1E61);

@@ -1,9 +1,12 @@
 // selfshow: the show program. A copy of it with a picture block appended is a
 // picture that shows itself on the desktop.
 #include <malloc.h>
+#include <unistd.h>
 
 #include <memory>
+#include <string>
 
+#include "hosts/posix/console_host.h"
 #include "hosts/posix/console_stream.h"
 #include "hosts/posix/present_log.h"
 #include "hosts/sdl/sdl_host.h"
@@ -20,10 +23,24 @@ int main() {
   auto pc = std::make_unique<selfshow::Pc>();
   selfshow::PresentLog log;
   int exitCode = 0;
+  std::string noDisplayCause;
   {
-    selfshow::SdlHost host(log);
-    exitCode = selfshow::runOnPc(*pc, host, selfshow::showPicture);
+    selfshow::DesktopOpening desktop = selfshow::openDesktop(log);
+    if (desktop.host) {
+      exitCode = selfshow::runOnPc(*pc, *desktop.host, selfshow::showPicture);
+      noDisplayCause = desktop.host->noDisplayCause();
+    } else {
+      // Without a display the show still runs, to say what it says then.
+      selfshow::ConsoleHost console;
+      exitCode = selfshow::runOnPc(*pc, console, selfshow::showPicture);
+      noDisplayCause = std::move(desktop.noDisplayCause);
+    }
   }  // the host has put the screen, the speaker and the terminal back
+  // After the show's own refusal, one line more that says why.
+  if (exitCode == selfshow::kExitNoVga && !noDisplayCause.empty()) {
+    const std::string line = "selfshow: " + noDisplayCause + "\n";
+    (void)!::write(STDERR_FILENO, line.data(), line.size());
+  }
   log.exited(exitCode);
   return exitCode;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hosts/sdl/sdl_handles.h"
+#include "hosts/sdl/sdl_library.h"
 #include "hosts/shared/frame_conversion.h"
 #include "hosts/shared/screen_geometry.h"
 
@@ -18,7 +19,7 @@ struct Pc;
 class SdlScreen {
  public:
   // Nothing when no display can be opened; SDL's video must be initialised.
-  [[nodiscard]] static std::unique_ptr<SdlScreen> open(const char* title);
+  [[nodiscard]] static std::unique_ptr<SdlScreen> open(const SdlLibrary& sdl, const char* title);
 
   // Draws the frame as it is now and hands it to the display. No vsync: the
   // caller paces the frames, and a delay is never stretched to a refresh.
@@ -33,9 +34,10 @@ class SdlScreen {
   static constexpr std::size_t kBandRows = 8;
   static_assert(kScreenHeight % kBandRows == 0);
 
-  SdlScreen(WindowHandle window, RendererHandle renderer);
+  SdlScreen(const SdlLibrary& sdl, WindowHandle window, RendererHandle renderer);
   bool fitTo(int outputWidth, int outputHeight);
 
+  const SdlLibrary& sdl_;
   WindowHandle window_;
   RendererHandle renderer_;
   TextureHandle picture_;  // the frame through the DAC, enlarged by whole numbers

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/emulated/bios_keys.h"
 #include "platform/emulated/host.h"
 #include "platform/emulated/machine.h"
 #include "platform/emulated/pc.h"
@@ -37,8 +38,8 @@ void videoService(Machine& machine, RegisterBlock& regs) {
     }
     case 0x0F:
       regs.setAl(machine.pc.videoMode);
-      regs.setAh(machine.pc.videoMode == kVgaMode ? 40 : 80);  // text columns
-      regs.setBh(0);                                           // active page
+      regs.setAh(static_cast<std::uint8_t>(textColumns(machine.pc.videoMode)));
+      regs.setBh(0);  // active page
       return;
     case 0x10:
       if (regs.al() == 0x12) {
@@ -60,18 +61,40 @@ void videoService(Machine& machine, RegisterBlock& regs) {
   }
 }
 
+// The key buffer holds what the keyboard interrupt stored; each call gives
+// it as its generation of the BIOS does. The old calls pass over the keys
+// they drop, taking them out of the buffer.
 void keyboardService(Machine& machine, RegisterBlock& regs) {
+  KeyBuffer& keys = machine.pc.keys;
   switch (regs.ah()) {
     case 0x00:
+      for (;;) {
+        while (keys.empty()) machine.host.waitForInput(machine.pc);
+        if (const auto word = classicCallWord(*keys.pop())) {
+          regs.ax = *word;
+          return;
+        }
+      }
     case 0x10:
-      while (machine.pc.keys.empty()) machine.host.waitForInput(machine.pc);
-      regs.ax = *machine.pc.keys.pop();
+      while (keys.empty()) machine.host.waitForInput(machine.pc);
+      regs.ax = enhancedCallWord(*keys.pop());
       return;
     case 0x01:
+      machine.host.pollInput(machine.pc);
+      for (auto stored = keys.peek(); stored; stored = keys.peek()) {
+        if (const auto word = classicCallWord(*stored)) {
+          regs.ax = *word;
+          regs.setZeroFlag(false);
+          return;
+        }
+        (void)keys.pop();
+      }
+      regs.setZeroFlag(true);
+      return;
     case 0x11:
       machine.host.pollInput(machine.pc);
-      if (const auto code = machine.pc.keys.peek()) {
-        regs.ax = *code;
+      if (const auto stored = keys.peek()) {
+        regs.ax = enhancedCallWord(*stored);
         regs.setZeroFlag(false);
       } else {
         regs.setZeroFlag(true);

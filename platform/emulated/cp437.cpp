@@ -7,7 +7,7 @@ namespace selfshow {
 namespace {
 // Row n holds bytes n×16 to n×16 + 15. NUL shows as a blank cell.
 // clang-format off
-constexpr std::array<std::string_view, 256> kGlyphs = {{
+constexpr std::array<std::string_view, 256> kGlyphTexts = {{
     " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
     "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
     " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",
@@ -27,28 +27,25 @@ constexpr std::array<std::string_view, 256> kGlyphs = {{
 }};
 // clang-format on
 
-// The glyphs packed four bytes each, so that the program carries 1 KiB of
-// text, not a table of pointers (and, on Windows, a relocation for each).
-using PackedGlyph = std::array<char, 4>;
-constexpr std::array<PackedGlyph, 256> pack(const std::array<std::string_view, 256>& glyphs) {
-  std::array<PackedGlyph, 256> packed{};
+// The same, packed into the table itself: a table of pointers would cost the
+// Linux program a relocation for each of its 256 entries.
+struct Glyph {
+  std::array<char, 3> utf8{};
+  std::uint8_t length = 0;
+};
+constexpr auto kGlyphs = [] {
+  std::array<Glyph, 256> glyphs{};
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
-    for (std::size_t j = 0; j < glyphs[i].size(); ++j) packed[i][j] = glyphs[i][j];
+    const std::string_view text = kGlyphTexts[i];
+    if (text.size() > glyphs[i].utf8.size()) throw "a glyph longer than its entry";
+    for (std::size_t j = 0; j < text.size(); ++j) glyphs[i].utf8[j] = text[j];
+    glyphs[i].length = static_cast<std::uint8_t>(text.size());
   }
-  return packed;
-}
-constexpr std::array<PackedGlyph, 256> kPackedGlyphs = pack(kGlyphs);
+  return glyphs;
+}();
 
-// A UTF-8 character's length, from its first byte (no glyph takes four).
-constexpr std::size_t lengthOf(char lead) {
-  const auto byte = static_cast<unsigned char>(lead);
-  return byte < 0x80 ? 1 : byte < 0xE0 ? 2 : 3;
-}
 }  // namespace
 
-std::string_view cp437ToUtf8(std::uint8_t byte) {
-  const PackedGlyph& glyph = kPackedGlyphs[byte];
-  return {glyph.data(), lengthOf(glyph[0])};
-}
+std::string_view cp437ToUtf8(std::uint8_t byte) { return {kGlyphs[byte].utf8.data(), kGlyphs[byte].length}; }
 
 }  // namespace selfshow

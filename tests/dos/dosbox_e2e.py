@@ -409,8 +409,91 @@ def case_ctrl_break_fade_out(x, args, folder, program):
         screen = box.text_screen()
     check(screen[0:4:2] == b"^C", f"the text screen starts with {screen[0:8:2]!r}, not \"^C\"")
 
+# Keys as xdotool names them, and the same keys by PC position for the
+# emulated BIOS: scan code, extended, Shift, Ctrl, Alt. One or more of each
+# class of word the BIOS stores; none of DOSBox's own hotkeys (Ctrl with a
+# function key, Alt+Enter), no Alt+Tab, no Alt+Esc (Esc ends KEYS.COM), and
+# Num Lock off as DOSBox starts.
+KEY_CLASSES = {
+    "typing keys": [("a", 0x1E, 0, 0, 0, 0), ("shift+a", 0x1E, 0, 1, 0, 0), ("5", 0x06, 0, 0, 0, 0),
+                    ("space", 0x39, 0, 0, 0, 0), ("Return", 0x1C, 0, 0, 0, 0), ("Tab", 0x0F, 0, 0, 0, 0),
+                    ("BackSpace", 0x0E, 0, 0, 0, 0)],
+    "control characters": [("ctrl+a", 0x1E, 0, 0, 1, 0), ("ctrl+2", 0x03, 0, 0, 1, 0),
+                           ("ctrl+6", 0x07, 0, 0, 1, 0), ("ctrl+minus", 0x0C, 0, 0, 1, 0),
+                           ("ctrl+Return", 0x1C, 0, 0, 1, 0), ("ctrl+BackSpace", 0x0E, 0, 0, 1, 0),
+                           ("ctrl+1", 0x02, 0, 0, 1, 0)],
+    "Alt with letters and digits": [("alt+a", 0x1E, 0, 0, 0, 1), ("alt+1", 0x02, 0, 0, 0, 1),
+                                    ("alt+equal", 0x0D, 0, 0, 0, 1)],
+    "function keys of the 84-key keyboard": [("F1", 0x3B, 0, 0, 0, 0), ("shift+F1", 0x3B, 0, 1, 0, 0),
+                                             ("alt+F10", 0x44, 0, 0, 0, 1), ("shift+Tab", 0x0F, 0, 1, 0, 0)],
+    "F11 and F12": [("F11", 0x57, 0, 0, 0, 0), ("F12", 0x58, 0, 0, 0, 0), ("shift+F12", 0x58, 0, 1, 0, 0)],
+    "combinations the 101-key keyboard added": [
+        ("alt+BackSpace", 0x0E, 0, 0, 0, 1), ("alt+bracketleft", 0x1A, 0, 0, 0, 1),
+        ("alt+semicolon", 0x27, 0, 0, 0, 1), ("alt+grave", 0x29, 0, 0, 0, 1), ("alt+slash", 0x35, 0, 0, 0, 1),
+        ("ctrl+Tab", 0x0F, 0, 0, 1, 0), ("alt+KP_Multiply", 0x37, 0, 0, 0, 1),
+        ("alt+KP_Subtract", 0x4A, 0, 0, 0, 1), ("ctrl+KP_Add", 0x4E, 0, 0, 1, 0)],
+    "keypad": [("KP_Up", 0x48, 0, 0, 0, 0), ("shift+KP_Up", 0x48, 0, 1, 0, 0), ("KP_Begin", 0x4C, 0, 0, 0, 0),
+               ("ctrl+KP_Home", 0x47, 0, 0, 1, 0), ("ctrl+KP_Up", 0x48, 0, 0, 1, 0), ("KP_Multiply", 0x37, 0, 0, 0, 0),
+               ("KP_Subtract", 0x4A, 0, 0, 0, 0)],
+    "grey keys": [("Up", 0x48, 1, 0, 0, 0), ("shift+Home", 0x47, 1, 1, 0, 0), ("Delete", 0x53, 1, 0, 0, 0),
+                  ("ctrl+Left", 0x4B, 1, 0, 1, 0), ("ctrl+Up", 0x48, 1, 0, 1, 0), ("alt+Up", 0x48, 1, 0, 0, 1),
+                  ("KP_Enter", 0x1C, 1, 0, 0, 0), ("ctrl+KP_Enter", 0x1C, 1, 0, 1, 0),
+                  ("alt+KP_Enter", 0x1C, 1, 0, 0, 1), ("KP_Divide", 0x35, 1, 0, 0, 0),
+                  ("ctrl+KP_Divide", 0x35, 1, 0, 1, 0)],
+}
+
+
+def emulated_answers(args, keys, enhanced):
+    """What the emulated BIOS answers for keys, one line a key ("-" where
+    the call passed over it)."""
+    lines = "".join(" ".join([f"{scan:X}", *map(str, flags)]) + "\n" for _, scan, *flags in keys)
+    result = subprocess.run([args.emulated_key_words, *(["E"] if enhanced else [])], input=lines,
+                            capture_output=True, text=True, check=True, timeout=30)
+    return result.stdout.split()
+
+
+def case_keys(x, args, folder, program):
+    """The keyboard BIOS's calls answer each class of key as DOSBox's 101-key
+    BIOS does: the old calls (01h, 00h) pass over F11, F12 and the
+    combinations the 101-key keyboard added and give its grey keys as the
+    keypad's; the 101-key calls (11h, 10h) give every word as stored."""
+    check(args.emulated_key_words, "the keys case needs --emulated-key-words")
+    copy_test_program(args, folder, "KEYS.COM")
+    keys = [key for members in KEY_CLASSES.values() for key in members]
+    classes = [name for name, members in KEY_CLASSES.items() for _ in members]
+
+    def answers(name):
+        path = os.path.join(folder, "c", name)
+        data = poll(f"the words in {name}", 30, lambda: (
+            open(path, "rb").read() if os.path.exists(path) and open(path, "rb").read().endswith(b"\xff" * 4)
+            else None))
+        words = array.array("H", data[:-4])
+        return [f"{words[i]:04X}/{words[i + 1]:04X}" for i in range(0, len(words), 2)]
+
+    with DosBox(x, folder, ["KEYS.COM", "KEYS.COM E"]) as box:
+        heard = {}
+        for enhanced, name in ((False, "KEYS.BIN"), (True, "KEYSE.BIN")):
+            # The program makes its file before it reads the first key.
+            poll(f"{name} made", 20, lambda: os.path.exists(os.path.join(folder, "c", name)))
+            box.key(*(key for key, *_ in keys), "Escape")
+            heard[enhanced] = answers(name)
+    for enhanced in (False, True):
+        calls = "11h and 10h" if enhanced else "01h and 00h"
+        expected = emulated_answers(args, keys, enhanced)
+        given = [(cls, key[0], answer) for cls, key, answer in zip(classes, keys, expected) if answer != "-"]
+        for cls in KEY_CLASSES:
+            print(f"{calls}, {cls}: " + ", ".join(
+                f"{key[0]} {answer}" for c, key, answer in zip(classes, keys, expected) if c == cls))
+        wanted = [answer for *_, answer in given]
+        if wanted != heard[enhanced]:
+            at = next(i for i, (a, b) in enumerate(zip(wanted + [None], heard[enhanced] + [None])) if a != b)
+            cls, key, answer = given[at] if at < len(given) else ("", "nothing", "nothing")
+            check(False, f"functions {calls}: at {key} ({cls}) the emulated BIOS answers {answer}, DOSBox "
+                         f"{heard[enhanced][at] if at < len(heard[enhanced]) else 'nothing'}")
+
 
 CASES = {
+    "keys": case_keys,
     "ctrl-break-fade-out": case_ctrl_break_fade_out,
     "veldran": case_veldran,
     "picture": case_picture,
@@ -426,9 +509,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True, help="selfshow.exe")
     parser.add_argument("--test-programs", required=True,
-                        help="the folder with CTRLBRK.COM (F12 as Ctrl-Break), SCREEN.COM (text memory to a file) "
-                             "and BEEP.COM")
+                        help="the folder with CTRLBRK.COM (F12 as Ctrl-Break), SCREEN.COM (text memory to a file), "
+                             "BEEP.COM and KEYS.COM (the keyboard BIOS's answers to a file)")
     parser.add_argument("--veldran", help="veldran, for the case of a picture it made")
+    parser.add_argument("--emulated-key-words", help="emulated_key_words, for the keys case")
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
     with open(args.program, "rb") as f:

@@ -8,7 +8,7 @@ namespace selfshow::veldran {
 namespace {
 
 constexpr std::uint32_t kOrientationTag = 274;
-constexpr std::uint32_t kShort = 3;  // the tag's type: a 16-bit value, first in the entry's value field
+constexpr std::uint32_t kShort = 3;        // the tag's type: a 16-bit value, first in the entry's value field
 constexpr std::size_t kExifMarkBytes = 6;  // "Exif\0\0", then a TIFF structure
 
 // The TIFF structure's reads, in its own byte order; nothing for a read past its end.

@@ -54,10 +54,11 @@ bool looksLikeTga(std::span<const std::uint8_t> b) {
 }
 
 constexpr ImageFormat kFormats[] = {
-    {"PNG", isPng, "", decodePng},    {"JPEG", isJpeg, "", decodeJpeg}, {"GIF", isGif, "", decodeGif},
-    {"BMP", isBmp, "", decodeBmp},    {"TIFF", isTiff, "", decodeTiff}, {"WebP", isWebp, "", decodeWebp},
-    {"QOI", isQoi, "", decodeQoi},    {"PCX", isPcx, "", decodePcx},    {"PNM", isPnm, "", decodePnm},
-    {"TGA", looksLikeTga, ".tga", decodeTga},
+    {"PNG", isPng, "", decodePng},    {"JPEG", isJpeg, "", decodeJpeg},
+    {"GIF", isGif, "", decodeGif},    {"BMP", isBmp, "", decodeBmp},
+    {"TIFF", isTiff, "", decodeTiff}, {"WebP", isWebp, "", decodeWebp},
+    {"QOI", isQoi, "", decodeQoi},    {"PCX", isPcx, "", decodePcx},
+    {"PNM", isPnm, "", decodePnm},    {"TGA", looksLikeTga, ".tga", decodeTga},
 };
 
 std::string lowercase(std::string_view text) {
