@@ -335,7 +335,7 @@ std::vector<BadCase> badCases() {
        [](CaseFolder& f) {
          goodImage(f);
          f.program = f.folder / "selfshow.exe";
-         writeBytes(f.program, fakeShowProgram(Target::dos));
+         writeBytes(f.program, fakeShowProgram("dos"));
        },
        make, 1, "is the show program for dos, not linux"},
       {"UnknownTarget", goodImage,

@@ -12,9 +12,9 @@ void putLittleEndian(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint
 
 }  // namespace
 
-std::vector<std::uint8_t> fakeShowProgram(Target target, std::size_t size) {
+std::vector<std::uint8_t> fakeShowProgram(std::string_view kind, std::size_t size) {
   std::vector<std::uint8_t> bytes(size, 0x90);
-  if (target == Target::dos) {
+  if (kind == "dos") {
     bytes[0] = 'M';
     bytes[1] = 'Z';
     putLittleEndian(bytes, 2, size % 512, 2);
@@ -25,14 +25,13 @@ std::vector<std::uint8_t> fakeShowProgram(Target target, std::size_t size) {
     std::fill(bytes.begin() + 8, bytes.begin() + 64, std::uint8_t{0});
     putLittleEndian(bytes, 0x28, size, 8);  // the section headers (none) at the very end
   }
-  const std::string mark = programMark(target);
+  const std::string mark = kindNamed(kind).mark();
   std::copy(mark.begin(), mark.end(), bytes.begin() + 100);
-  bytes[100 + mark.size()] = 0;
   return bytes;
 }
 
-std::vector<std::uint8_t> fakePicture(Target target, const std::vector<std::uint8_t>& blockBytes) {
-  std::vector<std::uint8_t> bytes = fakeShowProgram(target);
+std::vector<std::uint8_t> fakePicture(std::string_view kind, const std::vector<std::uint8_t>& blockBytes) {
+  std::vector<std::uint8_t> bytes = fakeShowProgram(kind);
   bytes.insert(bytes.end(), blockBytes.begin(), blockBytes.end());
   return bytes;
 }

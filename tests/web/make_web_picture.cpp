@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   const selfshow::BlockTrailer trailer{byteArg(argv[3]), byteArg(argv[4]), byteArg(argv[5]), byteArg(argv[6]),
                                        byteArg(argv[7])};
   try {
-    const veldran::ShowProgram page = veldran::findShowProgram(veldran::Target::html, argv[1]);
+    const veldran::ShowProgram page = veldran::findShowProgram(veldran::kindNamed("html"), argv[1]);
     veldran::writeSelfShowingFile(argv[2], page, *testBlock(trailer), veldran::Overwrite::allow);
   } catch (const veldran::VeldranError& e) {
     std::fprintf(stderr, "%s\n", e.what());

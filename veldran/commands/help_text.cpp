@@ -38,7 +38,8 @@ Show settings (make and demo):
 
 constexpr std::string_view kPictureOptions = R"(
 Picture options (make and demo):
-  -o, --output OUT   the file to write; it is made executable
+  -o, --output OUT   the file to write; a linux picture is made executable
+                     (it runs here), dos and html pictures are not
   --target KIND      linux, dos or html: the kind of picture (default: from
                      OUT's name: .exe is dos, .html or .htm html, else linux)
   --fit MODE         contain (default): the whole image, black borders;
