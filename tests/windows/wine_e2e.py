@@ -195,6 +195,21 @@ def case_close(args, folder, x):
         expect_exit(show, EXIT_BREAK)
 
 
+def case_fullscreen_toggle(args, folder, x):
+    """Alt+Enter puts the picture in a window on the desktop and back full screen."""
+    with Show(x, args, make_show(args, folder, "toggle.exe")) as show:
+        show.wait_shown()
+        x.xdotool("key", "alt+Return")
+        corner = (PIC_X + 2, PIC_Y + 2)  # the full-screen picture's corner: the desktop in a window
+        poll("the picture in a window", 10, lambda: x.screen().at(*corner) != QUADRANTS["top left"], interval=0.2)
+        x.xdotool("key", "alt+Return")
+        poll("the picture full screen again", 10, lambda: x.screen().at(*corner) == QUADRANTS["top left"],
+             interval=0.2)
+        show.wait_shown()
+        x.xdotool("key", "a")
+        expect_exit(show, EXIT_SHOWN)
+
+
 def case_idle(args, folder, x):
     """No CPU while the show waits for its key."""
     with Show(x, args, make_show(args, folder, "idle.exe")) as show:
