@@ -155,6 +155,24 @@ def case_bare(args, folder, x):
     check(err == BAD_SIZE, f"stderr: {err!r}")
 
 
+def case_bare_double_clicked(args, folder, x):
+    """Started as Explorer starts it (wine's start: no standard handles, no
+    console), the bare program puts its message in a box; OK ends it with 1."""
+    bare = os.path.join(folder, "bare.exe")
+    shutil.copy(args.program, bare)
+    process = subprocess.Popen([args.wine, "start", "/wait", "/unix", bare], env=wine_env(args, x),
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        x.run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^bare\\.exe$", "windowactivate", "--sync")
+        x.xdotool("key", "Return")
+        code = process.wait(20)
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    check(code == EXIT_BAD_SIZE, f"exit code {code}, expected {EXIT_BAD_SIZE}")
+
+
 def case_picture(args, folder, x):
     """The picture full screen in its exact colours, 4:3, centred and crisp; a key ends it with 0."""
     with Show(x, args, make_show(args, folder, "picture.exe")) as show:
