@@ -163,14 +163,14 @@ pcspeaker=true
         image = XwdImage(poll("a capture of the DOSBox window", 10, capture))
         return (image.width, image.height), image.at
 
-    def text_screen(self):
-        """The text screen's 4,000 bytes of character and attribute, as the
-        batch file's SCREEN.COM wrote them after the program."""
+    def text_screen(self, rows=25):
+        """The text screen's 80 × rows cells of character and attribute, as
+        the batch file's SCREEN.COM wrote them after the program."""
         dump = os.path.join(self.drive, "SCREEN.BIN")
 
         def read():
             data = open(dump, "rb").read() if os.path.exists(dump) else b""
-            return data if len(data) == 80 * 25 * 2 else None
+            return data if len(data) == 80 * rows * 2 else None
         return poll("the text screen in SCREEN.BIN", 10, read)
 
     def press(self, key, what, probe):
@@ -264,7 +264,7 @@ def case_picture(x, args, folder, program):
         box.wait_for_screen("80×25 text mode after the show", 10, lambda size, at: size == TEXT_MODE_SIZE)
 
 
-def case_bare(x, args, folder, program):
+def case_bare(x, args, folder, program, rows=25, before=()):
     """The program without a block is refused with exit code 1: an empty line
     and the bad-size message go into text memory at the cursor, in the
     attribute found there, the screen scrolling up under them."""
@@ -272,18 +272,27 @@ def case_bare(x, args, folder, program):
         f.write(program)
     copy_test_program(args, folder, "SCREEN.COM")
     # Enough lines to bring the cursor to the bottom row.
-    filler = [f"echo line {n}" for n in range(1, 31)]
-    with DosBox(x, folder, [*filler, "SELFSHOW.EXE"], after=["SCREEN.COM"]) as box:
+    lines = rows + 5
+    filler = [f"echo line {n}" for n in range(1, lines + 1)]
+    with DosBox(x, folder, [*before, *filler, "SELFSHOW.EXE"], after=["SCREEN.COM"]) as box:
         check(box.exit_code(20) == EXIT_BAD_SIZE, "the bare program did not end with exit code 1")
-        screen = box.text_screen()
+        screen = box.text_screen(rows)
         (size, _) = box.screen()
         check(size == TEXT_MODE_SIZE, f"the display left text mode: the window is {size}")
-    rows = [screen[160 * r:160 * (r + 1)] for r in range(25)]
-    texts = [bytes(row[0::2]).rstrip(b" ") for row in rows]
-    expected = {21: b"line 30", 22: b"", 23: BAD_SIZE_CP437, 24: b""}
+    cells = [screen[160 * r:160 * (r + 1)] for r in range(rows)]
+    texts = [bytes(row[0::2]).rstrip(b" ") for row in cells]
+    bottom = rows - 1
+    expected = {bottom - 3: f"line {lines}".encode(), bottom - 2: b"", bottom - 1: BAD_SIZE_CP437, bottom: b""}
     for row, text in expected.items():
         check(texts[row] == text, f"text row {row} holds {texts[row]!r}, expected {text!r}")
-    check(set(rows[23][1::2]) == {0x07}, f"the message's attributes: {sorted(set(rows[23][1::2]))}, expected 07h")
+    check(set(cells[bottom - 1][1::2]) == {0x07},
+          f"the message's attributes: {sorted(set(cells[bottom - 1][1::2]))}, expected 07h")
+
+
+def case_bare_80x50(x, args, folder, program):
+    """The same in 80×50 text: the message and the scrolling at the 50th row."""
+    copy_test_program(args, folder, "ROWS50.COM")
+    case_bare(x, args, folder, program, rows=50, before=["ROWS50.COM"])
 
 
 def case_no_vga(x, args, folder, program):
@@ -498,6 +507,7 @@ CASES = {
     "veldran": case_veldran,
     "picture": case_picture,
     "bare": case_bare,
+    "bare-80x50": case_bare_80x50,
     "no-vga": case_no_vga,
     "read-only": case_read_only,
     "ctrl-break": case_ctrl_break,
@@ -510,7 +520,7 @@ def main():
     parser.add_argument("--program", required=True, help="selfshow.exe")
     parser.add_argument("--test-programs", required=True,
                         help="the folder with CTRLBRK.COM (F12 as Ctrl-Break), SCREEN.COM (text memory to a file), "
-                             "BEEP.COM and KEYS.COM (the keyboard BIOS's answers to a file)")
+                             "BEEP.COM, KEYS.COM (the keyboard BIOS's answers to a file) and ROWS50.COM (80×50 text)")
     parser.add_argument("--veldran", help="veldran, for the case of a picture it made")
     parser.add_argument("--emulated-key-words", help="emulated_key_words, for the keys case")
     parser.add_argument("case", choices=sorted(CASES))
