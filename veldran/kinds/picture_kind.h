@@ -48,11 +48,14 @@ struct BlockWrapping {
 };
 
 // One kind of self-showing picture: the same block behind a Linux program, a
-// DOS program, or inside a web page. Everything veldran knows of a kind is
+// Windows program (whose DOS stub is the DOS program), a DOS program, or
+// inside a web page. Everything veldran knows of a kind is
 // its entry in the table (picture_kinds.cpp); a new kind is one more entry.
 struct PictureKind {
   // As --target takes it and messages say it; its program's mark ends with it.
   std::string_view name;
+  // Where its pictures show, as info says it.
+  std::string_view runsOn;
   // The bare show program, as built beside veldran and as installed.
   std::string_view programFile;
   // OUT's extensions that choose the kind without --target, lower case.
@@ -86,10 +89,9 @@ struct PictureKind {
 [[nodiscard]] const PictureKind* kindForExtension(const std::filesystem::path& out);
 
 // The kind --target names, or without it the one OUT's extension says: .exe
-// (any case) is dos, .html or .htm html, anything else the table's first,
+// (any case) is windows, .html or .htm html, anything else the table's first,
 // linux.
-[[nodiscard]] const PictureKind& chooseKind(const std::optional<std::string>& option,
-                                            const std::filesystem::path& out);
+[[nodiscard]] const PictureKind& chooseKind(const std::optional<std::string>& option, const std::filesystem::path& out);
 
 // A show program of some kind at the start of a file.
 struct FoundProgram {

@@ -17,15 +17,20 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::string_view kDosExtensions[] = {".exe"};
+// A .exe is the Windows picture, which MS-DOS runs too; the DOS-only one is
+// asked for by name.
+constexpr std::string_view kWindowsExtensions[] = {".exe"};
 constexpr std::string_view kHtmlExtensions[] = {".html", ".htm"};
 
 constexpr std::string_view kNul = "\0"sv;
 
 const std::array kKinds{
-    PictureKind{"linux", "selfshow", {}, true, kNul, elfLength, &kAppendedBlock},
-    PictureKind{"dos", "selfshow.exe", kDosExtensions, false, kNul, mzLength, &kAppendedBlock},
-    PictureKind{"html", "selfshow.html", kHtmlExtensions, false, " -->", htmlPageLength, &kPageWithOwnFile},
+    PictureKind{"linux", "the Linux desktop or terminal", "selfshow", {}, true, kNul, elfLength, &kAppendedBlock},
+    PictureKind{"windows", "Windows 10 and later, and MS-DOS", "selfshow-windows.exe", kWindowsExtensions, false, kNul,
+                peLength, &kAppendedBlock},
+    PictureKind{"dos", "MS-DOS on a PC with a VGA", "selfshow.exe", {}, false, kNul, mzLength, &kAppendedBlock},
+    PictureKind{"html", "a web browser", "selfshow.html", kHtmlExtensions, false, " -->", htmlPageLength,
+                &kPageWithOwnFile},
 };
 
 std::string lowerCase(std::string_view text) {
