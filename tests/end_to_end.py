@@ -25,9 +25,9 @@ def check(condition, message):
 
 # ---- the build's constants and the test pictures
 
-def add_picture_arguments(parser):
-    parser.add_argument("--constants", required=True, help="the build's constants/selfshow_constants.json")
-    parser.add_argument("--make-test-picture", required=True, help="the build's make_test_picture")
+def add_picture_arguments(parser, required=True):
+    parser.add_argument("--constants", required=required, help="the build's constants/selfshow_constants.json")
+    parser.add_argument("--make-test-picture", required=required, help="the build's make_test_picture")
 
 
 def load_constants(path):
@@ -36,12 +36,13 @@ def load_constants(path):
         return types.SimpleNamespace(**json.load(f))
 
 
-def make_picture(args, target, program, out, pattern="quadrants", **settings):
+def make_picture(args, target, program, out, pattern="quadrants", extra=(), **settings):
     """Writes the picture `out` of kind `target` from the show program
     `program`: `pattern` (see make_test_picture.cpp) and the block's settings
-    by their own names (fadeInFlag=1, stepDelay=30), the others 0."""
+    by their own names (fadeInFlag=1, stepDelay=30), the others 0; `extra`,
+    further options of make_test_picture."""
     subprocess.run([args.make_test_picture, "--target", target, "--program", program, "--pattern", pattern,
-                    "-o", out, *(f"{name}={value}" for name, value in settings.items())], check=True)
+                    "-o", out, *extra, *(f"{name}={value}" for name, value in settings.items())], check=True)
     return out
 
 

@@ -1,8 +1,12 @@
 // Writes a picture for the end-to-end tests and the measurements through
 // veldran's own writer: the show program given, of the kind given, with a
 // block of a test pattern and the settings asked for.
-//   make_test_picture --target KIND --program PROGRAM --pattern PATTERN -o OUT [SETTING=VALUE ...]
-// KIND as veldran's --target takes it (linux, dos, html); SETTING one of the
+//   make_test_picture --target KIND --program PROGRAM --pattern PATTERN -o OUT [--leading BYTES]
+//                     [SETTING=VALUE ...]
+// KIND as veldran's --target takes it (linux, dos, html); --leading, for a
+// page only, gives the file the show reads a leading part of that many bytes
+// (the program's mark, then filler; 0: the block alone) in place of the mark
+// veldran writes; SETTING one of the
 // block's five (fadeInFlag fadeOutFlag toneInFlag toneOutFlag stepDelay),
 // each 0 unless given. Both patterns reach level 63, so a fade makes exactly
 // 64 passes:
@@ -13,13 +17,18 @@
 //   stripes    the left half flat, colour 1 (63, 32, 1) above and 4
 //              (10, 20, 40) below; the right half stripes 8 pixels wide,
 //              colour 2 (black) and 3 (white) in turn, black from x = 160
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "picture/picture_block.h"
+#include "veldran/kinds/html_picture.h"
 #include "veldran/kinds/self_showing_file.h"
 #include "veldran/kinds/show_program.h"
 #include "veldran/veldran_error.h"
@@ -73,9 +82,17 @@ constexpr Pattern kPatterns[] = {{"quadrants", quadrants}, {"stripes", stripes}}
   std::fprintf(stderr,
                "make_test_picture: %s\n"
                "usage: make_test_picture --target KIND --program PROGRAM --pattern quadrants|stripes -o OUT "
-               "[SETTING=VALUE ...]\n",
+               "[--leading BYTES] [SETTING=VALUE ...]\n",
                problem.c_str());
   std::exit(2);
+}
+
+// A whole number in decimal, and nothing else.
+std::optional<unsigned long> number(std::string_view text) {
+  unsigned long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
 }
 
 // "stepDelay=10": the setting of that name in the block's table.
@@ -84,14 +101,28 @@ void setSetting(BlockTrailer& trailer, std::string_view argument) {
   const std::string_view name = argument.substr(0, equals);
   for (const TrailerField& field : kTrailerFields) {
     if (equals == std::string_view::npos || field.name != name) continue;
-    const std::string value(argument.substr(equals + 1));
-    std::size_t used = 0;
-    const unsigned long number = value.empty() ? 256 : std::stoul(value, &used, 0);
-    if (used != value.size() || number > 255) usage("a setting is a byte, 0 to 255: " + std::string(argument));
-    trailer.*field.setting = static_cast<std::uint8_t>(number);
+    const auto value = number(argument.substr(equals + 1));
+    if (!value || *value > 255) usage("a setting is a byte, 0 to 255: " + std::string(argument));
+    trailer.*field.setting = static_cast<std::uint8_t>(*value);
     return;
   }
   usage("not a setting of the block: " + std::string(argument));
+}
+
+// The page with an own file of `leading` bytes before the block: the mark as
+// far as it fits, then filler.
+void writePageWithLeadingPart(const std::string& out, const selfshow::veldran::ShowProgram& page,
+                              const PictureBlock& block, std::size_t leading) {
+  std::vector<std::uint8_t> ownFile(leading, 0xA5);
+  const std::string mark = page.kind->mark();
+  std::copy_n(mark.begin(), std::min(mark.size(), leading), ownFile.begin());
+  ownFile.resize(leading + kBlockSize);
+  block.writeTo(std::span(ownFile).last<kBlockSize>());
+  const std::vector<std::uint8_t> text = selfshow::veldran::fillHtmlTemplate(page.bytes, ownFile);
+  std::ofstream file(out, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(text.data()), static_cast<std::streamsize>(text.size()));
+  file.close();
+  if (!file) selfshow::veldran::failBadInput("cannot write " + out);
 }
 
 }  // namespace
@@ -99,6 +130,7 @@ void setSetting(BlockTrailer& trailer, std::string_view argument) {
 int main(int argc, char** argv) {
   namespace veldran = selfshow::veldran;
   std::optional<std::string> target, program, out;
+  std::optional<unsigned long> leading;
   const Pattern* pattern = nullptr;
   auto block = std::make_unique<PictureBlock>();
   for (int i = 1; i < argc; ++i) {
@@ -113,6 +145,9 @@ int main(int argc, char** argv) {
       program = value();
     } else if (arg == "-o") {
       out = value();
+    } else if (arg == "--leading") {
+      leading = number(value());
+      if (!leading) usage("--leading takes a number of bytes");
     } else if (arg == "--pattern") {
       const std::string name = value();
       for (const Pattern& p : kPatterns) {
@@ -126,8 +161,13 @@ int main(int argc, char** argv) {
   if (!target || !program || !out || !pattern) usage("--target, --program, --pattern and -o are needed");
   pattern->paint(*block);
   try {
-    const veldran::ShowProgram show = veldran::findShowProgram(veldran::chooseTarget(target, *out), *program);
-    veldran::writeSelfShowingFile(*out, show, *block, veldran::Overwrite::allow);
+    const veldran::ShowProgram show = veldran::findShowProgram(veldran::kindNamed(*target), *program);
+    if (leading && show.kind->name != "html") usage("--leading is for a page only");
+    if (leading) {
+      writePageWithLeadingPart(*out, show, *block, *leading);
+    } else {
+      veldran::writeSelfShowingFile(*out, show, *block, veldran::Overwrite::allow);
+    }
   } catch (const veldran::VeldranError& e) {
     std::fprintf(stderr, "make_test_picture: %s\n", e.what());
     return 1;
