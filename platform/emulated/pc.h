@@ -10,6 +10,10 @@
 
 namespace selfshow {
 
+// The text columns of a video mode, as the BIOS reports them: mode 13h's
+// 8×8 characters make 40 of 320 pixels.
+[[nodiscard]] constexpr int textColumns(std::uint8_t mode) { return mode == kVgaMode ? 40 : 80; }
+
 // The emulated machine: what a host reads to present it (frame buffer, DAC,
 // video mode, speaker) and what it feeds (keys, Ctrl-Break). It knows nothing
 // of any host; the services over it live in Platform (machine_contract.h

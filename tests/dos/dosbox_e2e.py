@@ -383,7 +383,7 @@ def case_veldran(x, args, folder, program):
     extracts from it, in DOSBox's levels of its palette."""
     check(args.veldran, "the veldran case needs --veldran")
     picture = os.path.join(folder, "c", "DEMO.EXE")
-    subprocess.run([args.veldran, "demo", "-o", picture, "--program", args.program,
+    subprocess.run([args.veldran, "demo", "-o", picture, "--program", args.program, "--target", "dos",
                     "--no-fade-in", "--no-fade-out", "--no-tones"], check=True, capture_output=True, timeout=60)
     png = os.path.join(folder, "demo.png")
     subprocess.run([args.veldran, "extract", picture, "-o", png], check=True, capture_output=True, timeout=60)
