@@ -114,12 +114,10 @@ class TextCursor {
 // arguments.
 Machine* runningMachine = nullptr;
 
-bool keyInBuffer() {
-  RegisterBlock regs;
-  regs.setAh(0x01);
-  dosInterrupt(0x16, &regs);
-  return (regs.flags & RegisterBlock::kZeroFlag) == 0;
-}
+// The BIOS key buffer's head and tail, in its data area: the buffer is
+// empty when they meet.
+constexpr FarPointer kKeyBufferHeadAt{0x40, 0x1A};
+constexpr FarPointer kKeyBufferTailAt{0x40, 0x1C};
 
 }  // namespace
 
@@ -151,10 +149,7 @@ void writeConsoleText(Machine& machine, std::string_view cp437) {
 bool takeCtrlBreak(Machine& /*machine*/) {
   if (breakFlag == 0) return false;
   breakFlag = 0;
-  while (keyInBuffer()) {
-    RegisterBlock regs;
-    dosInterrupt(0x16, &regs);  // AH = 00h: take the key
-  }
+  dos::pokeWord(kKeyBufferHeadAt, dos::peekWord(kKeyBufferTailAt));
   return true;
 }
 
