@@ -49,7 +49,7 @@ class TerminalHost final : public HostLoop, private ByteSink {
 
  private:
   void takeInput(Pc& pc) override;
-  [[nodiscard]] bool canPresent() const override { return onPicture_; }
+  [[nodiscard]] bool canPresent() const override;
   void present(const Pc& pc) override;
   [[nodiscard]] std::int64_t refreshIntervalUs() const override;
   void sleepUntil(Pc& pc, std::int64_t untilUs, bool inputEnds) override;
@@ -76,7 +76,8 @@ class TerminalHost final : public HostLoop, private ByteSink {
   TerminalSize size_;
   PictureLayout layout_;
   std::int64_t lastByteUs_ = 0;
-  std::int64_t presentTookUs_ = 0;
+  bool awaitingTerminal_ = false;  // a frame went out, and the terminal has not said it drew it
+  std::int64_t frameSentUs_ = 0;
   // Console text written on the picture's screen, for the terminal's own.
   std::array<char, 512> heldText_{};
   std::size_t heldLength_ = 0;
