@@ -14,8 +14,8 @@
 namespace selfshow {
 
 // Whether the show can be drawn in the terminal it was started from: its
-// standard input and output are that terminal, and TERM names one that
-// takes escape sequences.
+// standard input and output are that terminal, the show is in its
+// foreground, and TERM names one that takes escape sequences.
 [[nodiscard]] bool terminalCanShow();
 
 // The show in the terminal it was started from, for a machine with no
