@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   emscripten chromium firefox-esr python3-websocket
   g++-multilib nasm dosbox
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64 wine
 )
 
 missing=()
