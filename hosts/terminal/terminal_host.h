@@ -42,11 +42,6 @@ class TerminalHost final : public HostLoop, private ByteSink {
   void writeConsole(std::string_view text) override;
   std::string_view ownProgramPath() override { return "/proc/self/exe"; }
 
-  // How the picture is drawn: known from the first switch to the 256-colour mode.
-  [[nodiscard]] Drawing drawing() const { return drawing_; }
-  // Every byte sent to the terminal so far.
-  [[nodiscard]] std::size_t bytesSent() const { return out_.total(); }
-
  private:
   void takeInput(Pc& pc) override;
   [[nodiscard]] bool canPresent() const override;
