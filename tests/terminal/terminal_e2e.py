@@ -231,6 +231,25 @@ def case_tmux_256_colours(args, folder):
     half_block_case(args, folder, None, lambda got, want: got == nearest_palette_rgb(want))
 
 
+def case_tmux_resize(args, folder):
+    """A resized terminal gets the picture again at 4:3 in its new size: 80×30 cells at 100×30."""
+    path = make_show(args, folder, "picture")
+    with Tmux(folder, shlex.quote(path), no_display_env(COLORTERM="truecolor")) as t:
+        picture_running(t)
+        t.tmux("resize-window", "-t", "0", "-x", "100", "-y", "30")
+
+        def picture_shown():
+            picture = [row[10:90] for row in dots(t.cells(), rgb_of)]
+            try:
+                check_quadrants(picture, lambda got, want: got == want, 80, 60)
+            except Failure:
+                return False
+            return True
+        t.wait_for("the picture at the new size", picture_shown)
+        t.keys("x")
+        check(t.exit_code() == 0, "exit code not 0")
+
+
 def picture_running(t):
     t.wait_for("the picture", lambda: "\u2580" in t.text() or any(
         rgb_of(cell[2]) == COLOURS["top right"] for row in t.cells() for cell in row))
