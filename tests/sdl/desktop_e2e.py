@@ -190,15 +190,6 @@ def show_picture(x, path, renderer):
         expect_exit(show, constants.exit_shown)
 
 
-def case_extended_key(args, folder):
-    with XServer() as x:
-        with Show(x, make_show(args, folder, "extended.exe")) as show:
-            show.wait_shown(at_once=True)
-            show.focus()
-            x.xdotool("key", "Left")
-            expect_exit(show, constants.exit_shown)
-
-
 def case_typed_ahead(args, folder):
     """Two keys typed during the fade-in: the key wait takes them and the show ends."""
     with XServer() as x:
@@ -209,22 +200,31 @@ def case_typed_ahead(args, folder):
             expect_exit(show, constants.exit_shown)
 
 
-def case_ctrl_break(args, folder):
-    with XServer() as x:
-        with Show(x, make_show(args, folder, "break.exe")) as show:
-            show.wait_shown(at_once=True)
-            show.focus()
-            x.xdotool("key", "ctrl+Pause")
-            expect_exit(show, constants.exit_break, with_break_mark=True)
+def press(key):
+    def act(x, show):
+        show.focus()
+        x.xdotool("key", key)
+    return act
 
 
-def case_sigint(args, folder):
-    """Ctrl-C in the terminal that started the show is Ctrl-Break."""
-    with XServer() as x:
-        with Show(x, make_show(args, folder, "sigint.exe")) as show:
-            show.wait_shown(at_once=True)
-            show.process.send_signal(signal.SIGINT)
-            expect_exit(show, constants.exit_break, with_break_mark=True)
+# The picture shown at once, then one thing done: the exit code the show
+# ends with, and whether "^C" is written.
+ONE_ACTION_CASES = {
+    "extended-key": (press("Left"), "exit_shown", False),
+    "ctrl-break": (press("ctrl+Pause"), "exit_break", True),
+    # Ctrl-C in the terminal that started the show is Ctrl-Break.
+    "sigint": (lambda x, show: show.process.send_signal(signal.SIGINT), "exit_break", True),
+}
+
+
+def one_action_case(name, act, exit_code, with_break_mark):
+    def case(args, folder):
+        with XServer() as x:
+            with Show(x, make_show(args, folder, f"{name}.exe")) as show:
+                show.wait_shown(at_once=True)
+                act(x, show)
+                expect_exit(show, getattr(constants, exit_code), with_break_mark=with_break_mark)
+    return case
 
 
 def case_stop(args, folder):
@@ -636,6 +636,7 @@ def case_sweep(args, folder):
 
 
 CASES = {name[len("case_"):].replace("_", "-"): fn for name, fn in globals().items() if name.startswith("case_")}
+CASES.update({name: one_action_case(name, *row) for name, row in ONE_ACTION_CASES.items()})
 
 
 def main():
