@@ -34,15 +34,16 @@ UPPER = STRIPES_UPPER  # colour 1, sampled at (80, 50)
 LOWER = STRIPES_LOWER  # colour 4, sampled at (80, 150)
 AUTOPLAY_PROMPT = "click or press a key"
 
-# Runs before the page's own script: records each presented frame (time and
-# two sampled pixels) and every block of samples sent to the audio worklet,
-# and lets a case hide the page.
+# Runs before the page's own script, after recordedScreen (the screen's size)
+# is set: records each presented frame (time and two sampled pixels) and
+# every block of samples sent to the audio worklet, and lets a case hide the
+# page.
 RECORDER = """
 window.recorded = { frames: [], samples: [], sampleRate: 0 };
 const putImageData = CanvasRenderingContext2D.prototype.putImageData;
 CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
-  if (image.width === 320 && image.height === 200) {
-    const at = (x, y) => Array.from(image.data.subarray((y * 320 + x) * 4, (y * 320 + x) * 4 + 3));
+  if (image.width === recordedScreen.width && image.height === recordedScreen.height) {
+    const at = (x, y) => Array.from(image.data.subarray((y * image.width + x) * 4, (y * image.width + x) * 4 + 3));
     window.recorded.frames.push({ t: performance.now(), upper: at(80, 50), lower: at(80, 150) });
   }
   return putImageData.call(this, image, ...rest);
@@ -89,7 +90,8 @@ class Case:
                             pattern="stripes", extra=[] if leading is None else ["--leading", str(leading)], **settings)
 
     def open(self, browser, path, before_load=""):
-        page = browser.open_page("file://" + path, before_load=RECORDER + before_load)
+        screen = f"window.recordedScreen = {{ width: {constants.screen_width}, height: {constants.screen_height} }};"
+        page = browser.open_page("file://" + path, before_load=screen + RECORDER + before_load)
         page.wait_for("typeof selfshowPage !== 'undefined' && selfshowPage.status.phase !== 'loading'", what="the page's start")
         return page
 
