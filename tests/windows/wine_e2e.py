@@ -27,8 +27,8 @@ import time
 import wave
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from end_to_end import (BAD_SIZE_MESSAGE, QUADRANT_DAC, Failure, add_picture_arguments, check,  # noqa: E402
-                        constants, load_constants, make_picture, shown, sounded_hz)
+from end_to_end import (BAD_SIZE_MESSAGE, QUADRANT_DAC, Failure, add_picture_arguments, bursts, check,  # noqa: E402
+                        constants, load_constants, make_picture, pitch, rising_crossings, shown, sounded_hz)
 from x_desktop import XDesktop, poll  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 720
@@ -220,28 +220,6 @@ def case_idle(args, folder, x):
     check(used < 0.02, f"the key wait took {used:.1%} of a core")
 
 
-def bursts(samples, gap):
-    """(first, last) sample of each stretch of sound, split at silences of `gap` samples."""
-    found, start, last = [], None, None
-    for i, v in enumerate(samples):
-        if abs(v) > 3:
-            if start is None or i - last > gap:
-                if start is not None:
-                    found.append((start, last))
-                start = i
-            last = i
-    if start is not None:
-        found.append((start, last))
-    return found
-
-
-def pitch(samples, rate, start, end):
-    at = [i - 1 + samples[i - 1] / (samples[i - 1] - samples[i])
-          for i in range(max(start, 1), end) if samples[i - 1] < 0 <= samples[i]]
-    check(len(at) >= 3, f"too few periods between samples {start} and {end}")
-    return rate * (len(at) - 1) / (at[-1] - at[0])
-
-
 def case_sweep(args, folder, x):
     """The rising sweep from 250 Hz and the falling one to 251 Hz, each lasting
     64 passes × the step delay within 1%, from the host's sound log."""
@@ -258,13 +236,14 @@ def case_sweep(args, folder, x):
     with wave.open(log) as recording:
         rate = recording.getframerate()
         samples = array.array("h", recording.readframes(recording.getnframes()))
-    found = bursts(samples, rate // 50)
+    found = bursts(samples, rate // 50, quiet=3)
     check(len(found) == 2, f"{len(found)} stretches of sound, expected the two sweeps: {found}")
     ms = rate // 1000
     expected = [(sounded_hz(250), sounded_hz(313)), (sounded_hz(314), sounded_hz(251))]
     for (first, last), (first_hz, last_hz), name in zip(found, expected, ("rising", "falling")):
-        got_first = pitch(samples, rate, first + 3 * ms, first + (step_delay - 2) * ms)
-        got_last = pitch(samples, rate, last - (step_delay - 2) * ms, last - 3 * ms)
+        pass_ms = step_delay - 2
+        got_first = pitch(rate, rising_crossings(samples, start=first + 3 * ms, end=first + pass_ms * ms))
+        got_last = pitch(rate, rising_crossings(samples, start=last - pass_ms * ms, end=last - 3 * ms))
         check(abs(got_first - first_hz) < 0.5, f"{name} sweep starts at {got_first:.2f} Hz, not {first_hz:.2f}")
         check(abs(got_last - last_hz) < 0.5, f"{name} sweep ends at {got_last:.2f} Hz, not {last_hz:.2f}")
         duration_ms = (last - first) / ms
