@@ -19,7 +19,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from x_desktop import DesktopError, XDesktop, poll  # noqa: E402
@@ -445,10 +444,18 @@ def main():
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
     folder = tempfile.mkdtemp(prefix="selfshow-terminal-")
+    # A sanitizer build's reports go to files, as the show's standard error
+    # and its terminal are what the cases read.
+    reports = os.path.join(folder, "sanitizer")
+    os.environ["ASAN_OPTIONS"] = f"detect_leaks=0:log_path={reports}"
+    os.environ["UBSAN_OPTIONS"] = f"print_stacktrace=1:log_path={reports}"
     try:
         CASES[args.case](args, folder)
     except Failure as failure:
         print(f"FAILED {args.case}: {failure}", file=sys.stderr)
+        for report in glob.glob(reports + "*"):
+            with open(report, encoding="utf-8", errors="replace") as f:
+                print(f.read(), file=sys.stderr)
         return 1
     finally:
         shutil.rmtree(folder, ignore_errors=True)
