@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Whole runs of selfshow under Xvfb, each beside what it is measured against.
 
-    bench/whole_runs.py BUILD_DIR
+    bench/whole_runs.py BUILD_DIR [--desktop-cost]
 
-BUILD_DIR is a release build holding selfshow, make_show_file, sdl_floor and sdl_peer
-(bench/run makes one). Prints a table; bench/run takes the rows from measure().
+BUILD_DIR is a release build holding selfshow, make_test_picture, sdl_floor, sdl_peer
+and the constants the build writes (bench/run makes one). Prints a table;
+bench/run takes the rows from measure(). With --desktop-cost, only the rows of
+CPU per frame, start-up and memory.
 
 - A fade of 64 passes at stepDelay 1, 10 and 100 ms against 64 x stepDelay:
   the fade-out, timed from the key (sent with xdotool once the picture is on
@@ -17,9 +19,10 @@ BUILD_DIR is a release build holding selfshow, make_show_file, sdl_floor and sdl
   sdl_floor (opens a window, presents one frame).
 - Peak memory (ru_maxrss) beside the same two.
 - CPU used by all threads during a 3-second key wait.
-- The stripped release size of selfshow against the 64,780 bytes under which
+- The stripped release size of selfshow against the block size, under which
   the bare program is refused.
 """
+import json
 import os
 import pathlib
 import signal
@@ -33,7 +36,6 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from desktop import Desktop  # noqa: E402
 
 FADE_PASSES = 64
-BLOCK_SIZE = 64780
 
 
 class Run:
@@ -124,15 +126,17 @@ class WholeRuns:
         self.selfshow = find_program(build, "hosts/sdl/selfshow")
         self.floor = find_program(build, "bench/sdl_floor")
         self.peer = find_program(build, "bench/sdl_peer")
-        self.writer = find_program(build, "hosts/sdl/make_show_file")
+        self.writer = find_program(build, "tests/tools/make_test_picture")
+        self.constants = json.loads(find_program(build, "constants/selfshow_constants.json").read_text())
         self.log = self.work / "present.log"
 
     def picture(self, fade_out, step_delay, fade_in=0):
         """A picture shown at once (or faded in), with or without a fade-out."""
         path = self.work / f"picture-{fade_in}-{fade_out}-{step_delay}"
         if not path.exists():
-            subprocess.run([str(self.writer), str(self.selfshow), str(path), str(fade_in), str(fade_out), "0", "0",
-                            str(step_delay)], check=True)
+            subprocess.run([str(self.writer), "--target", "linux", "--program", str(self.selfshow), "--pattern",
+                            "quadrants", "-o", str(path), f"fadeInFlag={fade_in}", f"fadeOutFlag={fade_out}",
+                            f"stepDelay={step_delay}"], check=True)
             path.chmod(0o755)
         return path
 
@@ -209,6 +213,27 @@ class WholeRuns:
         return stripped.stat().st_size
 
 
+def desktop_cost_rows(runs):
+    """What the desktop costs beside sdl_peer: CPU per frame, start-up, peak memory."""
+    rows = []
+    show_frame, peer_frame = runs.frame_cpu_beside_peer(5)
+    rows.append(("CPU per presented frame during a fade (goal: at most 1.05x the peer)", f"{show_frame:.2f} ms",
+                 f"sdl_peer {peer_frame:.2f} ms", f"{show_frame / peer_frame:.3f}"))
+    (show_ms, show_kib), (peer_ms, peer_kib), (floor_ms, floor_kib) = runs.start_up_beside(11)
+    rows.append(("start-up, exec to first presented frame (goal: at most 1.05x the peer)", f"{show_ms:.1f} ms",
+                 f"sdl_peer {peer_ms:.1f} ms, sdl_floor {floor_ms:.1f} ms", f"{show_ms / peer_ms:.2f}"))
+    rows.append(("peak memory, ru_maxrss (goal: at most 1.02x the peer)", f"{show_kib / 1024:.1f} MiB",
+                 f"sdl_peer {peer_kib / 1024:.1f} MiB, sdl_floor {floor_kib / 1024:.1f} MiB",
+                 f"{show_kib / peer_kib:.3f}"))
+    return rows
+
+
+def measure_desktop_cost(build):
+    """The desktop's rows alone, for a quicker look after a change to its presenting."""
+    with tempfile.TemporaryDirectory(prefix="selfshow-bench-") as work, Desktop() as env:
+        return desktop_cost_rows(WholeRuns(build, env, work))
+
+
 def measure(build):
     """Rows of (measurement, figure, beside, ratio)."""
     rows = []
@@ -219,21 +244,14 @@ def measure(build):
             nominal = FADE_PASSES * step_delay
             rows.append((f"fade of 64 passes, stepDelay {step_delay} ms", f"{fade:.1f} ms", f"{nominal} ms",
                          f"{fade / nominal:.3f}"))
-        show_frame, peer_frame = runs.frame_cpu_beside_peer(5)
-        rows.append(("CPU per presented frame during a fade (goal: at most 1.2x the peer)", f"{show_frame:.2f} ms",
-                     f"sdl_peer {peer_frame:.2f} ms", f"{show_frame / peer_frame:.2f}"))
-        (show_ms, show_kib), (peer_ms, peer_kib), (floor_ms, floor_kib) = runs.start_up_beside(11)
-        rows.append(("start-up, exec to first presented frame (goal: at most 1.05x the peer)", f"{show_ms:.1f} ms",
-                     f"sdl_peer {peer_ms:.1f} ms, sdl_floor {floor_ms:.1f} ms", f"{show_ms / peer_ms:.2f}"))
-        rows.append(("peak memory, ru_maxrss (goal: at most 1.02x the peer)", f"{show_kib / 1024:.1f} MiB",
-                     f"sdl_peer {peer_kib / 1024:.1f} MiB, sdl_floor {floor_kib / 1024:.1f} MiB",
-                     f"{show_kib / peer_kib:.2f}"))
+        rows += desktop_cost_rows(runs)
         cpu = runs.key_wait_cpu_ms()
         rows.append(("CPU during a 3 s key wait (goal: under 0.1% of a core)", f"{cpu:.1f} ms", "3000 ms",
                      f"{cpu / 3000:.4f}"))
         size = runs.stripped_size()
-        rows.append(("selfshow, stripped release", f"{size:,} bytes", f"limit {BLOCK_SIZE:,} bytes",
-                     f"{size / BLOCK_SIZE:.3f}"))
+        block_size = runs.constants["block_size"]
+        rows.append(("selfshow, stripped release", f"{size:,} bytes", f"limit {block_size:,} bytes",
+                     f"{size / block_size:.3f}"))
     return rows
 
 
@@ -245,6 +263,6 @@ def print_table(rows):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit("usage: bench/whole_runs.py BUILD_DIR")
-    print_table(measure(sys.argv[1]))
+    if len(sys.argv) not in (2, 3) or (len(sys.argv) == 3 and sys.argv[2] != "--desktop-cost"):
+        sys.exit("usage: bench/whole_runs.py BUILD_DIR [--desktop-cost]")
+    print_table(measure_desktop_cost(sys.argv[1]) if len(sys.argv) == 3 else measure(sys.argv[1]))

@@ -1,4 +1,4 @@
-// The calls into the page's script (selfshowPage, in page_shell.html). The
+// The calls into the page's script (selfshowPage, hosts/web/page/). The
 // asynchronous ones unwind the show's stack to the browser and rewind it when
 // the awaited promise settles (Asyncify), so the show's straight-line code
 // runs unchanged.
@@ -6,35 +6,53 @@
 
 #include <emscripten.h>
 
-#include <array>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 // clang-format off
 EM_JS(double, jsNowUs, (), { return selfshowPage.nowUs(); });
 EM_ASYNC_JS(void, jsWait, (double ms, int wakeOnInput), { await selfshowPage.wait(ms, wakeOnInput !== 0); });
-EM_JS(void, jsNextKey, (std::int32_t* out), { selfshowPage.nextKey(HEAP32, out >> 2); });
+EM_JS(int, jsNextKey, (char* code, char* key, int textSize, const char* modifierNames, bool* held), {
+  const press = selfshowPage.nextKey(UTF8ToString(modifierNames).split(" "));
+  if (!press) return 0;
+  stringToUTF8(press.code, code, textSize);
+  stringToUTF8(press.key, key, textSize);
+  press.held.forEach((down, i) => { HEAPU8[held + i] = down ? 1 : 0; });
+  return 1;
+});
+EM_JS(int, jsHasScreen, (), { return selfshowPage.hasScreen() ? 1 : 0; });
 EM_JS(void, jsScreenSize, (std::int32_t* out), {
   const [width, height] = selfshowPage.screenSize();
   HEAP32[out >> 2] = width;
   HEAP32[(out >> 2) + 1] = height;
 });
 EM_JS(void, jsSetVideoMode, (int mode), { selfshowPage.setVideoMode(mode); });
-EM_JS(void, jsPresentPicture, (const std::uint32_t* rgba, int x, int y, int width, int height, int upscaleX,
-                               int upscaleY), {
-  selfshowPage.presentPicture(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4), x, y, width, height, upscaleX, upscaleY);
+EM_JS(void, jsSetText, (const std::uint32_t* characters, const std::uint8_t* attributes, int columns, int rows,
+                        const std::uint32_t* palette, int colors), {
+  selfshowPage.setText(HEAPU32.subarray(characters >> 2, (characters >> 2) + columns * rows),
+                       HEAPU8.subarray(attributes, attributes + columns * rows), columns, rows,
+                       HEAPU32.subarray(palette >> 2, (palette >> 2) + colors));
+});
+EM_JS(void, jsPresentPicture, (const std::uint32_t* rgba, int pictureWidth, int pictureHeight, int x, int y,
+                               int width, int height, int upscaleX, int upscaleY), {
+  selfshowPage.presentPicture(HEAPU8.subarray(rgba, rgba + pictureWidth * pictureHeight * 4), pictureWidth,
+                              pictureHeight, x, y, width, height, upscaleX, upscaleY);
 });
 EM_JS(void, jsPresentText, (int x, int y, int width, int height), { selfshowPage.presentText(x, y, width, height); });
-EM_JS(void, jsWriteConsole, (const char* utf8, int length), {
-  selfshowPage.writeConsole(UTF8ToString(utf8, length));
+EM_ASYNC_JS(int, jsStartShow, (int tones, const char* showKeyCodes), {
+  return await selfshowPage.startShow(tones !== 0, UTF8ToString(showKeyCodes));
 });
-EM_ASYNC_JS(int, jsStartShow, (int tones), { return await selfshowPage.startShow(tones !== 0); });
 EM_JS(void, jsPlaySamples, (const float* samples, int count), {
   selfshowPage.playSamples(HEAPF32.slice(samples >> 2, (samples >> 2) + count));
 });
-EM_JS(int, jsOwnFileLength, (), { return selfshowPage.ownFile().length; });
-EM_JS(void, jsCopyOwnFile, (std::uint8_t* out), { HEAPU8.set(selfshowPage.ownFile(), out); });
-EM_ASYNC_JS(void, jsShowEnded, (int exitCode), { await selfshowPage.showEnded(exitCode); });
+EM_ASYNC_JS(int, jsOwnFileTextLength, (), { return (await selfshowPage.ownFileText()).length; });
+EM_JS(void, jsCopyOwnFileText, (int offset, char* out, int count), {
+  selfshowPage.copyOwnFileText(offset, HEAPU8.subarray(out, out + count));
+});
+EM_JS(void, jsRunEnded, (int exitCode), { selfshowPage.runEnded(exitCode); });
+EM_ASYNC_JS(void, jsAwaitShowAgain, (), { await selfshowPage.awaitShowAgain(); });
 // clang-format on
 
 namespace selfshow::page {
@@ -43,17 +61,16 @@ std::int64_t nowUs() { return static_cast<std::int64_t>(std::floor(jsNowUs())); 
 
 void wait(double ms, bool wakeOnInput) { jsWait(ms, wakeOnInput ? 1 : 0); }
 
-KeyEvent nextKey() {
-  std::array<std::int32_t, 2> packed{};
-  jsNextKey(packed.data());
-  const auto bits = static_cast<std::uint32_t>(packed[0]);
-  const auto bit = [bits](std::uint32_t mask) { return (bits & mask) != 0; };
-  KeyEvent press{.key = PcKey{static_cast<std::uint8_t>(bits & 0xFF), bit(0x100)},
-                 .state = ShiftState{bit(0x200), bit(0x400), bit(0x800), bit(0x2000), bit(0x4000)},
-                 .altGr = bit(0x1000)};
-  std::memcpy(press.utf8.data(), &packed[1], press.utf8.size());  // the first byte lowest: little-endian
-  return press;
+std::optional<BrowserKeyPress> nextKey(KeyPressText& text) {
+  std::array<bool, BrowserModifiers::kCount> held{};
+  const bool pressed = jsNextKey(text.code.data(), text.key.data(), static_cast<int>(text.code.size()),
+                                 BrowserModifiers::kNames.data(), held.data()) != 0;
+  if (!pressed) return std::nullopt;
+  return BrowserKeyPress{
+      .code = text.code.data(), .key = text.key.data(), .modifiers = BrowserModifiers::fromHeld(held)};
 }
+
+bool hasScreen() { return jsHasScreen() != 0; }
 
 Size screenSize() {
   std::array<std::int32_t, 2> size{};
@@ -63,25 +80,50 @@ Size screenSize() {
 
 void setVideoMode(std::uint8_t mode) { jsSetVideoMode(mode); }
 
-void presentPicture(std::span<const std::uint32_t> rgba, int x, int y, int width, int height, int upscaleX,
-                    int upscaleY) {
-  jsPresentPicture(rgba.data(), x, y, width, height, upscaleX, upscaleY);
+void setText(const TextScreen& screen) {
+  constexpr std::size_t kCells = static_cast<std::size_t>(TextScreen::kRows * TextScreen::kMaxColumns);
+  std::array<std::uint32_t, kCells> characters{};
+  std::array<std::uint8_t, kCells> attributes{};
+  std::size_t i = 0;
+  for (int row = 0; row < screen.rows(); ++row) {
+    for (int column = 0; column < screen.columns(); ++column, ++i) {
+      characters[i] = screen.at(row, column).character;
+      attributes[i] = screen.at(row, column).attribute;
+    }
+  }
+  std::array<std::uint32_t, 16> palette{};
+  for (int n = 0; n < 16; ++n) palette[static_cast<std::size_t>(n)] = textColor(n);
+  jsSetText(characters.data(), attributes.data(), screen.columns(), screen.rows(), palette.data(),
+            static_cast<int>(palette.size()));
+}
+
+void presentPicture(std::span<const std::uint32_t> rgba, int pictureWidth, int x, int y, int width, int height,
+                    int upscaleX, int upscaleY) {
+  jsPresentPicture(rgba.data(), pictureWidth, static_cast<int>(rgba.size()) / pictureWidth, x, y, width, height,
+                   upscaleX, upscaleY);
 }
 
 void presentText(int x, int y, int width, int height) { jsPresentText(x, y, width, height); }
 
-void writeConsole(std::string_view utf8) { jsWriteConsole(utf8.data(), static_cast<int>(utf8.size())); }
-
-int startShow(bool tones) { return jsStartShow(tones ? 1 : 0); }
+int startShow(bool tones) { return jsStartShow(tones ? 1 : 0, showKeyCodes().c_str()); }
 
 void playSamples(std::span<const float> samples) { jsPlaySamples(samples.data(), static_cast<int>(samples.size())); }
 
-std::vector<std::uint8_t> ownFile() {
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(jsOwnFileLength()));
-  jsCopyOwnFile(bytes.data());
-  return bytes;
+// A piece at a time, so that a file of any length passes through the same
+// small buffer.
+void readOwnFile(OwnFileDecoding& decoding) {
+  const int length = jsOwnFileTextLength();
+  std::array<char, 4096> piece{};
+  for (int offset = 0; offset < length; offset += static_cast<int>(piece.size())) {
+    const int count = std::min(length - offset, static_cast<int>(piece.size()));
+    jsCopyOwnFileText(offset, piece.data(), count);
+    decoding.take(std::string_view(piece.data(), static_cast<std::size_t>(count)));
+  }
+  decoding.finish();
 }
 
-void showEnded(int exitCode) { jsShowEnded(exitCode); }
+void runEnded(int exitCode) { jsRunEnded(exitCode); }
+
+void awaitShowAgain() { jsAwaitShowAgain(); }
 
 }  // namespace selfshow::page

@@ -2,15 +2,17 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
-#include <vector>
 
-#include "platform/emulated/bios_keys.h"
+#include "hosts/shared/text_screen.h"
+#include "hosts/web/browser_keys.h"
+#include "hosts/web/own_file_decoding.h"
 
 // The web page around the show: its screen, its speaker, its keys and its
-// clock. The page's script does the browser's part; these calls are the only
-// way the show's side reaches it.
+// clock. The page's script (hosts/web/page/) does the browser's part; these
+// calls are the only way the show's side reaches it.
 namespace selfshow::page {
 
 // The show's clock: the page's, held still while the tab is hidden.
@@ -20,22 +22,18 @@ namespace selfshow::page {
 // change of the page's size ends the wait early.
 void wait(double ms, bool wakeOnInput);
 
-// One key press from the page's queue: the PC key at the pressed key's
-// position (scan code 0: no press), the BIOS's view of the shift keys (AltGr
-// is the right Alt), whether Alt is AltGr, and the character the visitor's
-// layout typed with it, in UTF-8 (none with Ctrl or Alt, AltGr aside).
-// Ctrl+Pause is what the keyboard sends for it: Ctrl and the E0h-marked code
-// of Scroll Lock.
-struct KeyEvent {
-  PcKey key;
-  ShiftState state;
-  bool altGr = false;
-  std::array<char, 4> utf8{};  // NUL-padded
-
-  [[nodiscard]] std::string_view text() const { return {utf8.data(), std::char_traits<char>::length(utf8.data())}; }
+// The texts of one key press, which its BrowserKeyPress views.
+struct KeyPressText {
+  std::array<char, 32> code{};
+  std::array<char, 32> key{};
 };
-[[nodiscard]] KeyEvent nextKey();
+// The oldest key press in the page's queue, if any; it stays valid until the
+// next call with the same `text`.
+[[nodiscard]] std::optional<BrowserKeyPress> nextKey(KeyPressText& text);
 
+// Whether the browser gave the page a canvas to draw on. Without one the page
+// shows the text screen alone, as text.
+[[nodiscard]] bool hasScreen();
 // The canvas's size in real pixels, its drawing buffer first matched to the
 // size it takes on the page.
 struct Size {
@@ -45,13 +43,14 @@ struct Size {
 };
 [[nodiscard]] Size screenSize();
 void setVideoMode(std::uint8_t mode);
-// The 320×200 picture as RGBA bytes, put into the rectangle after a
-// whole-number enlargement; the console text is drawn over it.
-void presentPicture(std::span<const std::uint32_t> rgba, int x, int y, int width, int height, int upscaleX,
-                    int upscaleY);
-// The text screen alone (text mode): the console text on black.
+// The text screen to draw from now on (over the picture in mode 13h).
+void setText(const TextScreen& screen);
+// The picture as RGBA bytes, put into the rectangle after a whole-number
+// enlargement; the text screen is drawn over it.
+void presentPicture(std::span<const std::uint32_t> rgba, int pictureWidth, int x, int y, int width, int height,
+                    int upscaleX, int upscaleY);
+// The text screen alone (text mode), on black.
 void presentText(int x, int y, int width, int height);
-void writeConsole(std::string_view utf8);
 
 // Readies the page for the show, and its audio if the picture sounds at all:
 // awaits the visitor's first click or key where the browser allows sound only
@@ -60,10 +59,13 @@ void writeConsole(std::string_view utf8);
 // Queues rendered samples for the speaker.
 void playSamples(std::span<const float> samples);
 
-// The picture's own file, as the page carries it.
-[[nodiscard]] std::vector<std::uint8_t> ownFile();
+// The picture's own file, from the text the page carries, once the page has
+// been read to its end.
+void readOwnFile(OwnFileDecoding& decoding);
 
-// The run has ended with `exitCode`; awaits the visitor's wish to see it again.
-void showEnded(int exitCode);
+// The run has ended with `exitCode`.
+void runEnded(int exitCode);
+// Awaits the visitor's wish to see the show again.
+void awaitShowAgain();
 
 }  // namespace selfshow::page

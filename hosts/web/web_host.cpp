@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
+#include <variant>
 
 #include "hosts/shared/frame_conversion.h"
 #include "hosts/shared/screen_geometry.h"
@@ -21,9 +23,6 @@ constexpr std::int64_t kRefreshIntervalUs = 16'667;
 // Longer than the speaker's ramp to silence after its last change.
 constexpr std::int64_t kSoundTailUs = 10'000;
 
-// Ctrl+Break: the keyboard sends the scan code of Scroll Lock, marked E0h.
-bool isCtrlBreak(const page::KeyEvent& press) { return press.key == PcKey{0x46, true} && press.state.ctrl; }
-
 // 0xAABBGGRR: the bytes R, G, B, A in memory, as a canvas takes them.
 std::uint32_t canvasPixel(DacColor c) {
   static_assert(std::endian::native == std::endian::little);
@@ -42,22 +41,25 @@ std::int64_t WebHost::nowUs() { return page::nowUs(); }
 // The page hands over each press with the character it typed, so a typing
 // key's text follows its press at once.
 void WebHost::takeInput(Pc& pc) {
-  for (page::KeyEvent press = page::nextKey(); press.key.scanCode != 0; press = page::nextKey()) {
-    if (isCtrlBreak(press)) {
-      pc.pressCtrlBreak();
-      continue;
+  while (const std::optional<BrowserKeyPress> browserPress = page::nextKey(keyText_)) {
+    const BrowserKeyMeaning meaning = pcMeaningOf(*browserPress);
+    if (std::holds_alternative<CtrlBreakPress>(meaning)) pc.pressCtrlBreak();
+    if (const auto* press = std::get_if<PcKeyPress>(&meaning)) {
+      typing_.keyDown(pc, press->key, press->state, press->altGr);
+      if (!press->text.empty()) typing_.text(pc, press->text);
+      typing_.inputTaken(pc);
     }
-    typing_.keyDown(pc, press.key, press.state, press.altGr);
-    if (!press.text().empty()) typing_.text(pc, press.text());
-    typing_.inputTaken(pc);
   }
   noteResize();
 }
 
 bool WebHost::takeVideoMode(std::uint8_t mode) {
   if (mode != kVgaMode && mode != kTextMode) return false;
+  if (mode == kVgaMode && !page::hasScreen()) return false;  // nothing to show the picture on
   videoMode_ = mode;
   page::setVideoMode(mode);
+  text_.clear(textColumns(mode));  // as the BIOS clears the screen, cursor home
+  textChanged_ = true;
   markChanged();
   return true;
 }
@@ -67,7 +69,8 @@ void WebHost::speakerChanged(SpeakerOutput output, std::int64_t atUs) {
 }
 
 void WebHost::writeConsole(std::string_view text) {
-  page::writeConsole(text);
+  text_.write(text);
+  textChanged_ = true;
   markChanged();
 }
 
@@ -78,7 +81,10 @@ void WebHost::noteResize() {
 std::int64_t WebHost::refreshIntervalUs() const { return kRefreshIntervalUs; }
 
 void WebHost::sleepUntil(Pc&, std::int64_t untilUs, bool inputEnds) {
-  const double ms = untilUs == kNoDeadline ? -1.0 : static_cast<double>(untilUs - nowUs()) / 1000.0;
+  // A moment already past is a wait of 0, not one until input: the page takes
+  // a negative wait for that.
+  const double ms =
+      untilUs == kNoDeadline ? -1.0 : static_cast<double>(std::max<std::int64_t>(untilUs - nowUs(), 0)) / 1000.0;
   page::wait(ms, inputEnds);
 }
 
@@ -90,6 +96,8 @@ std::int64_t WebHost::tendSound(std::int64_t nowUs) {
 
 void WebHost::present(const Pc& pc) {
   shown_ = page::screenSize();
+  if (textChanged_) page::setText(text_);
+  textChanged_ = false;
   const ScreenGeometry geometry = fitPicture(shown_.width, shown_.height, 0);
   const PixelRect& r = geometry.picture;
   if (videoMode_ != kVgaMode) {
@@ -99,7 +107,8 @@ void WebHost::present(const Pc& pc) {
   std::array<std::uint32_t, Dac::kRegisters> colors{};
   for (int i = 0; i < Dac::kRegisters; ++i) colors[static_cast<std::size_t>(i)] = canvasPixel(pc.dac.color(i));
   convertFrame(pc.memory.frameBuffer().first<kScreenPixels>(), colors, rgba_, kScreenWidth);
-  page::presentPicture(rgba_, r.x, r.y, r.width, r.height, geometry.upscaleX, geometry.upscaleY);
+  page::presentPicture(rgba_, static_cast<int>(kScreenWidth), r.x, r.y, r.width, r.height, geometry.upscaleX,
+                       geometry.upscaleY);
 }
 
 void WebHost::finish(const Pc& pc) {

@@ -7,15 +7,17 @@
 
 #include "hosts/shared/host_loop.h"
 #include "hosts/shared/key_typing.h"
+#include "hosts/shared/text_screen.h"
 #include "hosts/sound/speaker_sound.h"
 #include "hosts/web/page.h"
 #include "platform/far_pointer.h"
 
 namespace selfshow {
 
-// The show on a web page: a canvas for the screen, WebAudio for the speaker,
-// the page's key events for the keyboard, around the hosts' one loop. Every
-// wait awaits the browser, so the page stays alive while the show runs.
+// The show on a web page: a canvas for the screen (the picture, and the text
+// screen drawn from its cells), WebAudio for the speaker, the page's key
+// events for the keyboard, around the hosts' one loop. Every wait awaits the
+// browser, so the page stays alive while the show runs.
 class WebHost final : public HostLoop {
  public:
   // `sampleRate` 0: the page plays no sound.
@@ -50,6 +52,9 @@ class WebHost final : public HostLoop {
   std::array<float, 1024> samples_{};
   std::array<std::uint32_t, kScreenPixels> rgba_{};  // the frame as the canvas takes it
   std::uint8_t videoMode_ = kTextMode;
+  TextScreen text_;
+  bool textChanged_ = true;
+  page::KeyPressText keyText_;
   page::Size shown_;  // the canvas size of the last present
   KeyTyping typing_;
 };

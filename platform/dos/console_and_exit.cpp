@@ -12,8 +12,19 @@ namespace selfshow {
 
 namespace {
 
-constexpr std::uint8_t kRows = 25;
 constexpr std::uint8_t kMonochromeTextMode = 0x07;
+
+// The video BIOS's account of the screen, in its data area at 40:49h.
+struct VideoData {  // 40:49h to 40:51h
+  std::uint8_t mode;
+  std::uint8_t columns;       // of a word whose high byte no text mode needs
+  std::uint8_t unused[5];     // that high byte, the page's size and start
+  std::uint8_t cursorColumn;  // page 0's
+  std::uint8_t cursorRow;
+};
+constexpr FarPointer kVideoDataAt{0x40, 0x49};
+constexpr FarPointer kLastRowAt{0x40, 0x84};  // rows less one; 0 before the EGA kept it
+constexpr std::uint8_t kRowsBeforeEga = 25;
 
 void videoCall(RegisterBlock& regs) { dosInterrupt(0x10, &regs); }
 
@@ -29,17 +40,17 @@ void teletype(char c) {
 // The screen at the BIOS cursor, as one write finds it.
 class TextCursor {
  public:
+  // The screen's size from the BIOS data area, so that a 43- or 50-row
+  // text mode scrolls at its own bottom row.
   explicit TextCursor(std::uint8_t attribute) : attribute_(attribute) {
-    RegisterBlock regs;
-    regs.setAh(0x0F);
-    videoCall(regs);
-    segment_ = (regs.al() & 0x7F) == kMonochromeTextMode ? 0xB000 : 0xB800;
-    columns_ = regs.ah();
-    regs.setAh(0x03);
-    regs.setBh(0);
-    videoCall(regs);
-    row_ = static_cast<std::uint8_t>(regs.dx >> 8);
-    column_ = static_cast<std::uint8_t>(regs.dx & 0xFF);
+    VideoData video;
+    dos::copyFromFar(&video, kVideoDataAt, sizeof video);
+    const std::uint8_t lastRow = dos::peekByte(kLastRowAt);
+    segment_ = (video.mode & 0x7F) == kMonochromeTextMode ? 0xB000 : 0xB800;
+    columns_ = video.columns;
+    rows_ = lastRow == 0 ? kRowsBeforeEga : static_cast<std::uint8_t>(lastRow + 1);
+    row_ = video.cursorRow;
+    column_ = video.cursorColumn;
   }
   TextCursor(const TextCursor&) = delete;
   TextCursor& operator=(const TextCursor&) = delete;
@@ -79,7 +90,7 @@ class TextCursor {
   // On the bottom row the screen moves up one row and the new row is blank
   // in the console's attribute.
   void lineFeed() {
-    if (row_ + 1 < kRows) {
+    if (row_ + 1 < rows_) {
       ++row_;
       return;
     }
@@ -87,23 +98,26 @@ class TextCursor {
     regs.ax = 0x0601;  // scroll up one row
     regs.setBh(attribute_);
     regs.cx = 0x0000;
-    regs.dx = static_cast<std::uint16_t>((kRows - 1) << 8 | (columns_ - 1));
+    regs.dx = static_cast<std::uint16_t>((rows_ - 1) << 8 | (columns_ - 1));
     videoCall(regs);
   }
 
   std::uint8_t attribute_;
   std::uint16_t segment_;
   std::uint8_t columns_;
+  std::uint8_t rows_;
   std::uint8_t row_;
   std::uint8_t column_;
 };
 
-bool keyInBuffer() {
-  RegisterBlock regs;
-  regs.setAh(0x01);
-  dosInterrupt(0x16, &regs);
-  return (regs.flags & RegisterBlock::kZeroFlag) == 0;
-}
+// The machine of the run, for DOS's break interrupt, which comes with no
+// arguments.
+Machine* runningMachine = nullptr;
+
+// The BIOS key buffer's head and tail, in its data area: the buffer is
+// empty when they meet.
+constexpr FarPointer kKeyBufferHeadAt{0x40, 0x1A};
+constexpr FarPointer kKeyBufferTailAt{0x40, 0x1C};
 
 }  // namespace
 
@@ -120,7 +134,12 @@ void setUpConsole(Machine& machine) {
   regs.setBh(0);
   videoCall(regs);
   machine.consoleAttribute = regs.ah() & 0x7F;
+  runningMachine = &machine;
 }
+
+// DOS's break (INT 23h), through the start-up: the run ends as `terminate`
+// ends it.
+extern "C" [[noreturn]] void endOnDosBreak() { closeConsoleAndEnd(*runningMachine, kExitBreak); }
 
 void writeConsoleText(Machine& machine, std::string_view cp437) {
   TextCursor cursor(machine.consoleAttribute);
@@ -130,10 +149,7 @@ void writeConsoleText(Machine& machine, std::string_view cp437) {
 bool takeCtrlBreak(Machine& /*machine*/) {
   if (breakFlag == 0) return false;
   breakFlag = 0;
-  while (keyInBuffer()) {
-    RegisterBlock regs;
-    dosInterrupt(0x16, &regs);  // AH = 00h: take the key
-  }
+  dos::pokeWord(kKeyBufferHeadAt, dos::peekWord(kKeyBufferTailAt));
   return true;
 }
 

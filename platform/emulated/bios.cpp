@@ -24,7 +24,7 @@ void videoService(Machine& machine, RegisterBlock& regs) {
       // A display that cannot show the mode ignores the request, as a BIOS
       // does for a mode its adapter lacks: the old mode stays.
       if (!machine.host.takeVideoMode(mode)) return;
-      machine.pc.videoMode = mode;
+      machine.pc.setDisplay(mode, textColumns(mode), 25);
       if (mode == kVgaMode) {
         if (!keepMemory) {
           const auto frame = machine.pc.memory.frameBuffer();
@@ -37,9 +37,9 @@ void videoService(Machine& machine, RegisterBlock& regs) {
       return;
     }
     case 0x0F:
-      regs.setAl(machine.pc.videoMode);
-      regs.setAh(machine.pc.videoMode == kVgaMode ? 40 : 80);  // text columns
-      regs.setBh(0);                                           // active page
+      regs.setAl(machine.pc.videoMode());
+      regs.setAh(static_cast<std::uint8_t>(machine.pc.screenColumns()));
+      regs.setBh(0);  // active page
       return;
     case 0x10:
       if (regs.al() == 0x12) {

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """The real selfshow end to end, in an X server of its own (Xvfb and openbox).
 
-    desktop_e2e.py --selfshow PATH --make-show-file PATH CASE
+    desktop_e2e.py --selfshow PATH --constants JSON --make-test-picture PATH CASE
 
 Each case builds its self-showing files from the selfshow given (a picture of
-four coloured quadrants, see hosts/sdl/make_show_file.cpp), runs them, types with
+four coloured quadrants, see tests/tools/make_test_picture.cpp), runs them, types with
 xdotool, reads the screen back with xwd and checks what a person would see and
 hear. Every wait is a bounded poll; the X server and everything started goes
 away at the end.
@@ -25,36 +25,22 @@ import termios
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from x_desktop import DesktopError, XDesktop, poll  # noqa: E402
+from end_to_end import (BAD_SIZE_MESSAGE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure, add_picture_arguments,  # noqa: E402
+                        bursts, check, load_constants, make_picture, pitch, rising_crossings, shown, sounded_hz)
+from x_desktop import XDesktop, poll  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 720
 # The picture at 4:3 on that screen: 960×720, centred.
 PIC_X, PIC_Y, PIC_W, PIC_H = 160, 0, 960, 720
-# The quadrants' colours, each 6-bit intensity v shown as round(v × 255 / 63).
-def shown(v):
-    return (v * 255 + 31) // 63
-QUADRANT_DAC = {
-    "top left": (63, 32, 1),
-    "top right": (0, 63, 0),
-    "bottom left": (10, 20, 40),
-    "bottom right": (63, 63, 63),
-}
+# The quadrants' colours on the screen.
 QUADRANTS = {name: tuple(map(shown, dac)) for name, dac in QUADRANT_DAC.items()}
 # What a fade shows on its way: every intensity rises by one a pass up to its own.
 FADING = {tuple(shown(min(level, v)) for v in dac)
           for dac in QUADRANT_DAC.values() for level in range(1, 63)} - set(QUADRANTS.values())
 BLACK = (0, 0, 0)
-NO_VGA = "\nThis Program Requires VGA\n"
-BAD_SIZE = "\nTo be used by VELDRAN Only \u2500 Unacceptable File Size \u2500 File Corrupt\n"
+NO_VGA = f"\n{NO_VGA_MESSAGE}\n"
+BAD_SIZE = f"\n{BAD_SIZE_MESSAGE}\n"
 KEY_WAIT_TIMEOUT = 20.0
-
-
-Failure = DesktopError
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 class XServer(XDesktop):
@@ -88,15 +74,29 @@ def picture_state(image):
 class Show:
     """One run of a self-showing file."""
 
-    def __init__(self, x, path, extra_env=None, env=None):
+    def __init__(self, x, path, extra_env=None, env=None, in_terminal=False):
+        """With in_terminal, the show's standard input is a terminal of its own
+        (a pty it has as its controlling terminal), whose modes echoctl() reads."""
         self.x = x
         self.name = os.path.basename(path)
         self.stderr_path = path + ".stderr"
         run_env = dict(env if env is not None else x.env)
         run_env.update(extra_env or {})
+        self.terminal = pty.openpty() if in_terminal else None
+        stdin, start = subprocess.DEVNULL, None
+        if self.terminal:
+            stdin = self.terminal[1]
+
+            def start():
+                os.setsid()
+                fcntl.ioctl(0, termios.TIOCSCTTY, 0)
         with open(self.stderr_path, "wb") as err:
-            self.process = subprocess.Popen([path], env=run_env, stdin=subprocess.DEVNULL,
-                                            stdout=subprocess.DEVNULL, stderr=err)
+            self.process = subprocess.Popen([path], env=run_env, stdin=stdin, stdout=subprocess.DEVNULL, stderr=err,
+                                            preexec_fn=start)
+
+    def echoctl(self):
+        """Whether the show's terminal echoes control characters (^C) now."""
+        return bool(termios.tcgetattr(self.terminal[1])[3] & termios.ECHOCTL)
 
     def focus(self):
         """Finds the show's window by its title, the file's name, and gives it the keyboard."""
@@ -134,12 +134,15 @@ class Show:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        if self.terminal:
+            for fd in self.terminal:
+                os.close(fd)
+            self.terminal = None
 
 
-def make_show(args, folder, name, fade_in=0, fade_out=0, tone_in=0, tone_out=0, step_delay=0):
-    path = os.path.join(folder, name)
-    subprocess.run([args.make_show_file, args.selfshow, path, str(fade_in), str(fade_out), str(tone_in),
-                    str(tone_out), str(step_delay)], check=True)
+def make_show(args, folder, name, **settings):
+    """The quadrants behind the selfshow given, with the block's settings by their names."""
+    path = make_picture(args, "linux", args.selfshow, os.path.join(folder, name), **settings)
     os.chmod(path, 0o755)
     return path
 
@@ -153,26 +156,37 @@ def expect_exit(show, code, with_break_mark=False):
 # --- the cases ---------------------------------------------------------------
 
 def case_picture(args, folder):
-    """Without a fade the picture is there at once, in its colours, 4:3 and centred; a key ends it."""
-    with XServer() as x:
-        with Show(x, make_show(args, folder, "picture.exe")) as show:
-            show.wait_shown(at_once=True)
-            image = x.screen()
-            for y in range(0, SCREEN_H, 7):
-                check(image.at(PIC_X - 1, y) == BLACK, f"border not black at {PIC_X - 1},{y}")
-                check(image.at(PIC_X + PIC_W, y) == BLACK, f"border not black at {PIC_X + PIC_W},{y}")
-                left = "top left" if y < SCREEN_H // 2 - 2 else "bottom left" if y > SCREEN_H // 2 + 2 else None
-                if left:
-                    right = left.replace("left", "right")
-                    check(image.at(PIC_X, y) == QUADRANTS[left], f"picture does not start at x={PIC_X}, y={y}")
-                    check(image.at(PIC_X + PIC_W - 1, y) == QUADRANTS[right], f"picture does not end at x={PIC_X + PIC_W - 1}")
-            # The quadrants meet in the middle of the picture: pixel columns of even width.
-            middle = PIC_X + PIC_W // 2
-            check(image.at(middle - 1, 100) == QUADRANTS["top left"] and image.at(middle, 100) == QUADRANTS["top right"],
-                  "the quadrants do not meet at the picture's middle")
-            show.focus()
-            x.xdotool("key", "a")
-            expect_exit(show, 0)
+    """Without a fade the picture is there at once, in its colours, 4:3 and centred; a key ends it.
+    The same whichever enlarges it: the show on the way in (a GL that rasterises on the CPU,
+    as here) or the renderer (SDL's own software renderer draws into textures as a GPU does)."""
+    for renderer in (None, "software"):
+        with XServer() as x:
+            show_picture(x, make_show(args, folder, "picture.exe"), renderer)
+
+
+def show_picture(x, path, renderer):
+    with Show(x, path, extra_env={"SDL_RENDER_DRIVER": renderer} if renderer else None) as show:
+        show.wait_shown(at_once=True)
+        image = x.screen()
+        for y in range(0, SCREEN_H, 7):
+            check(image.at(PIC_X - 1, y) == BLACK, f"border not black at {PIC_X - 1},{y}")
+            check(image.at(PIC_X + PIC_W, y) == BLACK, f"border not black at {PIC_X + PIC_W},{y}")
+            left = "top left" if y < SCREEN_H // 2 - 2 else "bottom left" if y > SCREEN_H // 2 + 2 else None
+            if left:
+                right = left.replace("left", "right")
+                check(image.at(PIC_X, y) == QUADRANTS[left], f"picture does not start at x={PIC_X}, y={y}")
+                check(image.at(PIC_X + PIC_W - 1, y) == QUADRANTS[right], f"picture does not end at x={PIC_X + PIC_W - 1}")
+        # The quadrants meet in the middle of the picture: pixel columns of even width.
+        middle = PIC_X + PIC_W // 2
+        check(image.at(middle - 1, 100) == QUADRANTS["top left"] and image.at(middle, 100) == QUADRANTS["top right"],
+              "the quadrants do not meet at the picture's middle")
+        # Down, the enlargement is filtered to the rectangle's height, and the rows still meet sharply.
+        centre = PIC_Y + PIC_H // 2
+        check(image.at(400, centre - 1) == QUADRANTS["top left"] and image.at(400, centre) == QUADRANTS["bottom left"],
+              "the quadrants do not meet sharply at the picture's middle row")
+        show.focus()
+        x.xdotool("key", "a")
+        expect_exit(show, 0)
 
 
 def case_extended_key(args, folder):
@@ -187,7 +201,7 @@ def case_extended_key(args, folder):
 def case_typed_ahead(args, folder):
     """Two keys typed during the fade-in: the key wait takes them and the show ends."""
     with XServer() as x:
-        with Show(x, make_show(args, folder, "ahead.exe", fade_in=1, step_delay=15)) as show:
+        with Show(x, make_show(args, folder, "ahead.exe", fadeInFlag=1, stepDelay=15)) as show:
             show.focus()
             x.xdotool("key", "b", "c")
             check(show.process.poll() is None, "the show ended before its fade-in could have")
@@ -216,7 +230,7 @@ def case_stop(args, folder):
     """SIGTERM, SIGHUP and closing the window end the show at once with 255, during a fade too."""
     with XServer() as x:
         for how in ("SIGTERM", "SIGHUP", "close"):
-            with Show(x, make_show(args, folder, f"stop-{how.lower()}.exe", fade_in=1, step_delay=200)) as show:
+            with Show(x, make_show(args, folder, f"stop-{how.lower()}.exe", fadeInFlag=1, stepDelay=200)) as show:
                 show.focus()  # the fade-in takes 13 s
                 if how == "close":
                     x.xdotool("key", "alt+F4")  # openbox closes the window
@@ -252,13 +266,41 @@ def no_display_env():
     return env
 
 
-def case_no_display(args, folder):
-    """No display: the VGA refusal and nothing else on the console, exit code 2."""
-    path = make_show(args, folder, "novga.exe")
-    result = subprocess.run([path], env=no_display_env(), stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+def expect_no_vga(command, env, cause):
+    """The VGA refusal, exit code 2, and one line more that gives the cause."""
+    result = subprocess.run(command, env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
     err = result.stderr.decode("utf-8", errors="replace")
     check(result.returncode == 2, f"exit code {result.returncode}; stderr: {err!r}")
-    check(err == NO_VGA, f"stderr: {err!r}")
+    check(err.startswith(NO_VGA), f"stderr: {err!r}")
+    line = err[len(NO_VGA):]
+    check(line.startswith("selfshow: " + cause) and line.endswith("\n") and line.count("\n") == 1,
+          f"the line after the refusal: {line!r}")
+
+
+def case_no_display(args, folder):
+    """No display: the VGA refusal and the cause, exit code 2."""
+    expect_no_vga([make_show(args, folder, "novga.exe")], no_display_env(), "no display: ")
+
+
+def case_blind_drivers(args, folder):
+    """SDL's offscreen and dummy drivers show nothing and take no key: no display, not a wait forever."""
+    path = make_show(args, folder, "blind.exe")
+    with XServer() as x:
+        for driver in ("offscreen", "dummy"):
+            expect_no_vga([path], dict(x.env, SDL_VIDEODRIVER=driver),
+                          f"no display: SDL's video driver {driver} shows nothing and takes no keys")
+
+
+def case_no_sdl(args, folder):
+    """SDL2 not installed (its library hidden in a mount namespace of its own): the
+    program still starts, refuses as without a display and names the package."""
+    path = make_show(args, folder, "nosdl.exe")
+    library = subprocess.run(["/sbin/ldconfig", "-p"], capture_output=True, text=True, check=True).stdout
+    found = [line.split(" => ")[1] for line in library.splitlines() if "libSDL2-2.0.so.0 " in line and "x86-64" in line]
+    check(found, "libSDL2-2.0.so.0 is not in the loader's cache")
+    hide = f'mount --bind /dev/null "{os.path.realpath(found[0])}" && exec "$0"'
+    expect_no_vga(["unshare", "--mount", "--map-root-user", "sh", "-c", hide, path], no_display_env(),
+                  "SDL2 is not installed (libSDL2-2.0.so.0; the package libsdl2-2.0-0 brings it)")
 
 
 def case_quiet_console(args, folder):
@@ -305,7 +347,7 @@ def case_dead_key_then_letter(args, folder):
     with XServer() as x:
         x.keyboard_layout("de")
         for letter in ("e", "c"):
-            with Show(x, make_show(args, folder, f"dead-{letter}.exe", fade_in=1, step_delay=15)) as show:
+            with Show(x, make_show(args, folder, f"dead-{letter}.exe", fadeInFlag=1, stepDelay=15)) as show:
                 show.focus()
                 x.xdotool("key", "dead_acute", letter)
                 expect_exit(show, 0)
@@ -342,6 +384,52 @@ def case_broken_pipe(args, folder):
         finally:
             os.close(master)
             os.close(slave)
+
+
+# When the display goes: during the fade-in, the key wait or the fade-out.
+DISPLAY_DEATHS = {
+    "fade-in": dict(fadeInFlag=1, stepDelay=200),
+    "wait": dict(),
+    "fade-out": dict(fadeOutFlag=1, stepDelay=200),
+}
+
+
+def case_display_dies(args, folder):
+    """The X server ends under the show: one line, the exit code of a display
+    failure, and the terminal's control-character echo back as it was."""
+    for phase, settings in DISPLAY_DEATHS.items():
+        with XServer() as x:
+            with Show(x, make_show(args, folder, f"dies-{phase}.exe", **settings), in_terminal=True) as show:
+                if phase == "fade-in":
+                    poll("the fade on its way", KEY_WAIT_TIMEOUT, lambda: picture_state(x.screen()) == "fading")
+                else:
+                    show.wait_shown(at_once=True)
+                if phase == "fade-out":
+                    show.focus()
+                    x.xdotool("key", "a")
+                    poll("the fade-out on its way", 10, lambda: picture_state(x.screen()) == "fading")
+                check(not show.echoctl(), f"{phase}: the show left the terminal's echo as it was")
+                x.processes[0].kill()  # the X server
+                got, err = show.finish(timeout=10)
+                check(got == 2, f"{phase}: exit code {got}; stderr: {err!r}")
+                check(err == "selfshow: the display went away during the show\n", f"{phase}: stderr: {err!r}")
+                check(show.echoctl(), f"{phase}: the terminal's control-character echo is still off")
+
+
+def case_fatal_signals(args, folder):
+    """A signal whose default ends the process still ends it, by that signal,
+    and the terminal gets its control-character echo back first."""
+    path = make_show(args, folder, "fatal.exe")
+    with XServer() as x:
+        for name in ("SIGUSR1", "SIGALRM", "SIGSEGV"):
+            with Show(x, path, in_terminal=True) as show:
+                show.wait_shown(at_once=True)
+                check(not show.echoctl(), f"{name}: the show left the terminal's echo as it was")
+                number = getattr(signal, name)
+                show.process.send_signal(number)
+                got, err = show.finish(timeout=10)
+                check(got == -number, f"{name}: exit code {got}; stderr: {err!r}")
+                check(show.echoctl(), f"{name}: the terminal's control-character echo is still off")
 
 
 def case_break_during_message(args, folder):
@@ -390,7 +478,7 @@ def case_break_during_drain(args, folder):
     the play-out at its longest."""
     recording = os.path.join(folder, "drain.raw")
     with XServer() as x:
-        with Show(x, make_show(args, folder, "drain.exe", fade_out=1, tone_out=1, step_delay=1),
+        with Show(x, make_show(args, folder, "drain.exe", fadeOutFlag=1, toneOutFlag=1, stepDelay=1),
                   extra_env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": recording,
                              "SDL_DISKAUDIODELAY": "1000"}) as show:
             show.wait_shown(at_once=True)
@@ -486,36 +574,6 @@ def case_bare(args, folder):
 SAMPLE_RATE = 48000  # the stream selfshow asks SDL for: mono float32
 
 
-def rising_crossings(samples, start, end):
-    at = []
-    for i in range(max(start, 1), end):
-        a, b = samples[i - 1], samples[i]
-        if a < 0.0 <= b:
-            at.append(i - 1 + a / (a - b))
-    return at
-
-
-def pitch(samples, start, end):
-    at = rising_crossings(samples, start, end)
-    check(len(at) >= 3, f"too few periods between samples {start} and {end}")
-    return SAMPLE_RATE * (len(at) - 1) / (at[-1] - at[0])
-
-
-def bursts(samples, gap):
-    """(first, last) sample of each stretch of sound, split at silences of `gap` samples."""
-    found, start, last = [], None, None
-    for i, v in enumerate(samples):
-        if abs(v) > 1e-4:
-            if start is None or i - last > gap:
-                if start is not None:
-                    found.append((start, last))
-                start = i
-            last = i
-    if start is not None:
-        found.append((start, last))
-    return found
-
-
 def read_recording(path):
     samples = array.array("f")
     with open(path, "rb") as raw:
@@ -547,7 +605,8 @@ def case_sweep(args, folder):
     recording = os.path.join(folder, "sound.raw")
     step_delay = 30
     with XServer() as x:
-        with Show(x, make_show(args, folder, "sweep.exe", 1, 1, 1, 1, step_delay),
+        with Show(x, make_show(args, folder, "sweep.exe", fadeInFlag=1, fadeOutFlag=1, toneInFlag=1,
+                                toneOutFlag=1, stepDelay=step_delay),
                   extra_env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": recording}) as show:
             show.wait_shown(at_once=False)
             poll("the end of the rising sweep", KEY_WAIT_TIMEOUT, recording_done(recording), interval=0.2)
@@ -558,14 +617,15 @@ def case_sweep(args, folder):
     falling = read_recording(recording)
     ms = SAMPLE_RATE // 1000
     # In the first and the last pass of each sweep, past the 2 ms ramps.
-    expected = [(1193181 / (1193181 // 250), 1193181 / (1193181 // 313)),
-                (1193181 / (1193181 // 314), 1193181 / (1193181 // 251))]
+    constants = load_constants(args.constants)
+    expected = [(sounded_hz(constants, 250), sounded_hz(constants, 313)),
+                (sounded_hz(constants, 314), sounded_hz(constants, 251))]
     for samples, (first_hz, last_hz), name in zip((rising, falling), expected, ("rising", "falling")):
-        found = bursts(samples, SAMPLE_RATE // 50)
+        found = bursts(samples, SAMPLE_RATE // 50, quiet=1e-4)
         check(len(found) == 1, f"{len(found)} stretches of sound in the {name} sweep's recording")
         first, last = found[0]
-        got_first = pitch(samples, first + 3 * ms, first + (step_delay - 2) * ms)
-        got_last = pitch(samples, last - (step_delay - 2) * ms, last - 3 * ms)
+        got_first = pitch(SAMPLE_RATE, rising_crossings(samples, start=first + 3 * ms, end=first + (step_delay - 2) * ms))
+        got_last = pitch(SAMPLE_RATE, rising_crossings(samples, start=last - (step_delay - 2) * ms, end=last - 3 * ms))
         check(abs(got_first - first_hz) < 0.5, f"{name} sweep starts at {got_first:.2f} Hz, not {first_hz:.2f}")
         check(abs(got_last - last_hz) < 0.5, f"{name} sweep ends at {got_last:.2f} Hz, not {last_hz:.2f}")
         duration_ms = (last - first) / ms
@@ -581,7 +641,7 @@ def main():
         return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("--selfshow", required=True)
-    parser.add_argument("--make-show-file", required=True)
+    add_picture_arguments(parser)
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
     folder = tempfile.mkdtemp(prefix="selfshow-e2e-")

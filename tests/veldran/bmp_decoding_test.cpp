@@ -166,7 +166,7 @@ struct Refusal {
   const char* name;
   Bytes bytes;
   const char* message;
-  friend void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+  friend void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 };
 
 class BmpRefusal : public ::testing::TestWithParam<Refusal> {};

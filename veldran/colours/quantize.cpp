@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "picture/picture_block.h"
 #include "veldran/colours/dac_level.h"
 #include "veldran/fit/vga_geometry.h"
 #include "veldran/veldran_error.h"
@@ -24,7 +25,7 @@ struct LiqDeleter {
 template <typename T>
 using Liq = std::unique_ptr<T, LiqDeleter>;
 
-constexpr int kPictureColours = 255;  // entry 255 is never shown
+constexpr int kPictureColours = static_cast<int>(kUnshownEntry);  // entries 0 to 254: the show never uploads 255
 // Speed 2 of 1 (most thorough) to 10: on 64,000 pixels it costs about 50 ms
 // more than speed 4, and gains 0.03 to 0.05 dB, which takes the picture from
 // just under pngquant's (at its most thorough) to just over (bench/run).

@@ -1,0 +1,50 @@
+#include "hosts/web/browser_keys.h"
+
+#include <algorithm>
+
+#include "hosts/shared/key_positions.h"
+
+namespace selfshow {
+
+static_assert(std::count(BrowserModifiers::kNames.begin(), BrowserModifiers::kNames.end(), ' ') + 1 ==
+              BrowserModifiers::kCount);
+
+namespace {
+
+// Whether `text` is one character: one UTF-8 lead byte.
+bool isOneCharacter(std::string_view text) {
+  return !text.empty() && std::count_if(text.begin(), text.end(),
+                                        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }) == 1;
+}
+
+}  // namespace
+
+std::string showKeyCodes() {
+  std::string codes = "Pause Cancel";
+  for (const KeyPosition& p : keyPositions()) (codes += ' ') += p.code();
+  return codes;
+}
+
+BrowserKeyMeaning pcMeaningOf(const BrowserKeyPress& press) {
+  const BrowserModifiers& held = press.modifiers;
+  // Ctrl+Pause is Ctrl-Break; some systems call the key Cancel when Ctrl is held.
+  if (press.code == "Pause" || press.code == "Cancel") {
+    if (held.control) return CtrlBreakPress{};
+    return std::monostate{};
+  }
+  const std::optional<PcKey> key = pcKeyOfCode(press.code);
+  if (!key) return std::monostate{};
+  // To the BIOS, AltGr is the right Alt (some systems report it as Ctrl and
+  // Alt); to the layout, it types.
+  const bool ctrl = held.control && !held.altGraph;
+  const bool alt = held.alt || held.altGraph;
+  // A character only where the key types one, as the browser's text input
+  // has it: not with Ctrl or Alt.
+  const bool types = isOneCharacter(press.key) && !ctrl && (!alt || held.altGraph);
+  return PcKeyPress{.key = *key,
+                    .state = ShiftState{held.shift, ctrl, alt, held.capsLock, held.numLock},
+                    .altGr = held.altGraph,
+                    .text = types ? press.key : std::string_view{}};
+}
+
+}  // namespace selfshow

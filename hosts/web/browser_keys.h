@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/emulated/bios_keys.h"
+
+namespace selfshow {
+
+// The modifiers of a browser key event, in the order of their names here,
+// which are the ones the browser's getModifierState knows them by: the page
+// asks for each by its name.
+struct BrowserModifiers {
+  bool shift = false;
+  bool control = false;
+  bool alt = false;
+  bool altGraph = false;
+  bool capsLock = false;
+  bool numLock = false;
+
+  static constexpr std::string_view kNames = "Shift Control Alt AltGraph CapsLock NumLock";
+  static constexpr std::size_t kCount = 6;
+  [[nodiscard]] static constexpr BrowserModifiers fromHeld(const std::array<bool, kCount>& held) {
+    return {held[0], held[1], held[2], held[3], held[4], held[5]};
+  }
+};
+
+// One keydown as the page hands it over: the key's position (its
+// KeyboardEvent.code), what the layout made of it (KeyboardEvent.key: a
+// character, or a name such as "ArrowUp") and the modifiers.
+struct BrowserKeyPress {
+  std::string_view code;
+  std::string_view key;
+  BrowserModifiers modifiers;
+};
+
+// What a browser key press is to the PC: a key at its position, with the
+// BIOS's view of the shift keys (AltGr is the right Alt) and the character
+// the visitor's layout typed with it, if any; Ctrl-Break; or nothing (a key
+// the PC has no position for). A key's position is its KeyboardEvent.code,
+// looked up in the hosts' table of key positions (hosts/shared/key_positions.h).
+struct PcKeyPress {
+  PcKey key;
+  ShiftState state;
+  bool altGr = false;
+  std::string_view text;  // UTF-8, empty where the key typed none
+};
+struct CtrlBreakPress {};
+using BrowserKeyMeaning = std::variant<std::monostate, PcKeyPress, CtrlBreakPress>;
+
+[[nodiscard]] BrowserKeyMeaning pcMeaningOf(const BrowserKeyPress& press);
+
+// Every key position that means something to the show, Pause among them, as
+// a list of KeyboardEvent.code names with a space between: the keys the page
+// keeps from the browser while the show runs.
+[[nodiscard]] std::string showKeyCodes();
+
+}  // namespace selfshow
