@@ -17,6 +17,7 @@ frame as it arrives. Measured, against 64 passes × stepDelay:
 - the fade-out, from the key to leaving the alternate screen;
 - the frames each fade took and the bytes a frame.
 """
+import fcntl
 import os
 import pathlib
 import pty
@@ -27,7 +28,6 @@ import subprocess
 import sys
 import tempfile
 import termios
-import fcntl
 import time
 
 FADE_PASSES = 64
