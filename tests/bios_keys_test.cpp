@@ -45,10 +45,10 @@ TEST(BiosKeys, GivesEachKeyItsWordOnTheUsLayout) {
       {"Alt+1", main(0x02), kAlt, 0x7800},
       {"Alt+=", main(0x0D), kAlt, 0x8300},
       {"Alt wins over Ctrl", main(0x1E), ShiftState{.ctrl = true, .alt = true}, 0x1E00},
-      // Character 0 and a scan code of its own.
-      {"Left", grey(0x4B), kAlone, 0x4B00},
-      {"Left, Num Lock on", grey(0x4B), kNum, 0x4B00},
-      {"Ctrl+Left", grey(0x4B), kCtrl, 0x7300},
+      // Character 0 and a scan code of its own; the grey keys E0h.
+      {"Left", grey(0x4B), kAlone, 0x4BE0},
+      {"Left, Num Lock on", grey(0x4B), kNum, 0x4BE0},
+      {"Ctrl+Left", grey(0x4B), kCtrl, 0x73E0},
       {"Alt+Home", grey(0x47), kAlt, 0x9700},
       {"F1", main(0x3B), kAlone, 0x3B00},
       {"Shift+F1", main(0x3B), kShift, 0x5400},
@@ -59,10 +59,11 @@ TEST(BiosKeys, GivesEachKeyItsWordOnTheUsLayout) {
       {"keypad 4, Num Lock on", main(0x4B), kNum, 0x4B34},
       {"keypad 4, Num Lock on, Shift", main(0x4B), kNumShift, 0x4B00},
       {"keypad 4, Shift", main(0x4B), kShift, 0x4B34},
-      {"keypad 5", main(0x4C), kAlone, 0x4C00},
+      {"keypad 5, marked as the 101-key keyboard's", main(0x4C), kAlone, 0x4CF0},
       {"keypad -", main(0x4A), kAlone, 0x4A2D},
-      {"keypad /", grey(0x35), kAlone, 0x352F},
-      {"keypad Enter", grey(0x1C), kAlone, 0x1C0D},
+      {"keypad /", grey(0x35), kAlone, 0xE02F},
+      {"keypad Enter", grey(0x1C), kAlone, 0xE00D},
+      {"Alt+Backspace, marked as the 101-key keyboard's", main(0x0E), kAlt, 0x0EF0},
       // Control characters of their own.
       {"Enter", main(0x1C), kAlone, 0x1C0D},
       {"Ctrl+Enter", main(0x1C), kCtrl, 0x1C0A},
@@ -77,6 +78,36 @@ TEST(BiosKeys, GivesEachKeyItsWordOnTheUsLayout) {
       {"no such grey key", grey(0x1E), kAlone, std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(biosKeyWord(c.key, c.state), c.word) << c.name;
+}
+
+// What each generation of read call makes of a stored word.
+TEST(BiosKeys, OldCallsDropTheAddedKeysAndGiveGreyKeysAsTheKeypads) {
+  struct CallCase {
+    const char* name;
+    std::uint16_t stored;
+    std::optional<std::uint16_t> classic;
+    std::uint16_t enhanced;
+  };
+  const CallCase cases[] = {
+      {"a", 0x1E61, 0x1E61, 0x1E61},
+      {"Ctrl+PgUp, the last code the old keyboard had", 0x8400, 0x8400, 0x8400},
+      {"F11", 0x8500, std::nullopt, 0x8500},
+      {"Alt+F12", 0x8C00, std::nullopt, 0x8C00},
+      {"Ctrl+Tab", 0x9400, std::nullopt, 0x9400},
+      {"Alt+Backspace", 0x0EF0, std::nullopt, 0x0E00},
+      {"character F0h typed with Alt and the keypad", 0x00F0, 0x00F0, 0x00F0},
+      {"grey Up", 0x48E0, 0x4800, 0x48E0},
+      {"Ctrl+grey Up", 0x8DE0, std::nullopt, 0x8DE0},
+      {"character E0h typed with Alt and the keypad", 0x00E0, 0x00E0, 0x00E0},
+      {"keypad Enter", 0xE00D, 0x1C0D, 0xE00D},
+      {"Ctrl+keypad Enter", 0xE00A, 0x1C0A, 0xE00A},
+      {"keypad /", 0xE02F, 0x352F, 0xE02F},
+      {"the Ctrl-Break entry", 0x0000, 0x0000, 0x0000},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(classicCallWord(c.stored), c.classic) << c.name;
+    EXPECT_EQ(enhancedCallWord(c.stored), c.enhanced) << c.name;
+  }
 }
 
 TEST(BiosKeys, TypingKeysAreTheMainBlocksCharacters) {

@@ -129,6 +129,29 @@ TEST(CallInterrupt, ModeSwitchClearsVideoMemoryAndSetsDefaultColours) {
   EXPECT_EQ(m.pc->dac.color(255), (DacColor{}));
 }
 
+// Programs (the DOS console among them) take the screen's size from the BIOS
+// data area, which each mode set writes.
+TEST(CallInterrupt, KeepsTheDisplaysModeColumnsAndRowsInTheBiosDataArea) {
+  EmulatedMachine m;
+  const auto dataArea = [&] {
+    return std::array{int{m.pc->memory.read(0x449)}, m.pc->memory.read(0x44A) | m.pc->memory.read(0x44B) << 8,
+                      int{m.pc->memory.read(0x484)}};
+  };
+  EXPECT_EQ(dataArea(), (std::array{3, 80, 24}));  // the PC starts in 80×25 colour text
+  m.pc->setDisplay(kTextMode, 80, 50);             // a host's 80×50 text screen
+  EXPECT_EQ(dataArea(), (std::array{3, 80, 49}));
+  EXPECT_EQ(m.pc->textRows(), 50);
+  RegisterBlock regs;
+  (void)m.platform.getVideoMode(regs);
+  EXPECT_EQ(regs.ah(), 80);  // the columns, from 40:4Ah
+  m.platform.setVideoMode(regs, kVgaMode);
+  EXPECT_EQ(dataArea(), (std::array{0x13, 40, 24}));
+  EXPECT_EQ(m.platform.getVideoMode(regs), kVgaMode);
+  EXPECT_EQ(regs.ah(), 40);
+  m.platform.restoreTextMode(regs);
+  EXPECT_EQ(dataArea(), (std::array{3, 80, 24}));
+}
+
 TEST(Keyboard, HandsAnExtendedKeyOverAsTwoCharacters) {
   EmulatedMachine m;
   m.pc->typeKey(0x4B00);
@@ -137,6 +160,21 @@ TEST(Keyboard, HandsAnExtendedKeyOverAsTwoCharacters) {
   EXPECT_TRUE(m.platform.keyWaiting());  // the scan code is pending
   EXPECT_EQ(m.platform.waitForKey(), 0x4B);
   EXPECT_FALSE(m.platform.keyWaiting());
+}
+
+// The show's calls are the old ones: F11 and F12 do not end its key wait.
+TEST(Keyboard, PassesOverTheKeysTheOldCallsDropAndGivesGreyKeysAsTheKeypads) {
+  EmulatedMachine m;
+  for (const std::uint16_t stored : std::initializer_list<std::uint16_t>{0x8500, 0x8600, 0x48E0, 0x9400, 0xE00D})
+    m.pc->typeKey(stored);
+  EXPECT_TRUE(m.platform.keyWaiting());
+  EXPECT_EQ(m.pc->keys.size(), 3u);  // F11 and F12 are gone; the grey Up waits
+  EXPECT_EQ(m.platform.waitForKey(), 0);
+  EXPECT_EQ(m.platform.waitForKey(), 0x48);
+  EXPECT_EQ(m.platform.waitForKey(), '\r');  // Ctrl+Tab passed over
+  m.pc->typeKey(0x8500);
+  EXPECT_FALSE(m.platform.keyWaiting());
+  EXPECT_TRUE(m.pc->keys.empty());
 }
 
 TEST(Keyboard, KeyWaitingRemovesNothing) {

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "hosts/posix/last_words.h"
+
 namespace selfshow {
 
 void openMissingStandardStreams() {
@@ -26,10 +28,12 @@ ConsoleStream::ConsoleStream() {
   fd_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
   if (fd_ >= 0) ::dup2(quiet, STDERR_FILENO);
   ::close(quiet);
+  last_words::rememberConsole(fd_);
 }
 
 ConsoleStream::~ConsoleStream() {
   if (fd_ < 0) return;
+  last_words::rememberConsole(-1);
   ::dup2(fd_, STDERR_FILENO);
   ::close(fd_);
 }

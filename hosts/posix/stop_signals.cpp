@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+#include "platform/emulated/host.h"
+#include "platform/emulated/pc.h"
+
 namespace selfshow {
 
 namespace {
@@ -37,10 +40,11 @@ StopSignals::~StopSignals() {
   if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
-int StopSignals::takeBreaks() {
+void StopSignals::feed(Pc& pc) {
   std::uint64_t count = 0;
   if (wakeFd_ >= 0) (void)!::read(wakeFd_, &count, sizeof count);
-  return breaks_.exchange(0);
+  for (int breaks = breaks_.exchange(0); breaks > 0; --breaks) pc.pressCtrlBreak();
+  if (stop_) throw RunEnded{kExitBreak};
 }
 
 void StopSignals::listen() {

@@ -6,6 +6,8 @@
 
 namespace selfshow {
 
+struct Pc;
+
 // SIGINT (Ctrl-C in the terminal that started the show) is Ctrl-Break;
 // SIGTERM, SIGHUP and SIGQUIT stop the show. The four are blocked in every
 // thread and taken by one thread of our own with sigwait, so no handler runs
@@ -25,10 +27,10 @@ class StopSignals {
   StopSignals& operator=(const StopSignals&) = delete;
   ~StopSignals();
 
-  // How many Ctrl-Breaks arrived since the last call; empties the wake.
-  [[nodiscard]] int takeBreaks();
-  [[nodiscard]] bool stopRequested() const { return stop_.load(); }
-  // Readable while a signal is noted that takeBreaks has not taken.
+  // What arrived since the last call, into the PC: each SIGINT a Ctrl-Break;
+  // a stop ends the run (RunEnded, exit code 255). Empties the wake.
+  void feed(Pc& pc);
+  // Readable while a signal is noted that feed has not taken.
   [[nodiscard]] int wakeFd() const { return wakeFd_; }
 
  private:

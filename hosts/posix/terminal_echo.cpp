@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "hosts/posix/last_words.h"
+
 namespace selfshow {
 
 TerminalEcho::TerminalEcho() {
@@ -10,11 +12,16 @@ TerminalEcho::TerminalEcho() {
   if (tcgetattr(STDIN_FILENO, &saved_) != 0 || (saved_.c_lflag & ECHOCTL) == 0) return;
   termios quiet = saved_;
   quiet.c_lflag &= ~static_cast<tcflag_t>(ECHOCTL);
+  // Noted first, so that a fatal signal from here on finds it.
+  last_words::rememberTerminal(STDIN_FILENO, saved_);
   changed_ = tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
+  if (!changed_) last_words::forgetTerminal();
 }
 
 TerminalEcho::~TerminalEcho() {
-  if (changed_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+  if (!changed_) return;
+  last_words::forgetTerminal();
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
 }
 
 }  // namespace selfshow

@@ -6,7 +6,8 @@ namespace selfshow {
 
 // While the show runs, the terminal that started it does not echo control
 // characters: Ctrl-C there is the show's Ctrl-Break, which writes its own
-// "^C", and the terminal's echo would double it. Put back on destruction.
+// "^C", and the terminal's echo would double it. Put back on destruction,
+// and on the ways out that destroy nothing (last_words).
 // Only a terminal the show is in the foreground of is touched.
 class TerminalEcho {
  public:

@@ -7,17 +7,10 @@
 
 namespace selfshow {
 
-// SDL objects owned like any other: destroyed with their owner.
-template <auto Destroy>
-struct SdlDestroyer {
-  template <typename T>
-  void operator()(T* object) const {
-    Destroy(object);
-  }
-};
-
-using WindowHandle = std::unique_ptr<SDL_Window, SdlDestroyer<SDL_DestroyWindow>>;
-using RendererHandle = std::unique_ptr<SDL_Renderer, SdlDestroyer<SDL_DestroyRenderer>>;
-using TextureHandle = std::unique_ptr<SDL_Texture, SdlDestroyer<SDL_DestroyTexture>>;
+// SDL objects owned like any other: destroyed with their owner, by the
+// library's own function for each (SdlLibrary's, loaded at run time).
+using WindowHandle = std::unique_ptr<SDL_Window, decltype(&::SDL_DestroyWindow)>;
+using RendererHandle = std::unique_ptr<SDL_Renderer, decltype(&::SDL_DestroyRenderer)>;
+using TextureHandle = std::unique_ptr<SDL_Texture, decltype(&::SDL_DestroyTexture)>;
 
 }  // namespace selfshow

@@ -27,30 +27,32 @@ std::string ownFileName() {
 
 }  // namespace
 
-SdlHost::SdlSession::SdlSession() {
+SdlHost::SdlSession::SdlSession(const SdlLibrary& library) : sdl(library) {
   // The signals are ours (StopSignals); vsync would stretch the show's delays.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl.SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // Only drivers that put the picture where a person sees it: left to itself
   // SDL falls back to an offscreen one when there is no display. SDL_VIDEODRIVER
   // in the environment still chooses.
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm", SDL_HINT_DEFAULT);
+  sdl.SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm", SDL_HINT_DEFAULT);
 }
 
-SdlHost::SdlSession::~SdlSession() { SDL_Quit(); }
+SdlHost::SdlSession::~SdlSession() { sdl.SDL_Quit(); }
 
 // A signal wakes a wait on the window's events with an event of its own.
 // SDL's queue is safe to push to from any thread; without SDL's events
 // running the push fails, and nobody is waiting on them then.
-SdlHost::SdlHost(PresentLog& log)
-    : signals_([] {
+SdlHost::SdlHost(std::unique_ptr<const SdlLibrary> sdl, PresentLog& log)
+    : sdl_(std::move(sdl)),
+      session_(*sdl_),
+      signals_([push = sdl_->SDL_PushEvent] {
         SDL_Event wake{};
         wake.type = SDL_USEREVENT;
-        SDL_PushEvent(&wake);
+        push(&wake);
       }),
       log_(log),
       title_(ownFileName()),
-      speaker_(nowUs()) {}
+      speaker_(*sdl_, nowUs()) {}
 
 SdlHost::~SdlHost() {
   closeSpeaker();
@@ -80,13 +82,32 @@ void SdlHost::speakerChanged(SpeakerOutput output, std::int64_t atUs) { speaker_
 
 void SdlHost::writeConsole(std::string_view text) { console_.write(text); }
 
+bool SdlHost::startVideo() {
+  takeXErrorsAsFailedCalls();
+  if (sdl_->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return refuseDisplay(sdl_->SDL_GetError());
+  videoStarted_ = true;
+  const char* driver = sdl_->SDL_GetCurrentVideoDriver();
+  for (const std::string_view blind : {"offscreen", "dummy", "evdev"}) {
+    if (driver != nullptr && driver == blind) {
+      closeDisplay();
+      return refuseDisplay(std::string("SDL's video driver ") + driver + " shows nothing and takes no keys");
+    }
+  }
+  return true;
+}
+
+bool SdlHost::refuseDisplay(std::string cause) {
+  noDisplayCause_ = "no display: " + std::move(cause);
+  return false;
+}
+
 // The window opens with the mode switch.
 bool SdlHost::openDisplay() {
-  takeXErrorsAsFailedCalls();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  screen_ = SdlScreen::open(title_.c_str());
+  if (!videoStarted_ && !startVideo()) return false;
+  screen_ = SdlScreen::open(*sdl_, title_.c_str());
   if (!screen_) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    refuseDisplay(sdl_->SDL_GetError());
+    closeDisplay();
     return false;
   }
   displayOpened();
@@ -94,20 +115,20 @@ bool SdlHost::openDisplay() {
 }
 
 void SdlHost::closeDisplay() {
-  if (!screen_) return;
   screen_.reset();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   typing_.forget();
+  if (videoStarted_) sdl_->SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoStarted_ = false;
 }
 
 void SdlHost::takeInput(Pc& pc) {
   if (screen_) {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) handle(pc, event);
+    while (sdl_->SDL_PollEvent(&event) != 0) handle(pc, event);
     typing_.inputTaken(pc);  // a key's text comes with it, in the same batch of events
   }
-  for (int breaks = signals_.takeBreaks(); breaks > 0; --breaks) pc.pressCtrlBreak();
-  if (windowClosed_ || signals_.stopRequested()) throw RunEnded{kExitBreak};
+  if (windowClosed_) throw RunEnded{kExitBreak};
+  signals_.feed(pc);
 }
 
 void SdlHost::handle(Pc& pc, const SDL_Event& event) {
@@ -169,12 +190,12 @@ void SdlHost::sleepUntil(Pc& pc, std::int64_t untilUs, bool) {
   }
   SDL_Event event;
   if (untilUs == kNoDeadline) {
-    if (SDL_WaitEvent(&event) != 0) handle(pc, event);
+    if (sdl_->SDL_WaitEvent(&event) != 0) handle(pc, event);
     return;
   }
   const std::int64_t wholeMs = (untilUs - nowUs()) / 1000;
   if (wholeMs >= 2) {
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(wholeMs - 1)) != 0) handle(pc, event);
+    if (sdl_->SDL_WaitEventTimeout(&event, static_cast<int>(wholeMs - 1)) != 0) handle(pc, event);
     return;
   }
   sleepUntilUs(untilUs);
@@ -185,6 +206,19 @@ void SdlHost::sleepUntil(Pc& pc, std::int64_t untilUs, bool) {
 std::int64_t SdlHost::tendSound(std::int64_t nowUs) {
   constexpr std::int64_t kSettleCheckUs = 10'000;
   return speaker_.settle() ? kNoDeadline : nowUs + kSettleCheckUs;
+}
+
+DesktopOpening openDesktop(PresentLog& log) {
+  DesktopOpening opening;
+  auto sdl = SdlLibrary::load(opening.noDisplayCause);
+  if (!sdl) return opening;
+  auto host = std::make_unique<SdlHost>(std::move(sdl), log);
+  if (!host->startVideo()) {
+    opening.noDisplayCause = host->noDisplayCause();
+    return opening;
+  }
+  opening.host = std::move(host);
+  return opening;
 }
 
 }  // namespace selfshow

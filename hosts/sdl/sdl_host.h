@@ -11,6 +11,7 @@
 #include "hosts/posix/present_log.h"
 #include "hosts/posix/stop_signals.h"
 #include "hosts/posix/terminal_echo.h"
+#include "hosts/sdl/sdl_library.h"
 #include "hosts/sdl/sdl_screen.h"
 #include "hosts/sdl/sdl_speaker.h"
 #include "hosts/shared/host_loop.h"
@@ -26,7 +27,7 @@ namespace selfshow {
 // code 255.
 class SdlHost final : public HostLoop {
  public:
-  explicit SdlHost(PresentLog& log);
+  SdlHost(std::unique_ptr<const SdlLibrary> sdl, PresentLog& log);
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
   // Puts the screen, the speaker and the terminal back.
@@ -39,6 +40,13 @@ class SdlHost final : public HostLoop {
   // The running program's own file, through the link the kernel keeps to it.
   std::string_view ownProgramPath() override { return "/proc/self/exe"; }
 
+  // Starts SDL's video, which finds the display. False where there is none
+  // a person could see and answer: none opened, or SDL's offscreen or dummy
+  // driver, which show nothing and take no keys.
+  bool startVideo();
+  // Why the display could not be had, in a few words; empty while it could.
+  [[nodiscard]] const std::string& noDisplayCause() const { return noDisplayCause_; }
+
  private:
   void takeInput(Pc& pc) override;
   [[nodiscard]] bool canPresent() const override { return screen_ != nullptr; }
@@ -49,12 +57,14 @@ class SdlHost final : public HostLoop {
 
   // SDL's settings before it starts, and SDL_Quit at the very end.
   struct SdlSession {
-    SdlSession();
+    explicit SdlSession(const SdlLibrary& library);
     SdlSession(const SdlSession&) = delete;
     SdlSession& operator=(const SdlSession&) = delete;
     ~SdlSession();
+    const SdlLibrary& sdl;
   };
 
+  bool refuseDisplay(std::string cause);
   bool openDisplay();
   void closeDisplay();
   void closeSpeaker();  // lets the sound play out
@@ -62,7 +72,8 @@ class SdlHost final : public HostLoop {
   void keyDown(Pc& pc, const SDL_KeyboardEvent& key);
 
   // Destroyed from the bottom up: sound, window, the signal thread, SDL, the
-  // terminal, and the console last.
+  // terminal, the console, and SDL's functions last.
+  std::unique_ptr<const SdlLibrary> sdl_;
   ConsoleStream console_;
   TerminalEcho terminal_;
   SdlSession session_;
@@ -73,7 +84,18 @@ class SdlHost final : public HostLoop {
   SdlSpeaker speaker_;
 
   KeyTyping typing_;
+  bool videoStarted_ = false;
   bool windowClosed_ = false;
+  std::string noDisplayCause_;
 };
+
+// What the program's entry gets when it asks for the desktop: the host,
+// SDL's video started on a display, or why there is none (SDL2 missing, no
+// display, a driver that shows nothing), in a few words for a line of its own.
+struct DesktopOpening {
+  std::unique_ptr<SdlHost> host;
+  std::string noDisplayCause;
+};
+[[nodiscard]] DesktopOpening openDesktop(PresentLog& log);
 
 }  // namespace selfshow

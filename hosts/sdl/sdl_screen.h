@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hosts/sdl/sdl_handles.h"
+#include "hosts/sdl/sdl_library.h"
 #include "hosts/shared/frame_conversion.h"
 #include "hosts/shared/screen_geometry.h"
 
@@ -18,7 +19,7 @@ struct Pc;
 class SdlScreen {
  public:
   // Nothing when no display can be opened; SDL's video must be initialised.
-  [[nodiscard]] static std::unique_ptr<SdlScreen> open(const char* title);
+  [[nodiscard]] static std::unique_ptr<SdlScreen> open(const SdlLibrary& sdl, const char* title);
 
   // Draws the frame as it is now and hands it to the display. No vsync: the
   // caller paces the frames, and a delay is never stretched to a refresh.
@@ -27,20 +28,23 @@ class SdlScreen {
   [[nodiscard]] std::int64_t refreshIntervalUs() const { return refreshIntervalUs_; }
 
  private:
-  // Rows of the frame converted and uploaded at a time: a band of the
+  // Rows of the frame converted and uploaded at a time: a band of an
   // enlargement is small beside the whole (a renderer's own copy of a
   // streaming texture would double the whole's memory).
   static constexpr std::size_t kBandRows = 8;
   static_assert(kScreenHeight % kBandRows == 0);
 
-  SdlScreen(WindowHandle window, RendererHandle renderer);
+  SdlScreen(const SdlLibrary& sdl, WindowHandle window, RendererHandle renderer);
   bool fitTo(int outputWidth, int outputHeight);
 
+  const SdlLibrary& sdl_;
   WindowHandle window_;
   RendererHandle renderer_;
-  TextureHandle picture_;  // the frame through the DAC, enlarged by whole numbers
+  TextureHandle frame_;     // the frame through the DAC, enlarged by `scale_` on the way
+  TextureHandle enlarged_;  // the frame enlarged by the renderer (none: frame_ is shown)
   WholeScale scale_;
-  std::vector<std::uint32_t> band_;  // one band of the enlargement on its way to the texture
+  std::vector<std::uint32_t> band_;  // one band of the frame on its way to the texture
+  bool enlargesOnGpu_ = false;
   int outputWidth_ = 0;
   int outputHeight_ = 0;
   int maxTextureSide_ = 0;

@@ -1,8 +1,8 @@
 #include "hosts/sdl/sdl_speaker.h"
 
-#include <SDL.h>
-
 #include <span>
+
+#include "hosts/posix/monotonic_clock.h"
 
 namespace selfshow {
 
@@ -21,18 +21,19 @@ constexpr std::int64_t kLongestDrainUs = 500'000;
 
 }  // namespace
 
-SdlSpeaker::SdlSpeaker(std::int64_t nowUs) : sound_(kSampleRate, nowUs - kLatencyUs) {}
+SdlSpeaker::SdlSpeaker(const SdlLibrary& sdl, std::int64_t nowUs)
+    : sdl_(sdl), sound_(kSampleRate, nowUs - kLatencyUs) {}
 
 SdlSpeaker::~SdlSpeaker() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (device_ != 0) sdl_.SDL_CloseAudioDevice(device_);
 }
 
 void SdlSpeaker::finish(std::int64_t nowUs) {
   if (sounding_) changed(SpeakerOutput{}, nowUs);
   if (device_ == 0) return;
-  const Uint64 giveUpMs = SDL_GetTicks64() + kLongestDrainUs / 1000;
-  while (!playedOut() && SDL_GetTicks64() < giveUpMs) SDL_Delay(1);
-  SDL_CloseAudioDevice(device_);
+  const std::int64_t giveUpUs = nowUs + kLongestDrainUs;
+  while (!playedOut() && monotonicNowUs() < giveUpUs) sleepUntilUs(monotonicNowUs() + 1000);
+  sdl_.SDL_CloseAudioDevice(device_);
   device_ = 0;
 }
 
@@ -46,11 +47,11 @@ bool SdlSpeaker::open() {
   wanted.callback = &SdlSpeaker::fill;
   wanted.userdata = this;
   // No changes allowed: SDL converts to whatever the device takes.
-  if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  if (sdl_.SDL_WasInit(SDL_INIT_AUDIO) == 0 && sdl_.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     unavailable_ = true;
     return false;
   }
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  device_ = sdl_.SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   unavailable_ = device_ == 0;  // no sound here: the show goes on silent
   return device_ != 0;
 }
@@ -64,7 +65,7 @@ bool SdlSpeaker::playedOut() const {
 bool SdlSpeaker::settle() {
   if (device_ == 0 || sounding_) return true;
   if (!playedOut()) return false;
-  SDL_CloseAudioDevice(device_);
+  sdl_.SDL_CloseAudioDevice(device_);
   device_ = 0;
   return true;
 }
@@ -79,12 +80,12 @@ void SdlSpeaker::changed(SpeakerOutput output, std::int64_t atUs) {
     sound_.skipTo(atUs - kLatencyUs);
     renderedUntilUs_.store(sound_.nextSampleUs());
     (void)sound_.push(output, atUs);
-    SDL_PauseAudioDevice(device_, 0);
+    sdl_.SDL_PauseAudioDevice(device_, 0);
     return;
   }
-  SDL_LockAudioDevice(device_);
+  sdl_.SDL_LockAudioDevice(device_);
   (void)sound_.push(output, atUs);  // 1024 changes ahead of the stream: none is lost in a show
-  SDL_UnlockAudioDevice(device_);
+  sdl_.SDL_UnlockAudioDevice(device_);
 }
 
 // On the audio thread, under the audio lock.

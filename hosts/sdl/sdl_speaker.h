@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "hosts/sdl/sdl_library.h"
 #include "hosts/sound/speaker_sound.h"
 #include "platform/emulated/speaker.h"
 
@@ -27,7 +28,7 @@ namespace selfshow {
 // Without a device that opens, the speaker stays silent and the show goes on.
 class SdlSpeaker {
  public:
-  explicit SdlSpeaker(std::int64_t nowUs);
+  SdlSpeaker(const SdlLibrary& sdl, std::int64_t nowUs);
   SdlSpeaker(const SdlSpeaker&) = delete;
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;
   ~SdlSpeaker();  // closes the device at once: finish first for a soft end
@@ -47,6 +48,7 @@ class SdlSpeaker {
   bool open();
   [[nodiscard]] bool playedOut() const;
 
+  const SdlLibrary& sdl_;
   SDL_AudioDeviceID device_ = 0;
   SpeakerSound sound_;
   std::atomic<std::int64_t> renderedUntilUs_{0};

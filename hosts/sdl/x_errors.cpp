@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+#include "hosts/posix/last_words.h"
+#include "platform/services.h"
+
 namespace selfshow {
 
 namespace {
@@ -11,18 +14,27 @@ struct XDisplay;
 struct XErrorEvent;
 using XErrorHandler = int (*)(XDisplay*, XErrorEvent*);
 using XSetErrorHandlerFunction = XErrorHandler (*)(XErrorHandler);
+using XIOErrorHandler = int (*)(XDisplay*);
+using XSetIOErrorHandlerFunction = XIOErrorHandler (*)(XIOErrorHandler);
 
 int ignoreXError(XDisplay*, XErrorEvent*) { return 0; }
+
+// Xlib ends the process if this returns; nothing of the show can be unwound
+// through Xlib's frames, so it ends here.
+int endWithTheDisplay(XDisplay*) { last_words::endNow("selfshow: the display went away during the show", kExitNoVga); }
 
 }  // namespace
 
 void takeXErrorsAsFailedCalls() {
-  // The library stays loaded: SDL loads the same one, and the handler lives
+  // The library stays loaded: SDL loads the same one, and the handlers live
   // as long as it.
   void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL);
   if (x11 == nullptr) return;
   if (auto* setHandler = reinterpret_cast<XSetErrorHandlerFunction>(::dlsym(x11, "XSetErrorHandler"))) {
     setHandler(&ignoreXError);
+  }
+  if (auto* setHandler = reinterpret_cast<XSetIOErrorHandlerFunction>(::dlsym(x11, "XSetIOErrorHandler"))) {
+    setHandler(&endWithTheDisplay);
   }
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/emulated/bios_keys.h"
 #include "platform/emulated/host.h"
 #include "platform/emulated/machine.h"
 #include "platform/emulated/pc.h"
@@ -23,7 +24,9 @@ void videoService(Machine& machine, RegisterBlock& regs) {
       // A display that cannot show the mode ignores the request, as a BIOS
       // does for a mode its adapter lacks: the old mode stays.
       if (!machine.host.takeVideoMode(mode)) return;
-      machine.pc.videoMode = mode;
+      // The modes of 40 columns: the two narrow text modes and 320×200×256.
+      const bool narrow = mode == 0x00 || mode == 0x01 || mode == kVgaMode;
+      machine.pc.setDisplay(mode, narrow ? 40 : 80, 25);
       if (mode == kVgaMode) {
         if (!keepMemory) {
           const auto frame = machine.pc.memory.frameBuffer();
@@ -36,8 +39,8 @@ void videoService(Machine& machine, RegisterBlock& regs) {
       return;
     }
     case 0x0F:
-      regs.setAl(machine.pc.videoMode);
-      regs.setAh(static_cast<std::uint8_t>(textColumns(machine.pc.videoMode)));
+      regs.setAl(machine.pc.videoMode());
+      regs.setAh(static_cast<std::uint8_t>(machine.pc.textColumns()));
       regs.setBh(0);  // active page
       return;
     case 0x10:
@@ -60,18 +63,40 @@ void videoService(Machine& machine, RegisterBlock& regs) {
   }
 }
 
+// The key buffer holds what the keyboard interrupt stored; each call gives
+// it as its generation of the BIOS does. The old calls pass over the keys
+// they drop, taking them out of the buffer.
 void keyboardService(Machine& machine, RegisterBlock& regs) {
+  KeyBuffer& keys = machine.pc.keys;
   switch (regs.ah()) {
     case 0x00:
+      for (;;) {
+        while (keys.empty()) machine.host.waitForInput(machine.pc);
+        if (const auto word = classicCallWord(*keys.pop())) {
+          regs.ax = *word;
+          return;
+        }
+      }
     case 0x10:
-      while (machine.pc.keys.empty()) machine.host.waitForInput(machine.pc);
-      regs.ax = *machine.pc.keys.pop();
+      while (keys.empty()) machine.host.waitForInput(machine.pc);
+      regs.ax = enhancedCallWord(*keys.pop());
       return;
     case 0x01:
+      machine.host.pollInput(machine.pc);
+      for (auto stored = keys.peek(); stored; stored = keys.peek()) {
+        if (const auto word = classicCallWord(*stored)) {
+          regs.ax = *word;
+          regs.setZeroFlag(false);
+          return;
+        }
+        (void)keys.pop();
+      }
+      regs.setZeroFlag(true);
+      return;
     case 0x11:
       machine.host.pollInput(machine.pc);
-      if (const auto code = machine.pc.keys.peek()) {
-        regs.ax = *code;
+      if (const auto stored = keys.peek()) {
+        regs.ax = enhancedCallWord(*stored);
         regs.setZeroFlag(false);
       } else {
         regs.setZeroFlag(true);

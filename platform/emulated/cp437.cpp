@@ -7,7 +7,7 @@ namespace selfshow {
 namespace {
 // Row n holds bytes n×16 to n×16 + 15. NUL shows as a blank cell.
 // clang-format off
-constexpr std::array<std::string_view, 256> kGlyphs = {{
+constexpr std::array<std::string_view, 256> kGlyphTexts = {{
     " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
     "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
     " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",
@@ -26,8 +26,26 @@ constexpr std::array<std::string_view, 256> kGlyphs = {{
     "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00A0",
 }};
 // clang-format on
+
+// The same, packed into the table itself: a table of pointers would cost the
+// Linux program a relocation for each of its 256 entries.
+struct Glyph {
+  std::array<char, 3> utf8{};
+  std::uint8_t length = 0;
+};
+constexpr auto kGlyphs = [] {
+  std::array<Glyph, 256> glyphs{};
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    const std::string_view text = kGlyphTexts[i];
+    if (text.size() > glyphs[i].utf8.size()) throw "a glyph longer than its entry";
+    for (std::size_t j = 0; j < text.size(); ++j) glyphs[i].utf8[j] = text[j];
+    glyphs[i].length = static_cast<std::uint8_t>(text.size());
+  }
+  return glyphs;
+}();
+
 }  // namespace
 
-std::string_view cp437ToUtf8(std::uint8_t byte) { return kGlyphs[byte]; }
+std::string_view cp437ToUtf8(std::uint8_t byte) { return {kGlyphs[byte].utf8.data(), kGlyphs[byte].length}; }
 
 }  // namespace selfshow

@@ -163,14 +163,14 @@ pcspeaker=true
         image = XwdImage(poll("a capture of the DOSBox window", 10, capture))
         return (image.width, image.height), image.at
 
-    def text_screen(self):
-        """The text screen's 4,000 bytes of character and attribute, as the
-        batch file's SCREEN.COM wrote them after the program."""
+    def text_screen(self, rows=25):
+        """The text screen's 80 × rows cells of character and attribute, as
+        the batch file's SCREEN.COM wrote them after the program."""
         dump = os.path.join(self.drive, "SCREEN.BIN")
 
         def read():
             data = open(dump, "rb").read() if os.path.exists(dump) else b""
-            return data if len(data) == 80 * 25 * 2 else None
+            return data if len(data) == 80 * rows * 2 else None
         return poll("the text screen in SCREEN.BIN", 10, read)
 
     def press(self, key, what, probe):
@@ -264,7 +264,7 @@ def case_picture(x, args, folder, program):
         box.wait_for_screen("80×25 text mode after the show", 10, lambda size, at: size == TEXT_MODE_SIZE)
 
 
-def case_bare(x, args, folder, program):
+def case_bare(x, args, folder, program, rows=25, before=()):
     """The program without a block is refused with exit code 1: an empty line
     and the bad-size message go into text memory at the cursor, in the
     attribute found there, the screen scrolling up under them."""
@@ -272,18 +272,27 @@ def case_bare(x, args, folder, program):
         f.write(program)
     copy_test_program(args, folder, "SCREEN.COM")
     # Enough lines to bring the cursor to the bottom row.
-    filler = [f"echo line {n}" for n in range(1, 31)]
-    with DosBox(x, folder, [*filler, "SELFSHOW.EXE"], after=["SCREEN.COM"]) as box:
+    lines = rows + 5
+    filler = [f"echo line {n}" for n in range(1, lines + 1)]
+    with DosBox(x, folder, [*before, *filler, "SELFSHOW.EXE"], after=["SCREEN.COM"]) as box:
         check(box.exit_code(20) == EXIT_BAD_SIZE, "the bare program did not end with exit code 1")
-        screen = box.text_screen()
+        screen = box.text_screen(rows)
         (size, _) = box.screen()
         check(size == TEXT_MODE_SIZE, f"the display left text mode: the window is {size}")
-    rows = [screen[160 * r:160 * (r + 1)] for r in range(25)]
-    texts = [bytes(row[0::2]).rstrip(b" ") for row in rows]
-    expected = {21: b"line 30", 22: b"", 23: BAD_SIZE_CP437, 24: b""}
+    cells = [screen[160 * r:160 * (r + 1)] for r in range(rows)]
+    texts = [bytes(row[0::2]).rstrip(b" ") for row in cells]
+    bottom = rows - 1
+    expected = {bottom - 3: f"line {lines}".encode(), bottom - 2: b"", bottom - 1: BAD_SIZE_CP437, bottom: b""}
     for row, text in expected.items():
         check(texts[row] == text, f"text row {row} holds {texts[row]!r}, expected {text!r}")
-    check(set(rows[23][1::2]) == {0x07}, f"the message's attributes: {sorted(set(rows[23][1::2]))}, expected 07h")
+    check(set(cells[bottom - 1][1::2]) == {0x07},
+          f"the message's attributes: {sorted(set(cells[bottom - 1][1::2]))}, expected 07h")
+
+
+def case_bare_80x50(x, args, folder, program):
+    """The same in 80×50 text: the message and the scrolling at the 50th row."""
+    copy_test_program(args, folder, "ROWS50.COM")
+    case_bare(x, args, folder, program, rows=50, before=["ROWS50.COM"])
 
 
 def case_no_vga(x, args, folder, program):
@@ -374,7 +383,7 @@ def case_veldran(x, args, folder, program):
     extracts from it, in DOSBox's levels of its palette."""
     check(args.veldran, "the veldran case needs --veldran")
     picture = os.path.join(folder, "c", "DEMO.EXE")
-    subprocess.run([args.veldran, "demo", "-o", picture, "--program", args.program,
+    subprocess.run([args.veldran, "demo", "-o", picture, "--program", args.program, "--target", "dos",
                     "--no-fade-in", "--no-fade-out", "--no-tones"], check=True, capture_output=True, timeout=60)
     png = os.path.join(folder, "demo.png")
     subprocess.run([args.veldran, "extract", picture, "-o", png], check=True, capture_output=True, timeout=60)
@@ -409,12 +418,161 @@ def case_ctrl_break_fade_out(x, args, folder, program):
         screen = box.text_screen()
     check(screen[0:4:2] == b"^C", f"the text screen starts with {screen[0:8:2]!r}, not \"^C\"")
 
+def faults_record(folder, name="FAULTS.BIN"):
+    """FAULTS.COM R's record: the three answers to INT 24h and the INT 1Bh vector."""
+    path = os.path.join(folder, "c", name)
+
+    def read():
+        data = open(path, "rb").read() if os.path.exists(path) else b""
+        return data if len(data) == 7 else None
+    data = poll(name, 20, read)
+    return list(data[:3]), data[3:7]
+
+
+def case_device_fault(x, args, folder, program):
+    """A device fault is answered with what the call offers, nobody asked:
+    fail where DOS offers it, else ignore, else abort."""
+    write_picture(folder, "PICTURE.EXE", program, (0, 0, 0, 0, 0))
+    copy_test_program(args, folder, "FAULTS.COM")
+    with DosBox(x, folder, ["FAULTS.COM", "PICTURE.EXE"], after=["FAULTS.COM R"]) as box:
+        box.wait_for_screen("the picture", 20, showing_picture)
+        box.key("F11")
+        box.key("space")
+        check(box.exit_code(20) == EXIT_SHOWN, "the show did not end with exit code 0 after the device faults")
+        answers, _ = faults_record(folder)
+    check(answers == [3, 0, 2], f"the answers to AH = 38h, 30h, 10h were {answers}, expected fail, ignore, abort "
+                                "(3, 0, 2)")
+
+
+def case_ended_by_dos(x, args, folder, program):
+    """DOS ending the program itself (as after an abort) still puts the
+    Ctrl-Break vector back, which would otherwise point into freed memory."""
+    write_picture(folder, "PICTURE.EXE", program, (0, 0, 0, 0, 0))
+    copy_test_program(args, folder, "FAULTS.COM")
+    commands = ["FAULTS.COM", "FAULTS.COM R", "copy FAULTS.BIN BEFORE.BIN > nul", "PICTURE.EXE"]
+    with DosBox(x, folder, commands, after=["FAULTS.COM R"]) as box:
+        box.wait_for_screen("the picture", 20, showing_picture)
+        _, before = faults_record(folder, "BEFORE.BIN")
+        os.remove(os.path.join(folder, "c", "FAULTS.BIN"))
+        box.key("F9")
+        box.exit_code(20)
+        _, after = faults_record(folder)
+    check(after == before, f"INT 1Bh is {after.hex()} after the program, {before.hex()} before it")
+
+
+def case_dos_break(x, args, folder, program):
+    """DOS's break (INT 23h) ends the run as terminate does: its last
+    Ctrl-Break test draws "^C" for a Ctrl-Break pressed in the fade-out."""
+    step_delay = 50  # 64 passes: three seconds of fade-out to press them in
+    write_picture(folder, "PICTURE.EXE", program, (0, 1, 0, 0, step_delay))
+    copy_test_program(args, folder, "CTRLBRK.COM")
+    copy_test_program(args, folder, "FAULTS.COM")
+    with DosBox(x, folder, ["CTRLBRK.COM", "FAULTS.COM", "PICTURE.EXE"]) as box:
+        box.wait_for_screen("the picture", 20, showing_picture)
+        box.press("space", "fade-out", lambda size, at: not showing_picture(size, at))
+        box.key("F12", "F10")
+        check(box.exit_code(20) == EXIT_BREAK, "DOS's break did not end the show with exit code 255")
+        # "^C" in the top-left corner: black behind its strokes, on the
+        # orange quadrant that is still fading.
+        size, at = box.screen()
+    corner = {at(px, py) for px in range(16) for py in range(8)}
+    check(size == MODE_13H_SIZE and (0, 0, 0) in corner and at(80, 50) != (0, 0, 0),
+          f"no \"^C\" on the picture after DOS's break: the corner holds {sorted(corner)}")
+
+
+# Keys as xdotool names them, and the same keys by PC position for the
+# emulated BIOS: scan code, extended, Shift, Ctrl, Alt. One or more of each
+# class of word the BIOS stores; none of DOSBox's own hotkeys (Ctrl with a
+# function key, Alt+Enter), no Alt+Tab, no Alt+Esc (Esc ends KEYS.COM), and
+# Num Lock off as DOSBox starts.
+KEY_CLASSES = {
+    "typing keys": [("a", 0x1E, 0, 0, 0, 0), ("shift+a", 0x1E, 0, 1, 0, 0), ("5", 0x06, 0, 0, 0, 0),
+                    ("space", 0x39, 0, 0, 0, 0), ("Return", 0x1C, 0, 0, 0, 0), ("Tab", 0x0F, 0, 0, 0, 0),
+                    ("BackSpace", 0x0E, 0, 0, 0, 0)],
+    "control characters": [("ctrl+a", 0x1E, 0, 0, 1, 0), ("ctrl+2", 0x03, 0, 0, 1, 0),
+                           ("ctrl+6", 0x07, 0, 0, 1, 0), ("ctrl+minus", 0x0C, 0, 0, 1, 0),
+                           ("ctrl+Return", 0x1C, 0, 0, 1, 0), ("ctrl+BackSpace", 0x0E, 0, 0, 1, 0),
+                           ("ctrl+1", 0x02, 0, 0, 1, 0)],
+    "Alt with letters and digits": [("alt+a", 0x1E, 0, 0, 0, 1), ("alt+1", 0x02, 0, 0, 0, 1),
+                                    ("alt+equal", 0x0D, 0, 0, 0, 1)],
+    "function keys of the 84-key keyboard": [("F1", 0x3B, 0, 0, 0, 0), ("shift+F1", 0x3B, 0, 1, 0, 0),
+                                             ("alt+F10", 0x44, 0, 0, 0, 1), ("shift+Tab", 0x0F, 0, 1, 0, 0)],
+    "F11 and F12": [("F11", 0x57, 0, 0, 0, 0), ("F12", 0x58, 0, 0, 0, 0), ("shift+F12", 0x58, 0, 1, 0, 0)],
+    "combinations the 101-key keyboard added": [
+        ("alt+BackSpace", 0x0E, 0, 0, 0, 1), ("alt+bracketleft", 0x1A, 0, 0, 0, 1),
+        ("alt+semicolon", 0x27, 0, 0, 0, 1), ("alt+grave", 0x29, 0, 0, 0, 1), ("alt+slash", 0x35, 0, 0, 0, 1),
+        ("ctrl+Tab", 0x0F, 0, 0, 1, 0), ("alt+KP_Multiply", 0x37, 0, 0, 0, 1),
+        ("alt+KP_Subtract", 0x4A, 0, 0, 0, 1), ("ctrl+KP_Add", 0x4E, 0, 0, 1, 0)],
+    "keypad": [("KP_Up", 0x48, 0, 0, 0, 0), ("shift+KP_Up", 0x48, 0, 1, 0, 0), ("KP_Begin", 0x4C, 0, 0, 0, 0),
+               ("ctrl+KP_Home", 0x47, 0, 0, 1, 0), ("ctrl+KP_Up", 0x48, 0, 0, 1, 0), ("KP_Multiply", 0x37, 0, 0, 0, 0),
+               ("KP_Subtract", 0x4A, 0, 0, 0, 0)],
+    "grey keys": [("Up", 0x48, 1, 0, 0, 0), ("shift+Home", 0x47, 1, 1, 0, 0), ("Delete", 0x53, 1, 0, 0, 0),
+                  ("ctrl+Left", 0x4B, 1, 0, 1, 0), ("ctrl+Up", 0x48, 1, 0, 1, 0), ("alt+Up", 0x48, 1, 0, 0, 1),
+                  ("KP_Enter", 0x1C, 1, 0, 0, 0), ("ctrl+KP_Enter", 0x1C, 1, 0, 1, 0),
+                  ("alt+KP_Enter", 0x1C, 1, 0, 0, 1), ("KP_Divide", 0x35, 1, 0, 0, 0),
+                  ("ctrl+KP_Divide", 0x35, 1, 0, 1, 0)],
+}
+
+
+def emulated_answers(args, keys, enhanced):
+    """What the emulated BIOS answers for keys, one line a key ("-" where
+    the call passed over it)."""
+    lines = "".join(" ".join([f"{scan:X}", *map(str, flags)]) + "\n" for _, scan, *flags in keys)
+    result = subprocess.run([args.emulated_key_words, *(["E"] if enhanced else [])], input=lines,
+                            capture_output=True, text=True, check=True, timeout=30)
+    return result.stdout.split()
+
+
+def case_keys(x, args, folder, program):
+    """The keyboard BIOS's calls answer each class of key as DOSBox's 101-key
+    BIOS does: the old calls (01h, 00h) pass over F11, F12 and the
+    combinations the 101-key keyboard added and give its grey keys as the
+    keypad's; the 101-key calls (11h, 10h) give every word as stored."""
+    check(args.emulated_key_words, "the keys case needs --emulated-key-words")
+    copy_test_program(args, folder, "KEYS.COM")
+    keys = [key for members in KEY_CLASSES.values() for key in members]
+    classes = [name for name, members in KEY_CLASSES.items() for _ in members]
+
+    def answers(name):
+        path = os.path.join(folder, "c", name)
+        data = poll(f"the words in {name}", 30, lambda: (
+            open(path, "rb").read() if os.path.exists(path) and open(path, "rb").read().endswith(b"\xff" * 4)
+            else None))
+        words = array.array("H", data[:-4])
+        return [f"{words[i]:04X}/{words[i + 1]:04X}" for i in range(0, len(words), 2)]
+
+    with DosBox(x, folder, ["KEYS.COM", "KEYS.COM E"]) as box:
+        heard = {}
+        for enhanced, name in ((False, "KEYS.BIN"), (True, "KEYSE.BIN")):
+            # The program makes its file before it reads the first key.
+            poll(f"{name} made", 20, lambda: os.path.exists(os.path.join(folder, "c", name)))
+            box.key(*(key for key, *_ in keys), "Escape")
+            heard[enhanced] = answers(name)
+    for enhanced in (False, True):
+        calls = "11h and 10h" if enhanced else "01h and 00h"
+        expected = emulated_answers(args, keys, enhanced)
+        given = [(cls, key[0], answer) for cls, key, answer in zip(classes, keys, expected) if answer != "-"]
+        for cls in KEY_CLASSES:
+            print(f"{calls}, {cls}: " + ", ".join(
+                f"{key[0]} {answer}" for c, key, answer in zip(classes, keys, expected) if c == cls))
+        wanted = [answer for *_, answer in given]
+        if wanted != heard[enhanced]:
+            at = next(i for i, (a, b) in enumerate(zip(wanted + [None], heard[enhanced] + [None])) if a != b)
+            cls, key, answer = given[at] if at < len(given) else ("", "nothing", "nothing")
+            check(False, f"functions {calls}: at {key} ({cls}) the emulated BIOS answers {answer}, DOSBox "
+                         f"{heard[enhanced][at] if at < len(heard[enhanced]) else 'nothing'}")
+
 
 CASES = {
+    "keys": case_keys,
+    "device-fault": case_device_fault,
+    "ended-by-dos": case_ended_by_dos,
+    "dos-break": case_dos_break,
     "ctrl-break-fade-out": case_ctrl_break_fade_out,
     "veldran": case_veldran,
     "picture": case_picture,
     "bare": case_bare,
+    "bare-80x50": case_bare_80x50,
     "no-vga": case_no_vga,
     "read-only": case_read_only,
     "ctrl-break": case_ctrl_break,
@@ -426,9 +584,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True, help="selfshow.exe")
     parser.add_argument("--test-programs", required=True,
-                        help="the folder with CTRLBRK.COM (F12 as Ctrl-Break), SCREEN.COM (text memory to a file) "
-                             "and BEEP.COM")
+                        help="the folder with CTRLBRK.COM (F12 as Ctrl-Break), SCREEN.COM (text memory to a file), "
+                             "BEEP.COM, KEYS.COM (the keyboard BIOS's answers to a file), ROWS50.COM (80×50 text) "
+                             "and FAULTS.COM (device faults, DOS's break and end)")
     parser.add_argument("--veldran", help="veldran, for the case of a picture it made")
+    parser.add_argument("--emulated-key-words", help="emulated_key_words, for the keys case")
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
     with open(args.program, "rb") as f:

@@ -35,7 +35,7 @@ namespace {
 std::vector<std::uint8_t> linuxPicture(const PictureBlock& block) {
   std::vector<std::uint8_t> blockBytes(kBlockSize);
   block.writeTo(std::span(blockBytes).first<kBlockSize>());
-  return veldran::testing::fakePicture(veldran::Target::linux, blockBytes);
+  return veldran::testing::fakePicture("linux", blockBytes);
 }
 
 }  // namespace

@@ -88,15 +88,29 @@ def picture_state(image):
 class Show:
     """One run of a self-showing file."""
 
-    def __init__(self, x, path, extra_env=None, env=None):
+    def __init__(self, x, path, extra_env=None, env=None, in_terminal=False):
+        """With in_terminal, the show's standard input is a terminal of its own
+        (a pty it has as its controlling terminal), whose modes echoctl() reads."""
         self.x = x
         self.name = os.path.basename(path)
         self.stderr_path = path + ".stderr"
         run_env = dict(env if env is not None else x.env)
         run_env.update(extra_env or {})
+        self.terminal = pty.openpty() if in_terminal else None
+        stdin, start = subprocess.DEVNULL, None
+        if self.terminal:
+            stdin = self.terminal[1]
+
+            def start():
+                os.setsid()
+                fcntl.ioctl(0, termios.TIOCSCTTY, 0)
         with open(self.stderr_path, "wb") as err:
-            self.process = subprocess.Popen([path], env=run_env, stdin=subprocess.DEVNULL,
-                                            stdout=subprocess.DEVNULL, stderr=err)
+            self.process = subprocess.Popen([path], env=run_env, stdin=stdin, stdout=subprocess.DEVNULL, stderr=err,
+                                            preexec_fn=start)
+
+    def echoctl(self):
+        """Whether the show's terminal echoes control characters (^C) now."""
+        return bool(termios.tcgetattr(self.terminal[1])[3] & termios.ECHOCTL)
 
     def focus(self):
         """Finds the show's window by its title, the file's name, and gives it the keyboard."""
@@ -134,6 +148,10 @@ class Show:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        if self.terminal:
+            for fd in self.terminal:
+                os.close(fd)
+            self.terminal = None
 
 
 def make_show(args, folder, name, fade_in=0, fade_out=0, tone_in=0, tone_out=0, step_delay=0):
@@ -153,26 +171,37 @@ def expect_exit(show, code, with_break_mark=False):
 # --- the cases ---------------------------------------------------------------
 
 def case_picture(args, folder):
-    """Without a fade the picture is there at once, in its colours, 4:3 and centred; a key ends it."""
-    with XServer() as x:
-        with Show(x, make_show(args, folder, "picture.exe")) as show:
-            show.wait_shown(at_once=True)
-            image = x.screen()
-            for y in range(0, SCREEN_H, 7):
-                check(image.at(PIC_X - 1, y) == BLACK, f"border not black at {PIC_X - 1},{y}")
-                check(image.at(PIC_X + PIC_W, y) == BLACK, f"border not black at {PIC_X + PIC_W},{y}")
-                left = "top left" if y < SCREEN_H // 2 - 2 else "bottom left" if y > SCREEN_H // 2 + 2 else None
-                if left:
-                    right = left.replace("left", "right")
-                    check(image.at(PIC_X, y) == QUADRANTS[left], f"picture does not start at x={PIC_X}, y={y}")
-                    check(image.at(PIC_X + PIC_W - 1, y) == QUADRANTS[right], f"picture does not end at x={PIC_X + PIC_W - 1}")
-            # The quadrants meet in the middle of the picture: pixel columns of even width.
-            middle = PIC_X + PIC_W // 2
-            check(image.at(middle - 1, 100) == QUADRANTS["top left"] and image.at(middle, 100) == QUADRANTS["top right"],
-                  "the quadrants do not meet at the picture's middle")
-            show.focus()
-            x.xdotool("key", "a")
-            expect_exit(show, 0)
+    """Without a fade the picture is there at once, in its colours, 4:3 and centred; a key ends it.
+    The same whichever enlarges it: the show on the way in (a GL that rasterises on the CPU,
+    as here) or the renderer (SDL's own software renderer draws into textures as a GPU does)."""
+    for renderer in (None, "software"):
+        with XServer() as x:
+            show_picture(x, make_show(args, folder, "picture.exe"), renderer)
+
+
+def show_picture(x, path, renderer):
+    with Show(x, path, extra_env={"SDL_RENDER_DRIVER": renderer} if renderer else None) as show:
+        show.wait_shown(at_once=True)
+        image = x.screen()
+        for y in range(0, SCREEN_H, 7):
+            check(image.at(PIC_X - 1, y) == BLACK, f"border not black at {PIC_X - 1},{y}")
+            check(image.at(PIC_X + PIC_W, y) == BLACK, f"border not black at {PIC_X + PIC_W},{y}")
+            left = "top left" if y < SCREEN_H // 2 - 2 else "bottom left" if y > SCREEN_H // 2 + 2 else None
+            if left:
+                right = left.replace("left", "right")
+                check(image.at(PIC_X, y) == QUADRANTS[left], f"picture does not start at x={PIC_X}, y={y}")
+                check(image.at(PIC_X + PIC_W - 1, y) == QUADRANTS[right], f"picture does not end at x={PIC_X + PIC_W - 1}")
+        # The quadrants meet in the middle of the picture: pixel columns of even width.
+        middle = PIC_X + PIC_W // 2
+        check(image.at(middle - 1, 100) == QUADRANTS["top left"] and image.at(middle, 100) == QUADRANTS["top right"],
+              "the quadrants do not meet at the picture's middle")
+        # Down, the enlargement is filtered to the rectangle's height, and the rows still meet sharply.
+        centre = PIC_Y + PIC_H // 2
+        check(image.at(400, centre - 1) == QUADRANTS["top left"] and image.at(400, centre) == QUADRANTS["bottom left"],
+              "the quadrants do not meet sharply at the picture's middle row")
+        show.focus()
+        x.xdotool("key", "a")
+        expect_exit(show, 0)
 
 
 def case_extended_key(args, folder):
@@ -252,13 +281,41 @@ def no_display_env():
     return env
 
 
-def case_no_display(args, folder):
-    """No display: the VGA refusal and nothing else on the console, exit code 2."""
-    path = make_show(args, folder, "novga.exe")
-    result = subprocess.run([path], env=no_display_env(), stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+def expect_no_vga(command, env, cause):
+    """The VGA refusal, exit code 2, and one line more that gives the cause."""
+    result = subprocess.run(command, env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
     err = result.stderr.decode("utf-8", errors="replace")
     check(result.returncode == 2, f"exit code {result.returncode}; stderr: {err!r}")
-    check(err == NO_VGA, f"stderr: {err!r}")
+    check(err.startswith(NO_VGA), f"stderr: {err!r}")
+    line = err[len(NO_VGA):]
+    check(line.startswith("selfshow: " + cause) and line.endswith("\n") and line.count("\n") == 1,
+          f"the line after the refusal: {line!r}")
+
+
+def case_no_display(args, folder):
+    """No display: the VGA refusal and the cause, exit code 2."""
+    expect_no_vga([make_show(args, folder, "novga.exe")], no_display_env(), "no display: ")
+
+
+def case_blind_drivers(args, folder):
+    """SDL's offscreen and dummy drivers show nothing and take no key: no display, not a wait forever."""
+    path = make_show(args, folder, "blind.exe")
+    with XServer() as x:
+        for driver in ("offscreen", "dummy"):
+            expect_no_vga([path], dict(x.env, SDL_VIDEODRIVER=driver),
+                          f"no display: SDL's video driver {driver} shows nothing and takes no keys")
+
+
+def case_no_sdl(args, folder):
+    """SDL2 not installed (its library hidden in a mount namespace of its own): the
+    program still starts, refuses as without a display and names the package."""
+    path = make_show(args, folder, "nosdl.exe")
+    library = subprocess.run(["/sbin/ldconfig", "-p"], capture_output=True, text=True, check=True).stdout
+    found = [line.split(" => ")[1] for line in library.splitlines() if "libSDL2-2.0.so.0 " in line and "x86-64" in line]
+    check(found, "libSDL2-2.0.so.0 is not in the loader's cache")
+    hide = f'mount --bind /dev/null "{os.path.realpath(found[0])}" && exec "$0"'
+    expect_no_vga(["unshare", "--mount", "--map-root-user", "sh", "-c", hide, path], no_display_env(),
+                  "SDL2 is not installed (libSDL2-2.0.so.0; the package libsdl2-2.0-0 brings it)")
 
 
 def case_quiet_console(args, folder):
@@ -342,6 +399,52 @@ def case_broken_pipe(args, folder):
         finally:
             os.close(master)
             os.close(slave)
+
+
+# When the display goes: during the fade-in, the key wait or the fade-out.
+DISPLAY_DEATHS = {
+    "fade-in": dict(fade_in=1, step_delay=200),
+    "wait": dict(),
+    "fade-out": dict(fade_out=1, step_delay=200),
+}
+
+
+def case_display_dies(args, folder):
+    """The X server ends under the show: one line, the exit code of a display
+    failure, and the terminal's control-character echo back as it was."""
+    for phase, settings in DISPLAY_DEATHS.items():
+        with XServer() as x:
+            with Show(x, make_show(args, folder, f"dies-{phase}.exe", **settings), in_terminal=True) as show:
+                if phase == "fade-in":
+                    poll("the fade on its way", KEY_WAIT_TIMEOUT, lambda: picture_state(x.screen()) == "fading")
+                else:
+                    show.wait_shown(at_once=True)
+                if phase == "fade-out":
+                    show.focus()
+                    x.xdotool("key", "a")
+                    poll("the fade-out on its way", 10, lambda: picture_state(x.screen()) == "fading")
+                check(not show.echoctl(), f"{phase}: the show left the terminal's echo as it was")
+                x.processes[0].kill()  # the X server
+                got, err = show.finish(timeout=10)
+                check(got == 2, f"{phase}: exit code {got}; stderr: {err!r}")
+                check(err == "selfshow: the display went away during the show\n", f"{phase}: stderr: {err!r}")
+                check(show.echoctl(), f"{phase}: the terminal's control-character echo is still off")
+
+
+def case_fatal_signals(args, folder):
+    """A signal whose default ends the process still ends it, by that signal,
+    and the terminal gets its control-character echo back first."""
+    path = make_show(args, folder, "fatal.exe")
+    with XServer() as x:
+        for name in ("SIGUSR1", "SIGALRM", "SIGSEGV"):
+            with Show(x, path, in_terminal=True) as show:
+                show.wait_shown(at_once=True)
+                check(not show.echoctl(), f"{name}: the show left the terminal's echo as it was")
+                number = getattr(signal, name)
+                show.process.send_signal(number)
+                got, err = show.finish(timeout=10)
+                check(got == -number, f"{name}: exit code {got}; stderr: {err!r}")
+                check(show.echoctl(), f"{name}: the terminal's control-character echo is still off")
 
 
 def case_break_during_message(args, folder):

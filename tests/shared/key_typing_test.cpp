@@ -71,7 +71,7 @@ TEST(KeyTyping, EveryPressReachesTheBufferOnce) {
   EXPECT_EQ(typed({down(kEquals), kBatchEnd, down(kA), text("á"), kBatchEnd}), (Words{0x0D3D, 0x1EA0}));
   EXPECT_EQ(typed({down(kEquals), down(kA), text("á"), kBatchEnd}), (Words{0x0D3D, 0x1EA0}));
   // Keys that type nothing in any layout go in at once.
-  EXPECT_EQ(typed({down(kLeft)}), Words{0x4B00});
+  EXPECT_EQ(typed({down(kLeft)}), Words{0x4BE0});
   EXPECT_EQ(typed({down(kA, ShiftState{false, true, false, false, false})}), Words{0x1E01});  // Ctrl+A
   // Text of no key (an input method's): scan code 0, and a character code
   // page 437 lacks as '?'. Further characters of one key's text likewise.

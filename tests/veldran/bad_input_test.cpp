@@ -335,14 +335,14 @@ std::vector<BadCase> badCases() {
        [](CaseFolder& f) {
          goodImage(f);
          f.program = f.folder / "selfshow.exe";
-         writeBytes(f.program, fakeShowProgram(Target::dos));
+         writeBytes(f.program, fakeShowProgram("dos"));
        },
        make, 1, "is the show program for dos, not linux"},
       {"UnknownTarget", goodImage,
        [](const CaseFolder& f) {
          return makeWith(f, {"--target", "amiga"});
        },
-       1, "--target takes linux, dos or html, not 'amiga'"},
+       1, "--target takes linux, windows, dos or html, not 'amiga'"},
   };
 }
 

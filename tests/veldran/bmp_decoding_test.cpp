@@ -1,7 +1,8 @@
 // What the format table's files from ImageMagick do not show of the BMP
 // decoder: run-length codes that skip pixels, the header layouts it does not
-// write, and refusals: data that ends early, embedded compression, and a size
-// refused before any pixel is allocated.
+// write, masks as writers leave them, and refusals: data that ends early,
+// embedded compression, what the format forbids, and a size refused before
+// any pixel is allocated.
 #include "veldran/decode/bmp_decoding.h"
 
 #include <gtest/gtest.h>
@@ -101,11 +102,71 @@ TEST(BmpLayouts, ReadsMasksAfterTheInfoHeaderAndTheCoreHeader) {
   EXPECT_EQ(os2.rgba.pixels, (std::vector<Rgba8>{{30, 20, 10, 255}, {60, 50, 40, 255}}));
 }
 
+Bytes masks(std::initializer_list<std::uint32_t> values) {
+  Bytes b;
+  for (const std::uint32_t m : values) put32(b, m);
+  return b;
+}
+
+struct MaskCase {
+  const char* name;
+  unsigned bits;
+  std::uint32_t compression;
+  Bytes masks;
+  Bytes pixels;  // two
+  std::vector<Rgba8> shown;
+  friend void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BmpMasks : public ::testing::TestWithParam<MaskCase> {};
+
+// Writers often give an alpha mask and leave every alpha bit 0, or give no
+// colour masks at all: such files mean an opaque image and the default
+// masks, as browsers and other readers show them. An alpha that is used
+// anywhere counts everywhere.
+TEST_P(BmpMasks, MeanWhatReadersShow) {
+  const MaskCase& c = GetParam();
+  EXPECT_EQ(decodeBmp(bmp(2, 1, c.bits, c.compression, c.masks, c.pixels), kAnySize).rgba.pixels, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BmpMasks,
+                         ::testing::Values(MaskCase{"A4R4G4B4AlphaAllZero",
+                                                    16,
+                                                    6,
+                                                    masks({0x0F00, 0x00F0, 0x000F, 0xF000}),
+                                                    {0x00, 0x0F, 0xF0, 0x00},
+                                                    {{255, 0, 0, 255}, {0, 255, 0, 255}}},
+                                           MaskCase{"A1R5G5B5AlphaAllZero",
+                                                    16,
+                                                    6,
+                                                    masks({0x7C00, 0x03E0, 0x001F, 0x8000}),
+                                                    {0x1F, 0x00, 0x00, 0x7C},
+                                                    {{0, 0, 255, 255}, {255, 0, 0, 255}}},
+                                           MaskCase{"A1R5G5B5AlphaUsed",
+                                                    16,
+                                                    6,
+                                                    masks({0x7C00, 0x03E0, 0x001F, 0x8000}),
+                                                    {0x1F, 0x80, 0x00, 0x7C},
+                                                    {{0, 0, 255, 255}, {255, 0, 0, 0}}},
+                                           MaskCase{"Bitfields32AlphaAllZero",
+                                                    32,
+                                                    6,
+                                                    masks({0xFF0000, 0xFF00, 0xFF, 0xFF000000}),
+                                                    {1, 2, 3, 0, 4, 5, 6, 0},
+                                                    {{3, 2, 1, 255}, {6, 5, 4, 255}}},
+                                           MaskCase{"Bitfields32MasksAllZero",
+                                                    32,
+                                                    3,
+                                                    masks({0, 0, 0}),
+                                                    {1, 2, 3, 0, 4, 5, 6, 0},
+                                                    {{3, 2, 1, 255}, {6, 5, 4, 255}}}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 struct Refusal {
   const char* name;
   Bytes bytes;
   const char* message;
-  friend void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+  friend void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 };
 
 class BmpRefusal : public ::testing::TestWithParam<Refusal> {};
@@ -127,6 +188,12 @@ Bytes cut(Bytes bytes, std::size_t drop) {
   return bytes;
 }
 
+// The file with its pixels said to start at `offset`.
+Bytes atOffset(Bytes bytes, std::uint32_t offset) {
+  for (std::size_t i = 0; i < 4; ++i) bytes[10 + i] = static_cast<std::uint8_t>(offset >> (8 * i));
+  return bytes;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, BmpRefusal,
     ::testing::Values(
@@ -135,7 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"PixelsCutShort", cut(bmp(2, 2, 24, 0, {}, Bytes(16)), 1), "the BMP data is cut short"},
         Refusal{"RleWithoutItsEnd", bmp(4, 3, 8, 1, sixteenReds(), {4, 1, 0, 0}), "the BMP data is cut short"},
         Refusal{"EmbeddedPng", bmp(2, 2, 0, 5, {}, Bytes(16)), "does not read BMPs holding a PNG"},
-        Refusal{"EmbeddedJpeg", bmp(2, 2, 0, 4, {}, Bytes(16)), "does not read BMPs holding a JPEG"}),
+        Refusal{"EmbeddedJpeg", bmp(2, 2, 0, 4, {}, Bytes(16)), "does not read BMPs holding a JPEG"},
+        Refusal{"PixelsInsideTheHeaders", atOffset(bmp(2, 2, 24, 0, {}, Bytes(16)), 0), "start inside its headers"},
+        Refusal{"RleTopDown", bmp(4, -3, 8, 1, sixteenReds(), {0, 1}), "run-length image stored top-down"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // The size goes to the check before anything else is read: a header of

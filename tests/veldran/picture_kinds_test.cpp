@@ -24,12 +24,17 @@ std::string infoLine(const std::string& info, const std::string& label) {
 struct VeldranWithPrograms {
   TempFolder folder;
   std::filesystem::path veldran = folder / "veldran";
-  std::vector<std::uint8_t> linuxProgram = fakeShowProgram(Target::linux, 3000);
-  std::vector<std::uint8_t> dosProgram = fakeShowProgram(Target::dos, 2000);
+  std::vector<std::uint8_t> linuxProgram = fakeShowProgram("linux", 3000);
+  std::vector<std::uint8_t> dosProgram = fakeShowProgram("dos", 2000);
+  std::vector<std::uint8_t> windowsProgram = fakeShowProgram("windows", 5000);
   VeldranWithPrograms() {
     std::filesystem::copy_file(VELDRAN_PATH, veldran);
     writeBytes(folder / "selfshow", linuxProgram);
     writeBytes(folder / "selfshow.exe", dosProgram);
+    writeBytes(folder / "selfshow-windows.exe", windowsProgram);
+  }
+  [[nodiscard]] const std::vector<std::uint8_t>& program(const std::string& kind) const {
+    return kind == "dos" ? dosProgram : kind == "windows" ? windowsProgram : linuxProgram;
   }
 };
 
@@ -39,15 +44,18 @@ TEST(PictureKinds, TheKindFollowsTargetOrOutsNameAndItsProgramIsFound) {
   struct Case {
     std::string out;
     std::vector<std::string> more;
-    Target target;
+    std::string kind;
   };
   const Case cases[] = {
-      {"picture", {}, Target::linux},
-      {"PICTURE.EXE", {}, Target::dos},
-      {"picture.Exe", {}, Target::dos},
-      {"picture.exe.png", {}, Target::linux},
-      {"named", {"--target", "dos"}, Target::dos},
-      {"named.exe", {"--target", "linux"}, Target::linux},
+      {"picture", {}, "linux"},
+      {"PICTURE.EXE", {}, "windows"},
+      {"picture.Exe", {}, "windows"},
+      {"picture.exe.png", {}, "linux"},
+      {"named", {"--target", "dos"}, "dos"},
+      {"dos-only.exe", {"--target", "dos"}, "dos"},
+      {"named-too", {"--target", "Windows"}, "windows"},
+      {"named.exe", {"--target", "linux"}, "linux"},
+      {"NAMED", {"--target", "DOS"}, "dos"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"make", tree.folder / "in.png", "-o", tree.folder / c.out};
@@ -55,14 +63,49 @@ TEST(PictureKinds, TheKindFollowsTargetOrOutsNameAndItsProgramIsFound) {
     const VeldranRun made = runVeldranAt(tree.veldran, args);
     ASSERT_EQ(made.exitCode, 0) << c.out << ": " << made.err;
     const auto bytes = readBytes(tree.folder / c.out);
-    const auto& program = c.target == Target::dos ? tree.dosProgram : tree.linuxProgram;
+    const auto& program = tree.program(c.kind);
     ASSERT_EQ(bytes.size(), program.size() + kBlockSize) << c.out;
     EXPECT_TRUE(std::equal(program.begin(), program.end(), bytes.begin())) << c.out;
+    // Only what this system runs is made executable.
+    const auto perms = std::filesystem::status(tree.folder / c.out).permissions();
+    EXPECT_EQ((perms & std::filesystem::perms::owner_exec) != std::filesystem::perms::none, c.kind == "linux") << c.out;
 
     const VeldranRun info = runVeldranAt(tree.veldran, {"info", tree.folder / c.out});
     ASSERT_EQ(info.exitCode, 0) << info.err;
-    EXPECT_EQ(infoLine(info.out, "kind"), std::string(targetName(c.target)) + " picture") << c.out;
+    EXPECT_EQ(infoLine(info.out, "kind"), c.kind + " picture") << c.out;
     EXPECT_EQ(infoLine(info.out, "leading part"), std::to_string(program.size()) + " bytes (the show program)");
+  }
+}
+
+// The mark says the kind; the container only says how long the program is.
+TEST(PictureKinds, AProgramIsKnownByItsMarkNotByItsContainer) {
+  const auto withMarkOf = [](std::string_view form, std::string_view mark) {
+    auto bytes = fakeShowProgram(form);
+    const std::string text = kindNamed(mark).mark();
+    std::copy(text.begin(), text.end(), bytes.begin() + 100);
+    return bytes;
+  };
+  struct Case {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+    std::string kind;  // empty: no program of ours
+  };
+  auto unmarked = fakeShowProgram("dos");
+  std::fill(unmarked.begin() + 100, unmarked.begin() + 140, std::uint8_t{0});
+  const Case cases[] = {
+      {"linux", fakeShowProgram("linux"), "linux"},
+      {"dos", fakeShowProgram("dos"), "dos"},
+      {"windows, the dos program its stub", fakeShowProgram("windows", 5000), "windows"},
+      {"an MZ program without the mark", unmarked, ""},
+      {"an ELF program with the dos mark", withMarkOf("linux", "dos"), ""},
+      {"an MZ program with the linux mark", withMarkOf("dos", "linux"), ""},
+  };
+  for (const Case& c : cases) {
+    const auto found = findProgram(c.bytes);
+    EXPECT_EQ(found ? std::string(found->kind->name) : "", c.kind) << c.name;
+    if (found) {
+      EXPECT_EQ(found->length, c.bytes.size()) << c.name;
+    }
   }
 }
 
@@ -73,7 +116,7 @@ TEST(PictureKinds, NoProgramOfTheKindSaysWhereItLooked) {
   savePng(folder / "in.png", photoLike(16, 16));
   const VeldranRun run = runVeldranAt(veldran, {"make", folder / "in.png", "-o", folder / "x.exe"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("no show program for dos found at " + (folder / "selfshow.exe").string() + " or "),
+  EXPECT_NE(run.err.find("no show program for windows found at " + (folder / "selfshow-windows.exe").string() + " or "),
             std::string::npos)
       << run.err;
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"in.png", "veldran"}));
@@ -87,19 +130,21 @@ TEST(PictureKinds, ALinuxPictureNamedAsAnImageIsMadeWithAWarning) {
   EXPECT_EQ(run.exitCode, 0);
   ASSERT_EQ(run.errLines().size(), 1u) << run.err;
   EXPECT_NE(run.err.find("veldran: warning: "), std::string::npos);
-  EXPECT_NE(run.err.find("will be a Linux program, not an image"), std::string::npos);
+  EXPECT_NE(run.err.find("will be a linux picture, not an image"), std::string::npos);
 }
 
 // The same block behind either program: the same picture to every command.
 TEST(PictureKinds, ADosPictureReadsAsTheLinuxOneOfTheSameBlock) {
   const TempFolder folder;
   savePng(folder / "in.png", photoLike(80, 50));
-  writeBytes(folder / "selfshow.exe", fakeShowProgram(Target::dos));
+  writeBytes(folder / "selfshow.exe", fakeShowProgram("dos"));
   const std::string linux = folder / "linux", dos = folder / "dos.exe";
   ASSERT_EQ(runVeldran({"make", folder / "in.png", "-o", linux, "--program", showProgram(folder), "--tones"}).exitCode,
             0);
-  ASSERT_EQ(
-      runVeldran({"make", folder / "in.png", "-o", dos, "--program", folder / "selfshow.exe", "--tones"}).exitCode, 0);
+  ASSERT_EQ(runVeldran({"make", folder / "in.png", "-o", dos, "--program", folder / "selfshow.exe", "--target", "dos",
+                        "--tones"})
+                .exitCode,
+            0);
 
   for (const std::string& picture : {linux, dos}) {
     ASSERT_EQ(runVeldran({"extract", picture, "-o", picture + ".png"}).exitCode, 0) << picture;

@@ -151,7 +151,7 @@ TEST(FadePasses, AreThePassesTheShowMakes) {
     block.trailer = BlockTrailer{c.fadeIn, 1, 0, 0, 1};
     std::vector<std::uint8_t> blockBytes(kBlockSize);
     block.writeTo(std::span(blockBytes).first<kBlockSize>());
-    testing::writeBytes(folder / "picture", testing::fakePicture(Target::linux, blockBytes));
+    testing::writeBytes(folder / "picture", testing::fakePicture("linux", blockBytes));
     const FadePasses passes = countFadePasses(folder / "picture");
     EXPECT_EQ(passes.fadeIn, c.fadeInPasses) << c.name;
     EXPECT_EQ(passes.fadeOut, c.fadeOutPasses) << c.name;

@@ -76,7 +76,7 @@ TEST(Info, ReportsWhereABlockBreaksTheWriterRules) {
   block.trailer = BlockTrailer{0, 2, 0, 0, 10};  // a flag stored as 2
   std::vector<std::uint8_t> blockBytes(kBlockSize);
   block.writeTo(std::span(blockBytes).first<kBlockSize>());
-  writeBytes(folder / "odd", fakePicture(Target::dos, blockBytes));
+  writeBytes(folder / "odd", fakePicture("dos", blockBytes));
 
   const VeldranRun info = runVeldran({"info", folder / "odd"});
   ASSERT_EQ(info.exitCode, 0) << info.err;

@@ -108,7 +108,7 @@ std::filesystem::path showProgram(const TempFolder& folder) {
   return SHOW_PROGRAM_PATH;
 #else
   const auto path = folder / "selfshow";
-  writeBytes(path, fakeShowProgram(Target::linux, 5712));
+  writeBytes(path, fakeShowProgram("linux", 5712));
   return path;
 #endif
 }

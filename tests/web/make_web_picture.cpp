@@ -48,7 +48,7 @@ std::uint8_t byteArg(const char* text) { return static_cast<std::uint8_t>(std::s
 void writeWithLeadingPart(const char* out, const selfshow::veldran::ShowProgram& page,
                           const selfshow::PictureBlock& block, std::size_t leading) {
   std::vector<std::uint8_t> ownFile(leading, 0xA5);
-  const std::string mark = selfshow::veldran::programMark(selfshow::veldran::Target::html);
+  const std::string mark = selfshow::veldran::kindNamed("html").mark();
   std::copy_n(mark.begin(), std::min(mark.size(), leading), ownFile.begin());
   ownFile.resize(leading + selfshow::kBlockSize);
   block.writeTo(std::span(ownFile).last<selfshow::kBlockSize>());
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   const selfshow::BlockTrailer trailer{byteArg(argv[3]), byteArg(argv[4]), byteArg(argv[5]), byteArg(argv[6]),
                                        byteArg(argv[7])};
   try {
-    const veldran::ShowProgram page = veldran::findShowProgram(veldran::Target::html, argv[1]);
+    const veldran::ShowProgram page = veldran::findShowProgram(veldran::kindNamed("html"), argv[1]);
     if (argc == 9) {
       writeWithLeadingPart(argv[2], page, *testBlock(trailer), std::strtoul(argv[8], nullptr, 0));
     } else {

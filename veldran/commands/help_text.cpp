@@ -38,16 +38,19 @@ Show settings (make and demo):
 
 constexpr std::string_view kPictureOptions = R"(
 Picture options (make and demo):
-  -o, --output OUT   the file to write; it is made executable
-  --target KIND      linux, dos or html: the kind of picture (default: from
-                     OUT's name: .exe is dos, .html or .htm html, else linux)
+  -o, --output OUT   the file to write; a linux picture is made executable
+                     (it runs here), windows, dos and html pictures are not
+  --target KIND      linux, windows, dos or html: the kind of picture
+                     (default: from OUT's name: .exe is windows, which MS-DOS
+                     runs too, .html or .htm html, else linux)
   --fit MODE         contain (default): the whole image, black borders;
                      cover: fill the screen, cropping the edges;
                      stretch: fill the screen, ignoring the shape
   --dither LEVEL     0 (none) to 1 (full, default); give 0 for flat art
                      (logos, cartoons, pixel art), which dithering speckles
-  --program FILE     the show program to copy (default: selfshow, selfshow.exe
-                     or selfshow.html beside veldran, then the installed one)
+  --program FILE     the show program to copy (default: selfshow,
+                     selfshow-windows.exe, selfshow.exe or selfshow.html beside
+                     veldran, then the installed one)
   --force            replace OUT if it exists
 )";
 
@@ -59,8 +62,8 @@ resized, and if it has a palette of at most 255 colours that palette is kept.
 
 constexpr std::string_view kInfo = R"(Usage: veldran info FILE
 
-What a self-showing picture (of any kind: linux, dos or html) holds: its
-kind, its sizes, the show settings, how its block measures up to the rules a
+What a self-showing picture (of any kind: linux, windows, dos or html)
+holds: its kind and where it runs, its sizes, the show settings, how its block measures up to the rules a
 writer follows, and how long its fades take, as the show itself runs them.
 A file that is not a picture is refused.
 )";

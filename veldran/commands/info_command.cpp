@@ -44,7 +44,8 @@ int infoCommand(std::span<const std::string> argv) {
   const FadePasses passes = countFadePasses(ShowableFile(args.operand(0), file).path());
 
   line("file", args.operand(0));
-  line("kind", std::string(targetName(file.target)) + " picture");
+  line("kind", std::string(file.kind->name) + " picture");
+  line("runs on", std::string(file.kind->runsOn));
   line("size", std::to_string(file.fileSize) + " bytes");
   line("leading part", std::to_string(file.leadingPartLength) + " bytes (the show program)");
   line("fade in", flag(t.fadeInFlag));

@@ -11,10 +11,8 @@
 #include <vector>
 
 #include "veldran/commands/commands.h"
-#include "veldran/veldran_error.h"
-#ifdef VELDRAN_HAS_PREVIEW
 #include "veldran/preview/preview_command.h"
-#endif
+#include "veldran/veldran_error.h"
 
 namespace {
 
@@ -36,11 +34,7 @@ int dispatch(int argc, char** argv) {
   if (command == "info") return infoCommand(args);
   if (command == "extract") return extractCommand(args);
   if (command == "demo") return demoCommand(args);
-#ifdef VELDRAN_HAS_PREVIEW
   if (command == "preview") return previewCommand(argc - 1, argv + 1);
-#else
-  if (command == "preview") failUsage("this veldran was built without the preview command");
-#endif
   failUsage("unknown command '" + std::string(command) + "'; see veldran --help");
 }
 

@@ -28,13 +28,12 @@ PictureRequest pictureRequest(const Arguments& args, BlockTrailer defaultSetting
   request.trailer = showSettings(args, defaultSettings);
   request.options = PictureOptions{fitOption(args), ditherOption(args)};
   request.overwrite = args.has("--force") ? Overwrite::allow : Overwrite::refuse;
-  const Target target = chooseTarget(args.value("--target"), request.out);
-  if (target == Target::linux && namesAnImage(request.out)) {
-    reportWarning(request.out.string() +
-                  " will be a Linux program, not an image: viewers will not open it; run it "
-                  "to show the picture");
+  const PictureKind& kind = chooseKind(args.value("--target"), request.out);
+  if (namesAnImage(request.out)) {
+    reportWarning(request.out.string() + " will be a " + std::string(kind.name) +
+                  " picture, not an image: viewers will not open it");
   }
-  request.program = findShowProgram(target, args.value("--program"));
+  request.program = findShowProgram(kind, args.value("--program"));
   return request;
 }
 

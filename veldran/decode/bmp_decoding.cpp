@@ -1,8 +1,11 @@
 #include "veldran/decode/bmp_decoding.h"
 
+#include <algorithm>
 #include <bit>
+#include <optional>
 #include <string>
 
+#include "veldran/decode/image_rows.h"
 #include "veldran/fit/vga_geometry.h"
 #include "veldran/veldran_error.h"
 
@@ -45,6 +48,7 @@ class Channel {
     if (std::countr_one(mask >> shift_) != bits_) corrupt("a colour mask whose bits are not together");
   }
   [[nodiscard]] bool present() const { return mask_ != 0; }
+  [[nodiscard]] std::uint32_t mask() const { return mask_; }
   [[nodiscard]] std::uint8_t of(std::uint32_t pixel) const {
     if (mask_ == 0) return 0;
     std::uint32_t value = (pixel & mask_) >> shift_;
@@ -129,8 +133,12 @@ Header readHeader(std::span<const std::uint8_t> bytes) {
     maskBytes = bytes.subspan(afterInfo, count);
     afterInfo += count;
   }
+  // Colour masks that are all zero would make every pixel black: such files
+  // mean the default masks, as other readers take them.
+  const bool noColourMasks =
+      maskBytes.size() < 12 || (le32(maskBytes, 0) | le32(maskBytes, 4) | le32(maskBytes, 8)) == 0;
   if (h.bits == 16 || h.bits == 32) {
-    if (bitfields) {
+    if (bitfields && !noColourMasks) {
       h.masks = {Channel(le32(maskBytes, 0)), Channel(le32(maskBytes, 4)), Channel(le32(maskBytes, 8)), {}};
     } else if (h.bits == 16) {
       h.masks = {Channel(0x7C00), Channel(0x03E0), Channel(0x001F), {}};
@@ -140,6 +148,7 @@ Header readHeader(std::span<const std::uint8_t> bytes) {
     if (maskBytes.size() >= 16) h.masks.a = Channel(le32(maskBytes, 12));
   }
 
+  if (h.pixelsAt < afterInfo) corrupt("pixels that start inside its headers");
   if (h.bits <= 8) {
     h.paletteAt = afterInfo;
     const std::size_t most = std::size_t{1} << h.bits;
@@ -154,20 +163,26 @@ Header readHeader(std::span<const std::uint8_t> bytes) {
   return h;
 }
 
-// The pixels in file order, one index a pixel, from run-length data of 8 or
-// 4 bits; pixels it skips stay 0. The work is bounded by the image: a run
-// past a row's end is dropped, and decoding stops at the last row.
-std::vector<std::uint8_t> decodeRle(std::span<const std::uint8_t> data, unsigned bits, std::size_t width,
-                                    std::size_t height) {
-  std::vector<std::uint8_t> indices(width * height);
+// Calls `row(r, indices)` for each row in file order (from the bottom), one
+// index a pixel, from run-length data of 8 or 4 bits; pixels it skips are
+// 0. The work is bounded by the image: a run past a row's end is dropped,
+// and decoding stops at the last row.
+template <typename Row>
+void decodeRle(std::span<const std::uint8_t> data, unsigned bits, std::size_t width, std::size_t height, Row row) {
+  std::vector<std::uint8_t> line(width);
   std::size_t at = 0, x = 0, y = 0;
   const auto byte = [&] {
     if (at >= data.size()) cutShort();
     return data[at++];
   };
   const auto put = [&](std::uint8_t index) {
-    if (x < width) indices[y * width + x] = index;
+    if (x < width) line[x] = index;
     ++x;
+  };
+  const auto endRow = [&] {
+    row(y, std::span<const std::uint8_t>(line));
+    std::ranges::fill(line, std::uint8_t{0});
+    ++y;
   };
   while (y < height) {
     const unsigned count = byte();
@@ -177,13 +192,13 @@ std::vector<std::uint8_t> decodeRle(std::span<const std::uint8_t> data, unsigned
         put(bits == 8 ? value : static_cast<std::uint8_t>(i % 2 == 0 ? value >> 4 : value & 15));
       }
     } else if (value == 0) {  // end of the row
+      endRow();
       x = 0;
-      ++y;
-    } else if (value == 1) {  // end of the image
-      break;
-    } else if (value == 2) {  // move right and up
+    } else if (value == 1) {  // end of the image: the rest is skipped
+      while (y < height) endRow();
+    } else if (value == 2) {  // move right and up, the column kept
       x += byte();
-      y += byte();
+      for (unsigned rowsUp = byte(); rowsUp > 0 && y < height; --rowsUp) endRow();
     } else {  // `value` indices as they are, padded to a 16-bit boundary
       const std::size_t stored = bits == 8 ? value : (value + 1u) / 2;
       if (data.size() - at < stored + stored % 2) cutShort();
@@ -194,12 +209,27 @@ std::vector<std::uint8_t> decodeRle(std::span<const std::uint8_t> data, unsigned
       }
     }
   }
-  return indices;
+}
+
+// Whether any pixel of 16 or 32 bits has a bit of `alpha` set. Writers often
+// give an alpha mask and leave every alpha bit 0; such an image is opaque,
+// as browsers and Windows show it.
+bool anyAlpha(std::span<const std::uint8_t> data, std::size_t rowBytes, std::size_t width, std::size_t height,
+              unsigned bits, std::uint32_t alpha) {
+  const std::size_t bytesPerPixel = bits / 8;
+  for (std::size_t row = 0; row < height; ++row) {
+    const auto line = data.subspan(row * rowBytes, width * bytesPerPixel);
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::uint32_t v = bits == 16 ? le16(line, x * 2) : le32(line, x * 4);
+      if ((v & alpha) != 0) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
 
-LoadedImage decodeBmp(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize) {
+LoadedImage decodeBmp(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize, const ByteRelease& release) {
   const Header h = readHeader(bytes);
   const bool topDown = h.height < 0;
   const auto width = static_cast<std::size_t>(h.width);
@@ -218,49 +248,68 @@ LoadedImage decodeBmp(std::span<const std::uint8_t> bytes, const SizeCheck& chec
   const auto data = bytes.subspan(h.pixelsAt);
 
   const bool rle = h.compression == kRle8 || h.compression == kRle4;
+  if (rle && topDown) corrupt("a run-length image stored top-down, which the format forbids");
   const std::size_t rowBytes = (width * h.bits + 31) / 32 * 4;
   if (!rle && data.size() / rowBytes < height) cutShort();  // before any pixel is allocated
-  std::vector<std::uint8_t> rleIndices;
-  if (rle) rleIndices = decodeRle(data, h.bits, width, height);
-
-  LoadedImage loaded{RgbaImage{static_cast<int>(width), static_cast<int>(height), std::vector<Rgba8>(width * height)},
-                     std::nullopt};
+  const bool alpha = h.masks.a.present() && anyAlpha(data, rowBytes, width, height, h.bits, h.masks.a.mask());
   const bool keepIndices = h.bits <= 8 && width == kVgaWidth && height == kVgaHeight;
-  if (keepIndices) loaded.indexed = IndexedImage{palette, std::vector<std::uint8_t>(width * height)};
-  const std::size_t bytesPerPixel = h.bits / 8;
-  for (std::size_t row = 0; row < height; ++row) {
-    const std::size_t y = topDown ? row : height - 1 - row;
-    const auto line = rle ? std::span<const std::uint8_t>() : data.subspan(row * rowBytes, rowBytes);
-    for (std::size_t x = 0; x < width; ++x) {
-      Rgba8& out = loaded.rgba.pixels[y * width + x];
-      if (h.bits <= 8) {
-        std::uint8_t index = 0;
-        if (rle) {
-          index = rleIndices[row * width + x];
-        } else {
-          const std::size_t bit = x * h.bits;
-          const unsigned byte = line[bit / 8];
-          index = static_cast<std::uint8_t>((byte >> (8 - h.bits - bit % 8)) & ((1u << h.bits) - 1));
+  std::optional<IndexedImage> indexed;
+  if (keepIndices) indexed = IndexedImage{palette, std::vector<std::uint8_t>(width * height)};
+
+  ImageRows rows(static_cast<int>(width), static_cast<int>(height));
+  std::vector<Rgba8> line(width);
+  const auto yOf = [&](std::size_t row) { return topDown ? row : height - 1 - row; };
+  const auto put = [&](std::size_t row) {
+    rows.put(static_cast<int>(yOf(row)), line);
+    if (!rle) releaseBefore(release, h.pixelsAt + (row + 1) * rowBytes);
+  };
+  // An index past the palette's end shows as black, as other decoders show it.
+  const auto putIndices = [&](std::size_t row, std::span<const std::uint8_t> indices) {
+    std::ranges::transform(indices, line.begin(), [&](std::uint8_t index) {
+      return index < palette.size() ? palette[index] : Rgba8{0, 0, 0, 255};
+    });
+    if (keepIndices) {
+      std::ranges::copy(indices, indexed->indices.begin() + static_cast<std::ptrdiff_t>(yOf(row) * width));
+    }
+    put(row);
+  };
+  if (rle) {
+    decodeRle(data, h.bits, width, height, putIndices);
+  } else if (h.bits <= 8) {
+    std::vector<std::uint8_t> indices(width);
+    for (std::size_t row = 0; row < height; ++row) {
+      const auto stored = data.subspan(row * rowBytes, rowBytes);
+      for (std::size_t x = 0; x < width; ++x) {
+        const std::size_t bit = x * h.bits;
+        const unsigned byte = stored[bit / 8];
+        indices[x] = static_cast<std::uint8_t>((byte >> (8 - h.bits - bit % 8)) & ((1u << h.bits) - 1));
+      }
+      putIndices(row, indices);
+    }
+  } else {
+    const std::size_t bytesPerPixel = h.bits / 8;
+    const Masks& m = h.masks;
+    for (std::size_t row = 0; row < height; ++row) {
+      const auto stored = data.subspan(row * rowBytes, width * bytesPerPixel);
+      for (std::size_t x = 0; x < width; ++x) {
+        const auto p = stored.subspan(x * bytesPerPixel, bytesPerPixel);
+        if (h.bits == 24) {
+          line[x] = Rgba8{p[2], p[1], p[0], 255};
+          continue;
         }
-        // An index past the palette's end shows as black, as other decoders show it.
-        out = index < palette.size() ? palette[index] : Rgba8{0, 0, 0, 255};
-        if (keepIndices) loaded.indexed->indices[y * width + x] = index;
-        continue;
+        const std::uint32_t v = h.bits == 16 ? le16(p, 0) : le32(p, 0);
+        line[x] = Rgba8{m.r.of(v), m.g.of(v), m.b.of(v), alpha ? m.a.of(v) : std::uint8_t{255}};
       }
-      const auto p = line.subspan(x * bytesPerPixel, bytesPerPixel);
-      if (h.bits == 24) {
-        out = Rgba8{p[2], p[1], p[0], 255};
-        continue;
-      }
-      const std::uint32_t v = h.bits == 16 ? le16(p, 0) : le32(p, 0);
-      const Masks& m = h.masks;
-      out = Rgba8{m.r.of(v), m.g.of(v), m.b.of(v), m.a.present() ? m.a.of(v) : std::uint8_t{255}};
+      put(row);
     }
   }
+
+  LoadedImage loaded{std::move(rows).take(), std::nullopt};
   if (keepIndices) {
-    for (const std::uint8_t index : loaded.indexed->indices) {
-      if (index >= loaded.indexed->palette.size()) loaded.indexed->palette.resize(index + 1u, Rgba8{0, 0, 0, 255});
+    for (const std::uint8_t index : indexed->indices) {
+      if (index >= indexed->palette.size()) indexed->palette.resize(index + 1u, Rgba8{0, 0, 0, 255});
     }
+    loaded.indexed = std::move(indexed);
   }
   return loaded;
 }

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "veldran/decode/image_rows.h"
 #include "veldran/decode/palette_image.h"
+#include "veldran/fit/vga_geometry.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
@@ -79,18 +81,32 @@ LoadedImage readFirstImage(GifFileType& gif, int transparentColor, const SizeChe
     const GifColorType c = colors->Colors[i];
     palette.push_back(Rgba8{c.Red, c.Green, c.Blue, i == transparentColor ? std::uint8_t{0} : std::uint8_t{255}});
   }
-  std::vector<std::uint8_t> indices(width * height);
-  for (const int y : rowOrder(desc.Height, desc.Interlace)) {
-    if (DGifGetLine(&gif, indices.data() + static_cast<std::size_t>(y) * width, desc.Width) == GIF_ERROR) {
-      failed(gif.Error);
+  if (width == kVgaWidth && height == kVgaHeight) {  // VGA art, kept as indices
+    std::vector<std::uint8_t> indices(width * height);
+    for (const int y : rowOrder(desc.Height, desc.Interlace)) {
+      if (DGifGetLine(&gif, indices.data() + static_cast<std::size_t>(y) * width, desc.Width) == GIF_ERROR) {
+        failed(gif.Error);
+      }
     }
+    return paletteImage(desc.Width, desc.Height, std::move(palette), std::move(indices));
   }
-  return paletteImage(static_cast<int>(width), static_cast<int>(height), std::move(palette), std::move(indices));
+  // An index past the table's end shows as black, as other decoders show it.
+  palette.resize(256, Rgba8{0, 0, 0, 255});
+  ImageRows rows(desc.Width, desc.Height);
+  std::vector<std::uint8_t> indices(width);
+  std::vector<Rgba8> line(width);
+  for (const int y : rowOrder(desc.Height, desc.Interlace)) {
+    if (DGifGetLine(&gif, indices.data(), desc.Width) == GIF_ERROR) failed(gif.Error);
+    std::ranges::transform(indices, line.begin(), [&](std::uint8_t index) { return palette[index]; });
+    rows.put(y, line);
+  }
+  return {std::move(rows).take(), std::nullopt};
 }
 
 }  // namespace
 
-LoadedImage decodeGif(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize) {
+LoadedImage decodeGif(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize,
+                      [[maybe_unused]] const ByteRelease& release) {
   MemoryReader reader{bytes};
   int error = 0;
   const GifFile gif(DGifOpen(&reader, readFromMemory, &error));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "veldran/decode/byte_release.h"
 #include "veldran/decode/rgba_image.h"
 #include "veldran/kinds/size_check.h"
 
@@ -17,6 +18,7 @@ namespace selfshow::veldran {
 // SDL_image 2.6's GIF reader frees a wild pointer on some damaged files (a
 // crash that fuzzing found with a file of 141 bytes), so GIFs go through
 // giflib instead.
-[[nodiscard]] LoadedImage decodeGif(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize);
+[[nodiscard]] LoadedImage decodeGif(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize,
+                                    const ByteRelease& release = {});
 
 }  // namespace selfshow::veldran

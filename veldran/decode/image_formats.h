@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "veldran/decode/byte_release.h"
 #include "veldran/decode/rgba_image.h"
 #include "veldran/kinds/size_check.h"
 
@@ -16,7 +17,9 @@ inline constexpr std::size_t kSignatureBytes = 64;
 // One image format veldran reads. Its decoder reads its own header and hands
 // the size it finds there to `checkSize` before it allocates for any pixel;
 // it refuses what it cannot read with an error (bad input) that says what is
-// wrong, "cut short" for data that ends early.
+// wrong, "cut short" for data that ends early. It puts its pixels into
+// ImageRows, shrunk as they come, where its format lets it go row by row,
+// and may let go of the bytes it is done with.
 struct ImageFormat {
   std::string_view name;  // as messages name it
   // Whether a file that starts with these bytes (up to kSignatureBytes of
@@ -25,7 +28,7 @@ struct ImageFormat {
   // A name ending that stands for the format where no signature matches
   // (lower case; empty for none): TGA carries no signature to speak of.
   std::string_view extension;
-  LoadedImage (*decode)(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize);
+  LoadedImage (*decode)(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize, const ByteRelease& release);
 };
 
 // Every format veldran reads, the ones with the surest signatures first.

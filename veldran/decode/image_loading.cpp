@@ -25,9 +25,8 @@ void refuseAbsurdSize(std::string_view format, std::uint64_t width, std::uint64_
   }
 }
 
-}  // namespace
-
-LoadedImage loadImage(std::span<const std::uint8_t> bytes, std::string_view name, std::string_view extension) {
+LoadedImage decodeImage(std::span<const std::uint8_t> bytes, std::string_view name, std::string_view extension,
+                        const ByteRelease& release) {
   const ImageFormat* format = findImageFormat(bytes, extension);
   if (format == nullptr) {
     failBadInput(std::string(name) + " is not an image veldran can read (it reads " + readableFormats() + ")");
@@ -38,15 +37,23 @@ LoadedImage loadImage(std::span<const std::uint8_t> bytes, std::string_view name
   }
   try {
     return format->decode(
-        bytes, [&](std::uint64_t width, std::uint64_t height) { refuseAbsurdSize(format->name, width, height); });
+        bytes, [&](std::uint64_t width, std::uint64_t height) { refuseAbsurdSize(format->name, width, height); },
+        release);
   } catch (const VeldranError& error) {
     failBadInput(std::string(name) + ": " + error.what());
   }
 }
 
+}  // namespace
+
+LoadedImage loadImage(std::span<const std::uint8_t> bytes, std::string_view name, std::string_view extension) {
+  return decodeImage(bytes, name, extension, {});
+}
+
 LoadedImage loadImage(const std::filesystem::path& path) {
-  const MappedFile file(path);
-  return loadImage(file.bytes(), path.string(), path.extension().string());
+  MappedFile file(path);
+  return decodeImage(file.bytes(), path.string(), path.extension().string(),
+                     [&file](std::size_t offset) { file.release(offset); });
 }
 
 }  // namespace selfshow::veldran

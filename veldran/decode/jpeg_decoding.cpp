@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <optional>
 #include <string>
 
 #include "veldran/decode/exif_orientation.h"
+#include "veldran/decode/image_rows.h"
 #include "veldran/decode/orientation.h"
 #include "veldran/fit/vga_geometry.h"
 #include "veldran/veldran_error.h"
@@ -26,6 +28,7 @@ struct ErrorManager {
   jpeg_error_mgr manager{};
   std::jmp_buf landing{};
   bool cutShort = false;
+  bool tooManyScans = false;
   char message[JMSG_LENGTH_MAX] = {};
 };
 
@@ -51,6 +54,18 @@ void onMessage(j_common_ptr info, int level) {
 
 constexpr int kExifMarker = JPEG_APP0 + 1;
 
+// A progressive image's scans each cost a pass over the whole image, and a
+// file can repeat a small scan thousands of times: tens of seconds. Encoders
+// write ten or so; past this many the file is refused as it is read.
+constexpr int kMostScans = 300;
+
+void onProgress(j_common_ptr info) {
+  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kMostScans) return;
+  ErrorManager& errors = errorsOf(info);
+  errors.tooManyScans = true;
+  std::longjmp(errors.landing, 1);
+}
+
 struct Decompressor {
   jpeg_decompress_struct info{};
   Decompressor() = default;
@@ -59,13 +74,12 @@ struct Decompressor {
   ~Decompressor() { jpeg_destroy_decompress(&info); }
 };
 
-// Twice the screen's 320×240 in square pixels, either way up (the EXIF turn
-// comes after the decoding).
+// The DCT scale nearest the factor the image is to be shrunk by anyway,
+// and no smaller: libjpeg scales by 1/2, 1/4 or 1/8.
 unsigned dctDenominator(JDIMENSION width, JDIMENSION height) {
-  const JDIMENSION longer = std::max(width, height), shorter = std::min(width, height);
-  constexpr JDIMENSION kLonger = 2 * kVgaWidth, kShorter = 2 * kSquarePixelHeight;
+  const auto factor = static_cast<unsigned>(shrinkFactor(width, height));
   unsigned denominator = 8;
-  while (denominator > 1 && (longer / denominator < kLonger || shorter / denominator < kShorter)) denominator /= 2;
+  while (denominator > factor) denominator /= 2;
   return denominator;
 }
 
@@ -78,20 +92,29 @@ Rgba8 fromCmyk(const JSAMPLE* p, bool inverted) {
 
 }  // namespace
 
-LoadedImage decodeJpeg(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize) {
+LoadedImage decodeJpeg(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize,
+                       [[maybe_unused]] const ByteRelease& release) {
   ErrorManager errors;
   Decompressor decompressor;
-  RgbaImage image;
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = onProgress;
+  std::optional<ImageRows> rows;
   std::vector<JSAMPLE> row;
+  std::vector<Rgba8> line;
   jpeg_decompress_struct& info = decompressor.info;
   info.err = jpeg_std_error(&errors.manager);
   errors.manager.error_exit = onError;
   errors.manager.emit_message = onMessage;
   if (setjmp(errors.landing) != 0) {
     if (errors.cutShort) failBadInput("the JPEG data is cut short");
+    if (errors.tooManyScans) {
+      failBadInput("the JPEG image has more than " + std::to_string(kMostScans) +
+                   " scans, far more than encoders write; the file is corrupt or made to be slow");
+    }
     failBadInput(std::string("cannot decode the JPEG image (") + errors.message + "); the file is corrupt");
   }
   jpeg_create_decompress(&info);
+  info.progress = &progress;
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_save_markers(&info, kExifMarker, 0xFFFF);
   (void)jpeg_read_header(&info, TRUE);
@@ -107,22 +130,23 @@ LoadedImage decodeJpeg(std::span<const std::uint8_t> bytes, const SizeCheck& che
   info.scale_num = 1;
   info.scale_denom = dctDenominator(info.image_width, info.image_height);
   jpeg_start_decompress(&info);
-  image.width = static_cast<int>(info.output_width);
-  image.height = static_cast<int>(info.output_height);
-  image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
-  if (cmyk) row.resize(static_cast<std::size_t>(image.width) * 4);
+  const auto width = static_cast<std::size_t>(info.output_width);
+  rows.emplace(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+  row.resize(width * 4);
+  line.resize(width);
   // An Adobe marker means CMYK stored inverted (0 is full ink).
   const bool inverted = info.saw_Adobe_marker != 0;
   while (info.output_scanline < info.output_height) {
-    Rgba8* out = image.pixels.data() + std::size_t{info.output_scanline} * static_cast<std::size_t>(image.width);
-    JSAMPROW target = cmyk ? row.data() : reinterpret_cast<JSAMPROW>(out);
+    const auto y = static_cast<int>(info.output_scanline);
+    JSAMPROW target = cmyk ? row.data() : reinterpret_cast<JSAMPROW>(line.data());
     (void)jpeg_read_scanlines(&info, &target, 1);
     if (cmyk) {
-      for (int x = 0; x < image.width; ++x) out[x] = fromCmyk(&row[static_cast<std::size_t>(x) * 4], inverted);
+      for (std::size_t x = 0; x < width; ++x) line[x] = fromCmyk(&row[x * 4], inverted);
     }
+    rows->put(y, line);
   }
   // The image is whole: what follows its last scan is not read.
-  return {orient(std::move(image), orientation), std::nullopt};
+  return {orient(std::move(*rows).take(), orientation), std::nullopt};
 }
 
 }  // namespace selfshow::veldran

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "veldran/decode/byte_release.h"
 #include "veldran/decode/rgba_image.h"
 #include "veldran/kinds/size_check.h"
 
@@ -15,6 +16,7 @@ namespace selfshow::veldran {
 // once it is resized to the screen. The
 // pixels come turned as the EXIF Orientation tag says. Data that ends early is an error that says "cut
 // short"; other damage is an error with libjpeg's words.
-[[nodiscard]] LoadedImage decodeJpeg(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize);
+[[nodiscard]] LoadedImage decodeJpeg(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize,
+                                     const ByteRelease& release = {});
 
 }  // namespace selfshow::veldran

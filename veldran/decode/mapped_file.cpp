@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -43,6 +44,17 @@ MappedFile::MappedFile(const std::filesystem::path& path) {
   } else {
     ::close(fd);
   }
+}
+
+void MappedFile::release(std::size_t offset) {
+  constexpr std::size_t kStep = std::size_t{4} << 20;
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t end = std::min(offset, size_) / page * page;
+  if (end < released_) released_ = 0;  // a decoder reading the bytes again from the start
+  if (data_ == nullptr || end < released_ + kStep) return;
+  // Advice, not a requirement: if it is not taken, the pages simply stay.
+  (void)::madvise(const_cast<std::uint8_t*>(data_) + released_, end - released_, MADV_DONTNEED);
+  released_ = end;
 }
 
 MappedFile::~MappedFile() {

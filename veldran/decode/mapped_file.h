@@ -19,9 +19,14 @@ class MappedFile {
 
   [[nodiscard]] std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
 
+  // Lets the pages before `offset` go (they are read again from the file if
+  // they are touched again), a few megabytes at a time.
+  void release(std::size_t offset);
+
  private:
   const std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
+  std::size_t released_ = 0;
 };
 
 }  // namespace selfshow::veldran

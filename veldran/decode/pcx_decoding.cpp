@@ -1,7 +1,9 @@
 #include "veldran/decode/pcx_decoding.h"
 
+#include <optional>
 #include <string>
 
+#include "veldran/decode/image_rows.h"
 #include "veldran/fit/vga_geometry.h"
 #include "veldran/veldran_error.h"
 
@@ -19,7 +21,7 @@ constexpr std::size_t kPaletteMarkerBytes = 1 + 256 * 3;  // 0Ch and 256 RGB tri
 
 }  // namespace
 
-LoadedImage decodePcx(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize) {
+LoadedImage decodePcx(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize, const ByteRelease& release) {
   if (bytes.size() < kHeaderBytes) cutShort();
   const auto le16 = [&](std::size_t at) { return static_cast<unsigned>(bytes[at] | bytes[at + 1] << 8); };
   const bool rle = bytes[2] == 1;
@@ -69,32 +71,35 @@ LoadedImage decodePcx(std::span<const std::uint8_t> bytes, const SizeCheck& chec
     }
   };
 
-  LoadedImage loaded{RgbaImage{static_cast<int>(width), static_cast<int>(height), {}}, std::nullopt};
-  loaded.rgba.pixels.reserve(std::size_t{width} * height);
+  ImageRows rows(static_cast<int>(width), static_cast<int>(height));
+  std::vector<Rgba8> pixels(width);
+  std::optional<IndexedImage> indexed;
   const bool keepIndices = bits == 8 && planes == 1 && width == kVgaWidth && height == kVgaHeight;
-  if (keepIndices) loaded.indexed = IndexedImage{palette, {}};
+  if (keepIndices) indexed = IndexedImage{palette, {}};
   for (unsigned y = 0; y < height; ++y) {
     readLine();
     for (unsigned x = 0; x < width; ++x) {
       if (!paletted) {
         const auto plane = [&](std::size_t p) { return line[p * lineBytes + x]; };
-        loaded.rgba.pixels.push_back(Rgba8{plane(0), plane(1), plane(2), planes == 4 ? plane(3) : std::uint8_t{255}});
+        pixels[x] = Rgba8{plane(0), plane(1), plane(2), planes == 4 ? plane(3) : std::uint8_t{255}};
         continue;
       }
       unsigned index = 0;
       if (bits == 8) {
         index = line[x];
-        if (keepIndices) loaded.indexed->indices.push_back(line[x]);
+        if (keepIndices) indexed->indices.push_back(line[x]);
       } else {
         for (unsigned p = 0; p < planes; ++p) {
           const unsigned byte = line[p * lineBytes + x / 8];
           index |= ((byte >> (7 - x % 8)) & 1u) << p;
         }
       }
-      loaded.rgba.pixels.push_back(palette[index]);
+      pixels[x] = palette[index];
     }
+    rows.put(static_cast<int>(y), pixels);
+    releaseBefore(release, at);
   }
-  return loaded;
+  return {std::move(rows).take(), std::move(indexed)};
 }
 
 }  // namespace selfshow::veldran

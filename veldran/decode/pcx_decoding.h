@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "veldran/decode/byte_release.h"
 #include "veldran/decode/rgba_image.h"
 #include "veldran/kinds/size_check.h"
 
@@ -11,6 +12,7 @@ namespace selfshow::veldran {
 // in 1 plane (the 256 colours at the end) or in 3 or 4 planes (RGB, RGBA),
 // run-length encoded or raw. A 320×200 image of 256 colours comes with its
 // palette too. Data that ends early is an error that says "cut short".
-[[nodiscard]] LoadedImage decodePcx(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize);
+[[nodiscard]] LoadedImage decodePcx(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize,
+                                    const ByteRelease& release = {});
 
 }  // namespace selfshow::veldran

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "veldran/decode/byte_release.h"
 #include "veldran/decode/rgba_image.h"
 #include "veldran/kinds/size_check.h"
 
@@ -14,6 +15,7 @@ namespace selfshow::veldran {
 // past the image costs nothing. A 320×200 image with a palette comes with
 // its palette too. Data that ends before the image does is an error that
 // says "cut short"; other damage gives libpng's words.
-[[nodiscard]] LoadedImage decodePng(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize);
+[[nodiscard]] LoadedImage decodePng(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize,
+                                    const ByteRelease& release = {});
 
 }  // namespace selfshow::veldran

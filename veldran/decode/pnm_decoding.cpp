@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "veldran/decode/image_rows.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
@@ -37,6 +38,7 @@ class Reader {
     if (at_ >= bytes_.size()) cutShort();
     ++at_;
   }
+  [[nodiscard]] std::size_t offset() const { return at_; }
   std::uint8_t byte() {
     if (at_ >= bytes_.size()) cutShort();
     return bytes_[at_++];
@@ -61,7 +63,7 @@ class Reader {
 
 }  // namespace
 
-LoadedImage decodePnm(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize) {
+LoadedImage decodePnm(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize, const ByteRelease& release) {
   if (bytes.size() < 2) cutShort();
   const int kind = bytes[1] - '0';
   if (bytes[0] != 'P' || kind < 1 || kind > 6) corrupt("not P1 to P6");
@@ -75,8 +77,8 @@ LoadedImage decodePnm(std::span<const std::uint8_t> bytes, const SizeCheck& chec
   if (!plain) in.endOfHeader();
   const int channels = kind == 3 || kind == 6 ? 3 : 1;
 
-  RgbaImage image{static_cast<int>(width), static_cast<int>(height), {}};
-  image.pixels.reserve(std::size_t{width} * height);
+  ImageRows rows(static_cast<int>(width), static_cast<int>(height));
+  std::vector<Rgba8> line(width);
   const auto sample = [&]() -> unsigned {
     if (plain) return in.number();
     if (maxValue < 256) return in.byte();
@@ -94,22 +96,25 @@ LoadedImage decodePnm(std::span<const std::uint8_t> bytes, const SizeCheck& chec
         unsigned set = 0;  // 1 is black
         if (plain) {
           set = in.number(true);
+          if (set > 1) corrupt("a bit map digit other than 0 and 1");
         } else {
           if (x % 8 == 0) bits = in.byte();
           set = bits >> (7 - x % 8) & 1;
         }
         const std::uint8_t v = set != 0 ? 0 : 255;
-        image.pixels.push_back(Rgba8{v, v, v, 255});
+        line[x] = Rgba8{v, v, v, 255};
       } else if (channels == 1) {
         const std::uint8_t v = level(sample());
-        image.pixels.push_back(Rgba8{v, v, v, 255});
+        line[x] = Rgba8{v, v, v, 255};
       } else {
         const std::uint8_t r = level(sample()), g = level(sample()), b = level(sample());
-        image.pixels.push_back(Rgba8{r, g, b, 255});
+        line[x] = Rgba8{r, g, b, 255};
       }
     }
+    rows.put(static_cast<int>(y), line);
+    releaseBefore(release, in.offset());
   }
-  return {std::move(image), std::nullopt};
+  return {std::move(rows).take(), std::nullopt};
 }
 
 }  // namespace selfshow::veldran

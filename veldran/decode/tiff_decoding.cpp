@@ -75,7 +75,8 @@ struct TiffDeleter {
 
 }  // namespace
 
-LoadedImage decodeTiff(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize) {
+LoadedImage decodeTiff(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize,
+                       [[maybe_unused]] const ByteRelease& release) {
   MemoryFile file{bytes, 0, {}};
   const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
   TIFFOpenOptionsSetErrorHandlerExtR(options.get(), keepError, &file);

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "veldran/decode/byte_release.h"
 #include "veldran/decode/rgba_image.h"
 #include "veldran/kinds/size_check.h"
 
@@ -13,6 +14,7 @@ namespace selfshow::veldran {
 // gives, checked before any pixel is read, and libtiff allocates no more
 // than an image of the largest size takes. Data that ends early is an error
 // that says "cut short"; other failures give libtiff's words.
-[[nodiscard]] LoadedImage decodeTiff(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize);
+[[nodiscard]] LoadedImage decodeTiff(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize,
+                                     const ByteRelease& release = {});
 
 }  // namespace selfshow::veldran

@@ -26,7 +26,8 @@ struct FrameIterator {
 
 }  // namespace
 
-LoadedImage decodeWebp(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize) {
+LoadedImage decodeWebp(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize,
+                       [[maybe_unused]] const ByteRelease& release) {
   const WebPData data{bytes.data(), bytes.size()};
   WebPDemuxState state = WEBP_DEMUX_PARSE_ERROR;
   const std::unique_ptr<WebPDemuxer, DemuxDeleter> demux(WebPDemuxPartial(&data, &state));

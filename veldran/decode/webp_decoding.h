@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "veldran/decode/byte_release.h"
 #include "veldran/decode/rgba_image.h"
 #include "veldran/kinds/size_check.h"
 
@@ -11,6 +12,7 @@ namespace selfshow::veldran {
 // one, the first frame on its canvas (as a GIF's first frame is taken). The
 // size is the canvas's, as libwebp's demuxer reads it, checked before any
 // pixel is decoded. A file cut short is an error that says so.
-[[nodiscard]] LoadedImage decodeWebp(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize);
+[[nodiscard]] LoadedImage decodeWebp(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize,
+                                     const ByteRelease& release = {});
 
 }  // namespace selfshow::veldran

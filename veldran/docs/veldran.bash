@@ -9,7 +9,7 @@ _veldran() {
     return
   fi
   case $prev in
-    --target) mapfile -t COMPREPLY < <(compgen -W "linux dos html" -- "$cur"); return ;;
+    --target) mapfile -t COMPREPLY < <(compgen -W "linux windows dos html" -- "$cur"); return ;;
     --fit) mapfile -t COMPREPLY < <(compgen -W "contain cover stretch" -- "$cur"); return ;;
     --scale) mapfile -t COMPREPLY < <(compgen -W "1 2 3 4 native" -- "$cur"); return ;;
     --delay | --dither | --key-at | --hold) return ;;

@@ -20,12 +20,17 @@ std::string_view asText(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-OwnFileSpan findOwnFile(std::string_view page) {
+[[noreturn]] void failDamaged(const std::string& name, std::string_view why) {
+  failBadInput(name + " is a damaged selfshow web page: " + std::string(why));
+}
+
+OwnFileSpan findOwnFile(std::string_view page, const std::string& name) {
   const std::size_t marker = page.find(kOwnFileStart);
-  if (marker == std::string_view::npos) failBadInput("not a selfshow web page: it has no place for a picture");
+  if (marker == std::string_view::npos)
+    failBadInput(name + " is not a selfshow web page: it has no place for a picture");
   const std::size_t start = marker + kOwnFileStart.size();
   const std::size_t end = page.find(kOwnFileEnd, start);
-  if (end == std::string_view::npos) failBadInput("damaged selfshow web page: its picture has no end");
+  if (end == std::string_view::npos) failDamaged(name, "its picture has no end");
   return {start, end};
 }
 
@@ -42,7 +47,7 @@ std::string toBase64(std::span<const std::uint8_t> bytes) {
 }
 
 // Whitespace is let through, as the page's own decoder does.
-std::vector<std::uint8_t> fromBase64(std::string_view text) {
+std::vector<std::uint8_t> fromBase64(std::string_view text, const std::string& name) {
   std::array<int, 256> value{};
   value.fill(-1);
   for (std::size_t i = 0; i < kAlphabet.size(); ++i)
@@ -60,7 +65,7 @@ std::vector<std::uint8_t> fromBase64(std::string_view text) {
       continue;
     }
     const int v = value[static_cast<unsigned char>(c)];
-    if (v < 0 || padding > 0) failBadInput("damaged selfshow web page: its picture file is not base64");
+    if (v < 0 || padding > 0) failDamaged(name, "its picture file is not base64");
     group = group << 6 | static_cast<std::uint32_t>(v);
     bits += 6;
     if (bits >= 8) {
@@ -68,29 +73,74 @@ std::vector<std::uint8_t> fromBase64(std::string_view text) {
       out.push_back(static_cast<std::uint8_t>(group >> bits));
     }
   }
-  if (bits >= 6 || padding > 2) failBadInput("damaged selfshow web page: its picture file is cut short");
+  if (bits >= 6 || padding > 2) failDamaged(name, "its picture file is cut short");
   return out;
 }
+
+std::optional<std::vector<std::uint8_t>> ownFileOf(std::span<const std::uint8_t> page, const std::string& name) {
+  const std::string_view text = asText(page);
+  const OwnFileSpan at = findOwnFile(text, name);
+  std::vector<std::uint8_t> ownFile = fromBase64(text.substr(at.start, at.end - at.start), name);
+  if (ownFile.empty()) return std::nullopt;
+  return ownFile;
+}
+
+// The template's last word: a browser shows a page cut before it as plain
+// black, with no message, so the page is refused instead.
+bool endsWhole(std::string_view page) {
+  constexpr std::string_view kPageEnd = "</html>";
+  const std::size_t last = page.find_last_not_of(" \t\r\n");
+  return last != std::string_view::npos && page.substr(0, last + 1).ends_with(kPageEnd);
+}
+
+std::vector<std::uint8_t> fillPage(const PictureKind& kind, std::span<const std::uint8_t> templatePage,
+                                   const PictureBlock& block) {
+  // The mark as the programs carry it, with its NUL, as the leading part.
+  std::string leading = std::string(kMarkStart) + std::string(kind.name);
+  std::vector<std::uint8_t> ownFile(leading.begin(), leading.end());
+  ownFile.push_back(0);
+  ownFile.resize(ownFile.size() + kBlockSize);
+  block.writeTo(std::span(ownFile).last<kBlockSize>());
+  return fillHtmlTemplate(templatePage, ownFile);
+}
+
+std::optional<SelfShowingFile> pageContents(const PictureKind& kind, std::span<const std::uint8_t> page, std::uint64_t,
+                                            const std::string& name) {
+  std::optional<std::vector<std::uint8_t>> ownFile = ownFileOf(page, name);
+  if (!ownFile) return std::nullopt;
+  if (!endsWhole(asText(page))) failDamaged(name, "it is cut short (it does not end with </html>)");
+  const auto leading = leadingPartLength(static_cast<std::int64_t>(ownFile->size()));
+  if (!leading) failNotAPicture(name, "the page carries no whole picture");
+  const PictureBlock block = PictureBlock::readFrom(std::span(*ownFile).last<kBlockSize>());
+  return SelfShowingFile{&kind, page.size(), ownFile->size(), *leading, block, std::move(*ownFile)};
+}
+
+bool noOwnFile(std::span<const std::uint8_t> page, std::uint64_t) { return !htmlOwnFile(page); }
 
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> htmlOwnFile(std::span<const std::uint8_t> page) {
-  const std::string_view text = asText(page);
-  const OwnFileSpan at = findOwnFile(text);
-  std::vector<std::uint8_t> ownFile = fromBase64(text.substr(at.start, at.end - at.start));
-  if (ownFile.empty()) return std::nullopt;
-  return ownFile;
+  return ownFileOf(page, "the page");
 }
 
 std::vector<std::uint8_t> fillHtmlTemplate(std::span<const std::uint8_t> templatePage,
                                            std::span<const std::uint8_t> ownFile) {
   if (htmlOwnFile(templatePage)) failBadInput("a picture is no page template: it carries a picture already");
-  const OwnFileSpan at = findOwnFile(asText(templatePage));
+  const OwnFileSpan at = findOwnFile(asText(templatePage), "the page template");
   const std::string encoded = toBase64(ownFile);
   std::vector<std::uint8_t> page(templatePage.begin(), templatePage.begin() + static_cast<std::ptrdiff_t>(at.start));
   page.insert(page.end(), encoded.begin(), encoded.end());
   page.insert(page.end(), templatePage.begin() + static_cast<std::ptrdiff_t>(at.end), templatePage.end());
   return page;
 }
+
+std::optional<std::uint64_t> htmlPageLength(std::span<const std::uint8_t> file) {
+  const std::string_view text = asText(file);
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos || text[first] != '<') return std::nullopt;
+  return file.size();
+}
+
+const BlockWrapping kPageWithOwnFile{fillPage, pageContents, noOwnFile};
 
 }  // namespace selfshow::veldran

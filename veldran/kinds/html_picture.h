@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "veldran/kinds/picture_kind.h"
+
 namespace selfshow::veldran {
 
 // An HTML picture is the web page template (selfshow.html) with the file that
@@ -23,5 +25,15 @@ inline constexpr std::string_view kOwnFileEnd = "</script>";
 // an error.
 [[nodiscard]] std::vector<std::uint8_t> fillHtmlTemplate(std::span<const std::uint8_t> templatePage,
                                                          std::span<const std::uint8_t> ownFile);
+
+// A page's length, where `file` reads as one (its first byte but white space
+// is "<"): the page is the program and its own file both.
+[[nodiscard]] std::optional<std::uint64_t> htmlPageLength(std::span<const std::uint8_t> file);
+
+// The block inside the page: the file the page's show reads as its own
+// (the mark, as the other kinds' programs carry it, as its leading part, then
+// the block) filled into the template. A page must be whole to show: one
+// that does not end as the template does ("</html>") is damaged.
+extern const BlockWrapping kPageWithOwnFile;
 
 }  // namespace selfshow::veldran

@@ -2,79 +2,43 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "veldran/files/input_file.h"
-#include "veldran/kinds/html_picture.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
 
 namespace {
 
-// Where an executable's header and a page's mark are looked for.
-constexpr std::size_t kHeadBytes = 4096;
-
-std::vector<std::uint8_t> readAt(std::ifstream& in, std::uintmax_t at, std::uintmax_t count,
-                                 const std::filesystem::path& path) {
-  std::vector<std::uint8_t> bytes(count);
-  in.seekg(static_cast<std::streamoff>(at));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
-  if (!in) failBadInput("cannot read " + path.string());
-  return bytes;
-}
-
-[[noreturn]] void failNotAPicture(const std::filesystem::path& path, const std::string& why) {
-  failBadInput(path.string() + " is not a self-showing picture (" + why + "); make one with veldran make");
-}
-
-PictureBlock blockAtEnd(std::span<const std::uint8_t> bytes) {
-  return PictureBlock::readFrom(bytes.last<kBlockSize>());
-}
-
-SelfShowingFile readPage(std::ifstream& in, std::uintmax_t size, const std::filesystem::path& path) {
-  if (size > kMaxProgramBytes + kBlockSize * 2) failNotAPicture(path, "a page far larger than any veldran writes");
-  const std::vector<std::uint8_t> page = readAt(in, 0, size, path);
-  std::optional<std::vector<std::uint8_t>> ownFile = htmlOwnFile(page);
-  if (!ownFile)
-    failBadInput(path.string() + " is the bare page of the html show, with no picture; make one with veldran make");
-  const auto leading = leadingPartLength(static_cast<std::int64_t>(ownFile->size()));
-  if (!leading) failNotAPicture(path, "the page carries no whole picture");
-  return SelfShowingFile{Target::html, ownFile->size(), *leading, blockAtEnd(*ownFile), std::move(*ownFile)};
-}
+// A page carries its own file in base64, a third larger than the file.
+constexpr std::uintmax_t kMaxPictureBytes = kMaxProgramBytes + 2 * kBlockSize;
 
 }  // namespace
 
 SelfShowingFile readSelfShowingFile(const std::filesystem::path& path) {
+  const std::string name = path.string();
   std::ifstream in = openInputFile(path, "");
   const auto size = static_cast<std::uintmax_t>(in.tellg());
-  const std::vector<std::uint8_t> head = readAt(in, 0, std::min<std::uintmax_t>(size, kHeadBytes), path);
-  const auto program = executableLength(head);
-  if (!program) {
-    if (findProgramMark(head) == Target::html) {
-      return readPage(in, size, path);
-    }
-    failNotAPicture(path, "it does not begin with a show program");
+  if (size > kMaxPictureBytes) {
+    failNotAPicture(name, "it is " + std::to_string(size) + " bytes, more than a picture of any kind");
   }
-  const std::string kind(targetName(program->target));
-  if (program->bytes > size || program->bytes > kMaxProgramBytes ||
-      findProgramMark(readAt(in, 0, program->bytes, path)) != program->target) {
-    failNotAPicture(path, "it does not begin with a show program");
-  }
-  if (program->bytes == size) {
-    failBadInput(path.string() + " is the bare show program for " + kind +
+  std::vector<std::uint8_t> bytes(size);
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+  if (!in) failBadInput("cannot read " + name);
+
+  const auto program = findProgram(bytes);
+  if (!program || program->length > size) failNotAPicture(name, "it does not begin with a show program");
+  const PictureKind& kind = *program->kind;
+  std::optional<SelfShowingFile> file = kind.wrapping->unwrap(kind, bytes, program->length, name);
+  if (!file) {
+    failBadInput(name + " is the bare show program for " + std::string(kind.name) +
                  ", with no picture; make one with veldran make");
   }
-  if (size - program->bytes != kBlockSize) {
-    failNotAPicture(path, std::to_string(size - program->bytes) + " bytes follow the show program for " + kind +
-                              ", where a picture has " + std::to_string(kBlockSize));
-  }
-  const std::vector<std::uint8_t> block = readAt(in, program->bytes, kBlockSize, path);
-  return SelfShowingFile{program->target, size, static_cast<std::int64_t>(program->bytes), blockAtEnd(block), {}};
+  return std::move(*file);
 }
 
 ShowableFile::ShowableFile(const std::filesystem::path& picture, const SelfShowingFile& file) : path_(picture) {
@@ -103,19 +67,9 @@ ShowableFile::~ShowableFile() {
 
 void writeSelfShowingFile(const std::filesystem::path& out, const ShowProgram& program, const PictureBlock& block,
                           Overwrite overwrite) {
-  std::array<std::uint8_t, kBlockSize> blockBytes{};
-  block.writeTo(blockBytes);
-  if (program.target != Target::html) {
-    writeFileAtomically(out, {program.bytes, blockBytes}, overwrite, kExecutableMode);
-    return;
-  }
-  // The file the page's show reads: the mark as the other kinds carry it (with
-  // its NUL) as the leading part, then the block.
-  const std::string mark = programMark(Target::html);
-  std::vector<std::uint8_t> ownFile(mark.begin(), mark.end());
-  ownFile.push_back(0);
-  ownFile.insert(ownFile.end(), blockBytes.begin(), blockBytes.end());
-  writeFileAtomically(out, {fillHtmlTemplate(program.bytes, ownFile)}, overwrite, kDataFileMode);
+  const PictureKind& kind = *program.kind;
+  writeFileAtomically(out, {kind.wrapping->wrap(kind, program.bytes, block)}, overwrite,
+                      kind.runsHere ? kExecutableMode : kDataFileMode);
 }
 
 }  // namespace selfshow::veldran

@@ -4,63 +4,56 @@
 #include <system_error>
 
 #include "veldran/files/input_file.h"
-#include "veldran/kinds/html_picture.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
 
 namespace {
 
-// What stops `program` from being a bare show program, or nothing.
-std::optional<std::string> notBare(const ShowProgram& program) {
-  const auto mark = findProgramMark(program.bytes);
-  if (!mark) return "is not a show program";
-  if (*mark == Target::html) {
-    if (htmlOwnFile(program.bytes)) return "is a picture, not a bare show program";
-    return std::nullopt;
+// The kind of the bare show program `bytes`, or what stops it from being one.
+const PictureKind& bareProgramKind(std::span<const std::uint8_t> bytes, const std::string& name) {
+  const auto found = findProgram(bytes);
+  if (!found) failBadInput(name + " is not a show program");
+  if (found->length > bytes.size()) failBadInput(name + " is cut short");
+  if (!found->kind->wrapping->isBare(bytes, found->length)) {
+    failBadInput(name + " is a picture, not a bare show program");
   }
-  const auto length = executableLength(program.bytes);
-  if (!length || length->target != *mark) return "is not a show program";
-  if (length->bytes < program.bytes.size()) return "is a picture, not a bare show program";
-  if (length->bytes > program.bytes.size()) return "is cut short";
-  return std::nullopt;
+  return *found->kind;
 }
 
-ShowProgram readProgram(Target target, const std::filesystem::path& path) {
+ShowProgram readProgram(const PictureKind& kind, const std::filesystem::path& path) {
   const std::string name = "the show program " + path.string();
   std::ifstream in = openInputFile(path, "the show program");
   const auto size = static_cast<std::uintmax_t>(in.tellg());
   if (size > kMaxProgramBytes) failBadInput(name + " is not a show program (it is " + std::to_string(size) + " bytes)");
-  ShowProgram program{target, path, std::vector<std::uint8_t>(size)};
+  ShowProgram program{&kind, path, std::vector<std::uint8_t>(size)};
   in.seekg(0);
   in.read(reinterpret_cast<char*>(program.bytes.data()), static_cast<std::streamsize>(size));
   if (!in) failBadInput("cannot read " + name);
-  if (const auto fault = notBare(program)) failBadInput(name + " " + *fault);
-  const auto mark = findProgramMark(program.bytes);
-  if (*mark != target) {
-    failBadInput(name + " is the show program for " + std::string(targetName(*mark)) + ", not " +
-                 std::string(targetName(target)) + "; give --target " + std::string(targetName(*mark)) + " or the " +
-                 std::string(targetName(target)) + " program");
+  const PictureKind& found = bareProgramKind(program.bytes, name);
+  if (&found != &kind) {
+    const std::string other(found.name), wanted(kind.name);
+    failBadInput(name + " is the show program for " + other + ", not " + wanted + "; give --target " + other +
+                 " or the " + wanted + " program");
   }
   return program;
 }
 
 }  // namespace
 
-ShowProgram findShowProgram(Target target, const std::optional<std::filesystem::path>& chosen) {
-  if (chosen) return readProgram(target, *chosen);
+ShowProgram findShowProgram(const PictureKind& kind, const std::optional<std::filesystem::path>& chosen) {
+  if (chosen) return readProgram(kind, *chosen);
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error)
     failBadInput("cannot tell where veldran is (" + error.message() + "); give the show program with --program");
   const std::filesystem::path folder = self.parent_path();
-  const std::filesystem::path beside = folder / programFileName(target);
-  const std::filesystem::path installed =
-      (folder / ".." / "lib" / "selfshow" / programFileName(target)).lexically_normal();
+  const std::filesystem::path beside = folder / kind.programFile;
+  const std::filesystem::path installed = (folder / ".." / "lib" / "selfshow" / kind.programFile).lexically_normal();
   for (const auto& candidate : {beside, installed}) {
-    if (std::filesystem::is_regular_file(candidate, error)) return readProgram(target, candidate);
+    if (std::filesystem::is_regular_file(candidate, error)) return readProgram(kind, candidate);
   }
-  failBadInput("no show program for " + std::string(targetName(target)) + " found at " + beside.string() + " or " +
+  failBadInput("no show program for " + std::string(kind.name) + " found at " + beside.string() + " or " +
                installed.string() + "; build it or give its path with --program");
 }
 

@@ -5,13 +5,13 @@
 #include <optional>
 #include <vector>
 
-#include "veldran/kinds/target.h"
+#include "veldran/kinds/picture_kind.h"
 
 namespace selfshow::veldran {
 
 // A bare show program (or, for html, the page template), read whole.
 struct ShowProgram {
-  Target target = Target::linux;
+  const PictureKind* kind = nullptr;
   std::filesystem::path path;
   std::vector<std::uint8_t> bytes;
 };
@@ -20,11 +20,11 @@ struct ShowProgram {
 // larger is not one, and is not read.
 inline constexpr std::uintmax_t kMaxProgramBytes = std::uintmax_t{64} << 20;
 
-// The show program for `target`: `chosen` if given, else the one beside the
+// The show program for `kind`: `chosen` if given, else the one beside the
 // running veldran (the build folder), else the installed one in
 // ../lib/selfshow/ from veldran's folder. It must be a bare show program of
 // that kind (its mark, and nothing behind it); anything else, or none found,
 // is an error that says what it found or where it looked.
-[[nodiscard]] ShowProgram findShowProgram(Target target, const std::optional<std::filesystem::path>& chosen);
+[[nodiscard]] ShowProgram findShowProgram(const PictureKind& kind, const std::optional<std::filesystem::path>& chosen);
 
 }  // namespace selfshow::veldran

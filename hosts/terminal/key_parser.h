@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/emulated/bios_keys.h"
+
+namespace selfshow {
+
+// What the terminal's bytes mean to the PC: a key's BIOS word, or Ctrl-Break.
+struct TerminalKey {
+  enum class Kind : std::uint8_t { Nothing, Word, CtrlBreak };
+  Kind kind = Kind::Nothing;
+  std::uint16_t word = 0;
+  friend constexpr bool operator==(const TerminalKey&, const TerminalKey&) = default;
+};
+
+// The bytes a terminal in raw mode sends for keys, as PC keys. Characters go
+// in with the scan code of the US key that types them (the BIOS's own table,
+// searched), characters beyond ASCII as code page 437 with scan code 0, as
+// if typed on the keypad with Alt. The escape sequences of the cursor keys,
+// Home, End, Insert, Delete, Page Up and Down and F1 to F12 (xterm's, VT220's
+// and the Linux console's forms, with their Shift, Alt and Ctrl) give those
+// keys' words, ESC before a character gives Alt with it, and Ctrl+\ (FS,
+// the terminal's quit character) is Ctrl-Break. The terminal's answers to
+// queries (device attributes, kitty's) and other strings are passed over.
+class KeyParser {
+ public:
+  KeyParser();
+
+  // One byte from the terminal: a key when the byte completes one.
+  [[nodiscard]] TerminalKey take(std::uint8_t byte);
+  // Whether the bytes so far wait for more: a lone ESC may begin a sequence.
+  [[nodiscard]] bool waiting() const { return state_ != State::Ground; }
+  // No more bytes came in time: a lone ESC is the Esc key, a sequence cut
+  // short is dropped.
+  [[nodiscard]] TerminalKey expire();
+
+ private:
+  enum class State : std::uint8_t { Ground, Escape, Csi, LinuxFunction, Ss3, String, StringEscape, Utf8 };
+  struct TypedBy {
+    PcKey key;
+    ShiftState state;
+  };
+
+  TerminalKey ground(std::uint8_t byte);
+  TerminalKey escape(std::uint8_t byte);
+  TerminalKey csiFinal(std::uint8_t final);
+  TerminalKey utf8(std::uint8_t byte);
+
+  std::array<TypedBy, 128> ascii_{};  // the US key and shift state of each character
+  State state_ = State::Ground;
+  std::array<std::uint8_t, 16> sequence_{};  // a CSI's parameters, or a UTF-8 character
+  std::uint8_t length_ = 0;
+  std::uint8_t expected_ = 0;  // a UTF-8 character's length
+};
+
+}  // namespace selfshow

@@ -1,0 +1,178 @@
+#include "hosts/terminal/terminal_host.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+#include "hosts/posix/monotonic_clock.h"
+#include "hosts/shared/frame_conversion.h"
+#include "hosts/terminal/drawing_choice.h"
+#include "hosts/terminal/frame_encoders.h"
+#include "platform/emulated/pc.h"
+
+namespace selfshow {
+
+namespace {
+
+constexpr int kIn = STDIN_FILENO;
+constexpr int kOut = STDOUT_FILENO;
+
+// How long the terminal has to answer what it can draw; one that does not
+// answer at all gets half blocks.
+constexpr std::int64_t kAnswerWaitUs = 500'000;
+// An ESC with nothing after it for this long was the Esc key.
+constexpr std::int64_t kLoneEscapeUs = 50'000;
+// Frames go out at most this often, and no more often than the terminal
+// takes them: a frame's bytes leave only as fast as the terminal reads them.
+constexpr std::int64_t kFastestFrameUs = 16'667;
+
+}  // namespace
+
+bool terminalCanShow() {
+  const char* term = std::getenv("TERM");
+  return isatty(kIn) == 1 && isatty(kOut) == 1 && term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
+}
+
+TerminalHost::TerminalHost() : raw_(kIn), out_(static_cast<ByteSink&>(*this)) {
+  // A terminal that has gone makes writes fail; that ends the show, not the process.
+  ::signal(SIGPIPE, SIG_IGN);
+}
+
+TerminalHost::~TerminalHost() {
+  leavePicture();
+  out_.flush();
+}
+
+std::int64_t TerminalHost::nowUs() { return monotonicNowUs(); }
+
+bool TerminalHost::takeVideoMode(std::uint8_t mode) {
+  switch (mode) {
+    case kVgaMode:
+      enterPicture();
+      return true;
+    case kTextMode:
+      leavePicture();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TerminalHost::writeConsole(std::string_view text) {
+  if (!onPicture_) {
+    out_.put(text);
+    out_.flush();
+    return;
+  }
+  const std::size_t kept = std::min(text.size(), heldText_.size() - heldLength_);
+  std::copy_n(text.begin(), kept, heldText_.begin() + static_cast<std::ptrdiff_t>(heldLength_));
+  heldLength_ += kept;
+}
+
+void TerminalHost::send(std::string_view bytes) {
+  while (!bytes.empty() && !gone_) {
+    const ssize_t written = ::write(kOut, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      gone_ = true;
+      return;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// The answers come in as the terminal's input, ahead of any key typed after
+// the question; the last of them, the device attributes, ends the wait.
+void TerminalHost::askDrawing() {
+  out_.put(kDrawingQuery);
+  out_.flush();
+  std::array<char, 256> answers{};
+  std::size_t length = 0;
+  const std::int64_t deadlineUs = nowUs() + kAnswerWaitUs;
+  while (length < answers.size() && !holdsDeviceAttributes(std::string_view(answers.data(), length))) {
+    if (!waitReadableUntilUs({kIn}, deadlineUs)) break;
+    const ssize_t got = ::read(kIn, answers.data() + length, answers.size() - length);
+    if (got <= 0) break;
+    length += static_cast<std::size_t>(got);
+  }
+  const char* colorTerm = std::getenv("COLORTERM");
+  drawing_ = chooseDrawing(std::string_view(answers.data(), length), colorTerm != nullptr ? colorTerm : "");
+  drawingKnown_ = true;
+}
+
+void TerminalHost::enterPicture() {
+  if (onPicture_) return;
+  if (!drawingKnown_) askDrawing();
+  out_.put("\x1b[?1049h\x1b[?25l");  // the alternate screen, the cursor hidden
+  onPicture_ = true;
+  resized_ = true;
+  displayOpened();
+}
+
+void TerminalHost::leavePicture() {
+  if (onPicture_) {
+    if (drawing_ == Drawing::Kitty) out_.put("\x1b_Ga=d,d=A,q=2\x1b\\");
+    out_.put("\x1b[0m\x1b[?25h\x1b[?1049l");  // the cursor shown, the terminal's own screen
+    onPicture_ = false;
+  }
+  out_.put(std::string_view(heldText_.data(), heldLength_));
+  heldLength_ = 0;
+  out_.flush();
+}
+
+void TerminalHost::present(const Pc& pc) {
+  const std::int64_t startUs = nowUs();
+  if (resized_) {
+    resized_ = false;
+    size_ = terminalSizeOf(kOut);
+    layout_ = layOutPicture(drawing_, size_);
+    encodeBlankScreen(drawing_, out_);
+  }
+  const auto colors = dacToArgb(pc.dac);
+  encodeFrame(drawing_, layout_, TerminalFrame{pc.memory.frameBuffer().first<kScreenPixels>(), colors}, out_);
+  out_.flush();
+  presentTookUs_ = nowUs() - startUs;
+}
+
+std::int64_t TerminalHost::refreshIntervalUs() const { return std::max(kFastestFrameUs, presentTookUs_); }
+
+void TerminalHost::sleepUntil(Pc&, std::int64_t untilUs, bool) {
+  if (keys_.waiting()) untilUs = std::min(untilUs, lastByteUs_ + kLoneEscapeUs);
+  (void)waitReadableUntilUs({kIn, signals_.wakeFd(), resize_.fd()}, untilUs);
+}
+
+void TerminalHost::takeInput(Pc& pc) {
+  if (resize_.taken()) {
+    resized_ = true;
+    markChanged();
+  }
+  readKeys(pc);
+  signals_.feed(pc);
+  if (gone_) throw RunEnded{kExitBreak};
+}
+
+void TerminalHost::readKeys(Pc& pc) {
+  const auto deliver = [&pc](TerminalKey key) {
+    if (key.kind == TerminalKey::Kind::Word) (void)pc.typeKey(key.word);
+    if (key.kind == TerminalKey::Kind::CtrlBreak) pc.pressCtrlBreak();
+  };
+  pollfd in{kIn, POLLIN, 0};
+  while (!gone_ && ::poll(&in, 1, 0) > 0) {
+    std::array<std::uint8_t, 256> bytes{};
+    const ssize_t got = ::read(kIn, bytes.data(), bytes.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      gone_ = true;  // the terminal hung up
+      break;
+    }
+    for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) deliver(keys_.take(bytes[i]));
+    lastByteUs_ = nowUs();
+  }
+  if (keys_.waiting() && nowUs() - lastByteUs_ >= kLoneEscapeUs) deliver(keys_.expire());
+}
+
+}  // namespace selfshow

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "hosts/posix/stop_signals.h"
+#include "hosts/shared/host_loop.h"
+#include "hosts/terminal/byte_output.h"
+#include "hosts/terminal/key_parser.h"
+#include "hosts/terminal/picture_layout.h"
+#include "hosts/terminal/raw_terminal.h"
+
+namespace selfshow {
+
+// Whether the show can be drawn in the terminal it was started from: its
+// standard input and output are that terminal, and TERM names one that
+// takes escape sequences.
+[[nodiscard]] bool terminalCanShow();
+
+// The show in the terminal it was started from, for a machine with no
+// display: the picture drawn in the best way the terminal offers (asked at
+// the mode switch), keys from the terminal in raw mode, no sound.
+//
+// The 256-colour mode is the terminal's alternate screen, the picture at 4:3
+// in the middle on black, drawn again after a resize; text mode is the
+// terminal's own screen again. Console text written meanwhile is kept and
+// written there. Ctrl+\ is Ctrl-Break. SIGINT is Ctrl-Break too, SIGTERM,
+// SIGHUP and SIGQUIT stop the show (exit code 255), and so does the
+// terminal going away. The terminal's modes, its screen and its cursor are
+// put back on destruction, whichever way the show ended.
+class TerminalHost final : public HostLoop, private ByteSink {
+ public:
+  TerminalHost();
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+  ~TerminalHost() override;
+
+  std::int64_t nowUs() override;
+  bool takeVideoMode(std::uint8_t mode) override;
+  void speakerChanged(SpeakerOutput, std::int64_t) override {}
+  void writeConsole(std::string_view text) override;
+  std::string_view ownProgramPath() override { return "/proc/self/exe"; }
+
+  // How the picture is drawn: known from the first switch to the 256-colour mode.
+  [[nodiscard]] Drawing drawing() const { return drawing_; }
+  // Every byte sent to the terminal so far.
+  [[nodiscard]] std::size_t bytesSent() const { return out_.total(); }
+
+ private:
+  void takeInput(Pc& pc) override;
+  [[nodiscard]] bool canPresent() const override { return onPicture_; }
+  void present(const Pc& pc) override;
+  [[nodiscard]] std::int64_t refreshIntervalUs() const override;
+  void sleepUntil(Pc& pc, std::int64_t untilUs, bool inputEnds) override;
+
+  void send(std::string_view bytes) override;
+  void askDrawing();
+  void enterPicture();
+  void leavePicture();
+  void readKeys(Pc& pc);
+
+  // Made in this order, before the signal thread, which must inherit the
+  // blocked SIGWINCH; the terminal's modes are put back last.
+  RawTerminal raw_;
+  ResizeSignal resize_;
+  StopSignals signals_;
+  ByteOutput out_;
+  KeyParser keys_;
+
+  Drawing drawing_ = Drawing::ColorCube;
+  bool drawingKnown_ = false;
+  bool onPicture_ = false;  // on the alternate screen, in the 256-colour mode
+  bool resized_ = true;
+  bool gone_ = false;  // the terminal can no longer be written to or read from
+  TerminalSize size_;
+  PictureLayout layout_;
+  std::int64_t lastByteUs_ = 0;
+  std::int64_t presentTookUs_ = 0;
+  // Console text written on the picture's screen, for the terminal's own.
+  std::array<char, 512> heldText_{};
+  std::size_t heldLength_ = 0;
+};
+
+}  // namespace selfshow

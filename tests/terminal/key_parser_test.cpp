@@ -1,0 +1,120 @@
+#include "hosts/terminal/key_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace selfshow {
+namespace {
+
+constexpr TerminalKey word(std::uint16_t code) { return {TerminalKey::Kind::Word, code}; }
+constexpr TerminalKey kBreak{TerminalKey::Kind::CtrlBreak, 0};
+
+// A grey key (the cursor block's) as the BIOS stores it.
+TerminalKey grey(std::uint8_t scanCode, ShiftState state = {}) {
+  return word(biosKeyWord(PcKey{scanCode, true}, state).value());
+}
+constexpr ShiftState kCtrl{false, true, false, false, false};
+constexpr ShiftState kAlt{false, false, true, false, false};
+
+// Every key the bytes make, then what a pause after them makes.
+std::vector<TerminalKey> keysOf(std::string_view bytes) {
+  KeyParser parser;
+  std::vector<TerminalKey> keys;
+  for (const char c : bytes) {
+    const TerminalKey key = parser.take(static_cast<std::uint8_t>(c));
+    if (key.kind != TerminalKey::Kind::Nothing) keys.push_back(key);
+  }
+  const TerminalKey last = parser.expire();
+  if (last.kind != TerminalKey::Kind::Nothing) keys.push_back(last);
+  return keys;
+}
+
+std::string printed(const std::vector<TerminalKey>& keys) {
+  std::string out;
+  for (const auto& key : keys) {
+    char text[16];
+    std::snprintf(text, sizeof text, key.kind == TerminalKey::Kind::CtrlBreak ? "break " : "%04X ", key.word);
+    out += text;
+  }
+  return out;
+}
+
+struct KeyCase {
+  std::string_view bytes;
+  std::vector<TerminalKey> keys;
+};
+
+TEST(KeyParser, GivesEachKeyTheBiosWordOfItsUsKey) {
+  const KeyCase cases[] = {
+      {"a", {word(0x1E61)}},
+      {"A", {word(0x1E41)}},
+      {"*", {word(0x092A)}},  // Shift+8, not the keypad's
+      {"+", {word(0x0D2B)}},
+      {" ", {word(0x3920)}},
+      {"\r", {word(0x1C0D)}},
+      {"\t", {word(0x0F09)}},
+      {"\x7f", {word(0x0E08)}},  // the terminal's Backspace
+      {"\x03", {word(0x2E03)}},  // Ctrl+C is an ordinary key
+      {std::string_view("\0", 1), {word(0x0300)}},
+      {"\x1c", {kBreak}},         // Ctrl+backslash
+      {"\x1b", {word(0x011B)}},   // alone, after the pause
+      {"\x1bx", {word(0x2D00)}},  // Alt+x
+      {"\x1b\x1b[A", {word(0x011B), grey(0x48)}},
+      {"\xc3\xa9", {word(0x0082)}},      // é in code page 437
+      {"\xe2\x94\x80", {word(0x00C4)}},  // ─
+      {"\xe2\x82\xac", {word(0x003F)}},  // € is not in code page 437
+      {"\xc3"
+       "a",
+       {word(0x1E61)}},  // a character cut short is lost
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+    EXPECT_EQ(printed(keysOf(c.bytes)), printed(c.keys));
+  }
+}
+
+TEST(KeyParser, GivesTheWordsOfTheEscapeSequencesOfTheExtendedKeys) {
+  const KeyCase cases[] = {
+      {"\x1b[A", {grey(0x48)}},           {"\x1b[B", {grey(0x50)}},     {"\x1b[C", {grey(0x4D)}},
+      {"\x1b[D", {grey(0x4B)}},           {"\x1bOA", {grey(0x48)}},     {"\x1b[H", {grey(0x47)}},
+      {"\x1b[F", {grey(0x4F)}},           {"\x1b[1~", {grey(0x47)}},    {"\x1b[4~", {grey(0x4F)}},
+      {"\x1b[2~", {grey(0x52)}},          {"\x1b[3~", {grey(0x53)}},    {"\x1b[5~", {grey(0x49)}},
+      {"\x1b[6~", {grey(0x51)}},          {"\x1bOP", {word(0x3B00)}},   {"\x1bOS", {word(0x3E00)}},
+      {"\x1b[11~", {word(0x3B00)}},       {"\x1b[15~", {word(0x3F00)}}, {"\x1b[17~", {word(0x4000)}},
+      {"\x1b[21~", {word(0x4400)}},       {"\x1b[23~", {word(0x8500)}}, {"\x1b[24~", {word(0x8600)}},
+      {"\x1b[[A", {word(0x3B00)}},        {"\x1b[[E", {word(0x3F00)}},  // the Linux console's F1 and F5
+      {"\x1b[1;5C", {grey(0x4D, kCtrl)}},                               // Ctrl+Right
+      {"\x1b[1;2Q", {word(0x5500)}},                                    // Shift+F2
+      {"\x1b[3;3~", {grey(0x53, kAlt)}},                                // Alt+Delete
+      {"\x1b[Z", {word(0x0F00)}},                                       // Shift+Tab
+      {"\x1b[99~q", {word(0x1071)}},  // an unknown key is nothing, what follows is read
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+    EXPECT_EQ(printed(keysOf(c.bytes)), printed(c.keys));
+  }
+}
+
+TEST(KeyParser, PassesOverTheTerminalsAnswers) {
+  EXPECT_EQ(printed(keysOf("\x1b[?62;4c"
+                           "\x1b_Gi=31;OK\x1b\\"
+                           "\x1b]11;rgb:0/0/0\x07"
+                           "q")),
+            printed({word(0x1071)}));
+}
+
+TEST(KeyParser, WaitsOnlyWhileASequenceIsOpen) {
+  KeyParser parser;
+  EXPECT_FALSE(parser.waiting());
+  EXPECT_EQ(parser.take(0x1B), TerminalKey{});
+  EXPECT_TRUE(parser.waiting());
+  EXPECT_EQ(parser.take('['), TerminalKey{});
+  EXPECT_EQ(parser.expire(), TerminalKey{});  // a sequence cut short is no key
+  EXPECT_FALSE(parser.waiting());
+}
+
+}  // namespace
+}  // namespace selfshow

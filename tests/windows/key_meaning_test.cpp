@@ -1,0 +1,54 @@
+#include "hosts/windows/key_meaning.h"
+
+#include <gtest/gtest.h>
+
+namespace selfshow {
+namespace {
+
+// A WM_KEYDOWN's lParam for a key at `scanCode`.
+constexpr std::uint32_t lParamOf(std::uint8_t scanCode, bool extended = false, bool repeated = false) {
+  return 1U | static_cast<std::uint32_t>(scanCode) << 16 | (extended ? 1U << 24 : 0U) | (repeated ? 1U << 30 : 0U);
+}
+
+TEST(KeyMeaning, TheScanCodeAndItsExtendedBitAreThePcKey) {
+  const KeyPress a = meaningOfKeyDown(lParamOf(0x1E), false, {});
+  EXPECT_EQ(a.kind, KeyPress::Kind::PcKey);
+  EXPECT_EQ(a.key, (PcKey{0x1E, false}));
+  const KeyPress keypadEnter = meaningOfKeyDown(lParamOf(0x1C, true), false, {});
+  EXPECT_EQ(keypadEnter.key, (PcKey{0x1C, true}));
+  const KeyPress greyLeft = meaningOfKeyDown(lParamOf(0x4B, true, true), false, {});
+  EXPECT_EQ(greyLeft.kind, KeyPress::Kind::PcKey) << "a held key repeats, as the BIOS's does";
+  EXPECT_EQ(greyLeft.key, (PcKey{0x4B, true}));
+}
+
+TEST(KeyMeaning, AltGrIsTheRightAltAndNoCtrl) {
+  HeldKeys altGr;
+  altGr.leftCtrl = altGr.rightAlt = true;  // as Windows reports AltGr
+  const KeyPress q = meaningOfKeyDown(lParamOf(0x10), false, altGr);
+  EXPECT_TRUE(q.altGr);
+  EXPECT_TRUE(q.state.alt);
+  EXPECT_FALSE(q.state.ctrl);
+
+  HeldKeys ctrlAlt;
+  ctrlAlt.leftCtrl = ctrlAlt.leftAlt = true;
+  const KeyPress plain = meaningOfKeyDown(lParamOf(0x10), false, ctrlAlt);
+  EXPECT_FALSE(plain.altGr);
+  EXPECT_TRUE(plain.state.ctrl);
+  EXPECT_TRUE(plain.state.alt);
+}
+
+TEST(KeyMeaning, CtrlBreakAndAltEnterAreTheHostsOnceAPress) {
+  HeldKeys leftAlt;
+  leftAlt.leftAlt = true;
+  HeldKeys rightAlt;
+  rightAlt.rightAlt = true;
+  EXPECT_EQ(meaningOfKeyDown(lParamOf(0x46, true), true, {}).kind, KeyPress::Kind::CtrlBreak);
+  EXPECT_EQ(meaningOfKeyDown(lParamOf(0x46, true, true), true, {}).kind, KeyPress::Kind::Nothing);
+  EXPECT_EQ(meaningOfKeyDown(lParamOf(0x1C), false, leftAlt).kind, KeyPress::Kind::ToggleFullscreen);
+  EXPECT_EQ(meaningOfKeyDown(lParamOf(0x1C, true), false, leftAlt).kind, KeyPress::Kind::ToggleFullscreen);
+  EXPECT_EQ(meaningOfKeyDown(lParamOf(0x1C, false, true), false, leftAlt).kind, KeyPress::Kind::Nothing);
+  EXPECT_EQ(meaningOfKeyDown(lParamOf(0x1C), false, rightAlt).kind, KeyPress::Kind::PcKey) << "AltGr+Enter";
+}
+
+}  // namespace
+}  // namespace selfshow

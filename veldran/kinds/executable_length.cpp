@@ -1,0 +1,73 @@
+#include "veldran/kinds/executable_length.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace selfshow::veldran {
+
+namespace {
+
+template <typename Int>
+Int littleEndian(std::span<const std::uint8_t> bytes, std::size_t at) {
+  Int value = 0;
+  for (std::size_t i = sizeof(Int); i-- > 0;) value = static_cast<Int>(value << 8 | bytes[at + i]);
+  return value;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> elfLength(std::span<const std::uint8_t> file) {
+  constexpr std::size_t kHeaderBytes = 64;
+  if (file.size() < kHeaderBytes ||
+      std::memcmp(file.data(),
+                  "\x7f"
+                  "ELF",
+                  4) != 0 ||
+      file[4] != 2 || file[5] != 1) {
+    return std::nullopt;
+  }
+  const auto tableEnd = [&](std::size_t offsetAt, std::size_t entrySizeAt, std::size_t countAt) {
+    return littleEndian<std::uint64_t>(file, offsetAt) +
+           std::uint64_t{littleEndian<std::uint16_t>(file, entrySizeAt)} * littleEndian<std::uint16_t>(file, countAt);
+  };
+  const std::uint64_t end = std::max(tableEnd(0x20, 0x36, 0x38), tableEnd(0x28, 0x3A, 0x3C));
+  if (end < kHeaderBytes) return std::nullopt;
+  return end;
+}
+
+std::optional<std::uint64_t> mzLength(std::span<const std::uint8_t> file) {
+  if (file.size() < 28 || file[0] != 'M' || file[1] != 'Z') return std::nullopt;
+  const std::uint16_t lastPageBytes = littleEndian<std::uint16_t>(file, 2);
+  const std::uint16_t pages = littleEndian<std::uint16_t>(file, 4);
+  if (pages == 0 || lastPageBytes >= 512) return std::nullopt;
+  return std::uint64_t{pages} * 512 - (lastPageBytes == 0 ? 0 : 512 - lastPageBytes);
+}
+
+std::optional<std::uint64_t> peLength(std::span<const std::uint8_t> file) {
+  constexpr std::size_t kMzHeaderBytes = 64;
+  constexpr std::size_t kCoffHeaderBytes = 20;
+  constexpr std::size_t kSectionHeaderBytes = 40;
+  constexpr std::size_t kSizeOfHeadersAt = 60;  // in the optional header
+  if (file.size() < kMzHeaderBytes || file[0] != 'M' || file[1] != 'Z') return std::nullopt;
+  const std::size_t peAt = littleEndian<std::uint32_t>(file, 0x3C);
+  const std::size_t coffAt = peAt + 4;
+  if (peAt == 0 || coffAt + kCoffHeaderBytes > file.size() || std::memcmp(&file[peAt], "PE\0\0", 4) != 0) {
+    return std::nullopt;
+  }
+  const std::size_t sections = littleEndian<std::uint16_t>(file, coffAt + 2);
+  const std::size_t optionalAt = coffAt + kCoffHeaderBytes;
+  const std::size_t optionalBytes = littleEndian<std::uint16_t>(file, coffAt + 16);
+  const std::size_t tableAt = optionalAt + optionalBytes;
+  if (optionalBytes < kSizeOfHeadersAt + 4 || tableAt + sections * kSectionHeaderBytes > file.size()) {
+    return std::nullopt;
+  }
+  std::uint64_t end = littleEndian<std::uint32_t>(file, optionalAt + kSizeOfHeadersAt);
+  for (std::size_t s = 0; s < sections; ++s) {
+    const std::size_t at = tableAt + s * kSectionHeaderBytes;
+    const std::uint64_t raw = littleEndian<std::uint32_t>(file, at + 20);
+    if (raw != 0) end = std::max(end, raw + littleEndian<std::uint32_t>(file, at + 16));
+  }
+  return end;
+}
+
+}  // namespace selfshow::veldran

@@ -1,0 +1,92 @@
+// The kinds of self-showing picture, one entry each. The first is the kind
+// of an OUT whose extension names none.
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "veldran/kinds/appended_block.h"
+#include "veldran/kinds/executable_length.h"
+#include "veldran/kinds/html_picture.h"
+#include "veldran/kinds/picture_kind.h"
+#include "veldran/veldran_error.h"
+
+namespace selfshow::veldran {
+
+namespace {
+
+using namespace std::string_view_literals;
+
+// A .exe is the Windows picture, which MS-DOS runs too; the DOS-only one is
+// asked for by name.
+constexpr std::string_view kWindowsExtensions[] = {".exe"};
+constexpr std::string_view kHtmlExtensions[] = {".html", ".htm"};
+
+constexpr std::string_view kNul = "\0"sv;
+
+const std::array kKinds{
+    PictureKind{"linux", "the Linux desktop or terminal", "selfshow", {}, true, kNul, elfLength, &kAppendedBlock},
+    PictureKind{"windows", "Windows 10 and later, and MS-DOS", "selfshow-windows.exe", kWindowsExtensions, false, kNul,
+                peLength, &kAppendedBlock},
+    PictureKind{"dos", "MS-DOS on a PC with a VGA", "selfshow.exe", {}, false, kNul, mzLength, &kAppendedBlock},
+    PictureKind{"html", "a web browser", "selfshow.html", kHtmlExtensions, false, " -->", htmlPageLength,
+                &kPageWithOwnFile},
+};
+
+std::string lowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+bool carries(std::span<const std::uint8_t> bytes, std::string_view text) {
+  const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return all.find(text) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string PictureKind::mark() const { return std::string(kMarkStart) + std::string(name) + std::string(markEnd); }
+
+std::span<const PictureKind> pictureKinds() { return kKinds; }
+
+const PictureKind& kindNamed(std::string_view name) {
+  const std::string lower = lowerCase(name);
+  const auto named = std::ranges::find(kKinds, lower, &PictureKind::name);
+  if (named != kKinds.end()) return *named;
+  std::string names;
+  for (std::size_t i = 0; i < kKinds.size(); ++i) {
+    names += (i == 0 ? "" : i + 1 == kKinds.size() ? " or " : ", ") + std::string(kKinds[i].name);
+  }
+  failBadInput("--target takes " + names + ", not '" + std::string(name) + "'");
+}
+
+const PictureKind* kindForExtension(const std::filesystem::path& out) {
+  const std::string extension = lowerCase(out.extension().string());
+  for (const PictureKind& kind : kKinds) {
+    if (std::ranges::find(kind.extensions, extension) != kind.extensions.end()) return &kind;
+  }
+  return nullptr;
+}
+
+const PictureKind& chooseKind(const std::optional<std::string>& option, const std::filesystem::path& out) {
+  if (option) return kindNamed(*option);
+  const PictureKind* named = kindForExtension(out);
+  return named != nullptr ? *named : kKinds.front();
+}
+
+std::optional<FoundProgram> findProgram(std::span<const std::uint8_t> file) {
+  std::optional<FoundProgram> found;
+  for (const PictureKind& kind : kKinds) {
+    const auto length = kind.programLength(file);
+    if (!length || (found && *length <= found->length)) continue;
+    if (carries(file.first(std::min<std::uint64_t>(*length, file.size())), kind.mark())) found = {&kind, *length};
+  }
+  return found;
+}
+
+void failNotAPicture(const std::string& name, const std::string& why) {
+  failBadInput(name + " is not a self-showing picture (" + why + "); make one with veldran make");
+}
+
+}  // namespace selfshow::veldran
