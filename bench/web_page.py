@@ -4,11 +4,11 @@
     bench/web_page.py BUILD_DIR [ROUNDS]
     SELFSHOW_BENCH_PAGE_SIZE=1920x1440 bench/web_page.py BUILD_DIR   (the page's size; 1280x960 unless given)
 
-BUILD_DIR is a build holding hosts/web/selfshow.html and
-tests/web/make_web_picture. The peer is the least a page does to show the
+BUILD_DIR is a build holding hosts/web/selfshow.html,
+tests/web/make_web_picture and constants/selfshow_constants.json. The peer is the least a page does to show the
 same picture: it decodes the same own file from base64 in the page, puts the
 320x200 picture with putImageData into a canvas of that size, lets CSS scale
-it to the 4:3 rectangle, and fades it in 64 frames. Prints, each as a median
+it to the 4:3 rectangle, and fades it in from black, a frame a level. Prints, each as a median
 over ROUNDS rounds (a fresh browser each, the two pages in turn):
 
 - navigation to the first drawn frame (the first 320x200 putImageData, on the
@@ -17,7 +17,7 @@ over ROUNDS rounds (a fresh browser each, the two pages in turn):
   passes at stepDelay 16 ms: the show's fade-out from its key, the peer's
   fade.
 """
-import base64
+import json
 import os
 import statistics
 import subprocess
@@ -36,7 +36,7 @@ PEER = """<!doctype html>
 <html><head><meta charset="utf-8"><style>
 html, body { margin: 0; width: 100%; height: 100%; overflow: hidden; background: #000; }
 canvas { position: absolute; image-rendering: pixelated; }
-</style></head><body><canvas id="picture" width="320" height="200"></canvas>
+</style></head><body><canvas id="picture" width="SCREEN_WIDTH" height="SCREEN_HEIGHT"></canvas>
 <script type="application/octet-stream" id="own-file">OWN_FILE</script>
 <script>
 const bytes = Uint8Array.from(atob(document.getElementById("own-file").textContent), (c) => c.charCodeAt(0));
@@ -50,21 +50,21 @@ const fit = () => {
 fit();
 addEventListener("resize", fit);
 const context = canvas.getContext("2d", { alpha: false });
-const image = context.createImageData(320, 200);
+const image = context.createImageData(canvas.width, canvas.height);
 const pixels = new Uint32Array(image.data.buffer);
 function put(level) {
   const colors = new Uint32Array(256);
   for (let i = 0; i < 256; ++i) {
-    const c = [0, 1, 2].map((k) => Math.round(Math.min(level, block[3 * i + k] & 63) * 255 / 63));
+    const c = [0, 1, 2].map((k) => Math.round(Math.min(level, block[3 * i + k] & MAX) * 255 / MAX));
     colors[i] = 0xff000000 | c[2] << 16 | c[1] << 8 | c[0];
   }
-  for (let i = 0; i < 64000; ++i) pixels[i] = colors[block[768 + i]];
+  for (let i = 0; i < pixels.length; ++i) pixels[i] = colors[block[PIXELS_OFFSET + i]];
   context.putImageData(image, 0, 0);
 }
 put(0);
 window.peerFade = () => new Promise((resolve) => {
   let level = 0;
-  const pass = () => { put(++level); level < 64 ? setTimeout(pass, STEP_DELAY) : resolve(); };
+  const pass = () => { put(++level); level < MAX ? setTimeout(pass, STEP_DELAY) : resolve(); };
   setTimeout(pass, STEP_DELAY);
 });
 </script></body></html>
@@ -130,10 +130,16 @@ def main():
         text = open(show).read()
         start = text.index('id="own-file">') + len('id="own-file">')
         own_file = text[start:text.index("</script>", start)]
-        block_size = 768 + 64000 + 7 + 5  # the block's parts, as picture/picture_block.h has them
+        constants = json.load(open(os.path.join(build, "constants", "selfshow_constants.json")))
         peer = os.path.join(workdir, "peer.html")
-        open(peer, "w").write(PEER.replace("OWN_FILE", own_file).replace("BLOCK_SIZE", str(block_size))
-                              .replace("STEP_DELAY", str(STEP_DELAY)))
+        page = PEER
+        # The own file last: its base64 could hold any of the other names.
+        for name, value in (("BLOCK_SIZE", constants["block_size"]), ("PIXELS_OFFSET", constants["pixels_offset"]),
+                            ("MAX", constants["max_intensity"]), ("SCREEN_WIDTH", constants["screen_width"]),
+                            ("SCREEN_HEIGHT", constants["screen_height"]), ("STEP_DELAY", STEP_DELAY),
+                            ("OWN_FILE", own_file)):
+            page = page.replace(name, str(value))
+        open(peer, "w").write(page)
         results = {"show": [], "peer": []}
         for _ in range(rounds):
             results["show"].append(measure_show(show))

@@ -3,7 +3,7 @@
 from disk in headless Chromium (over the DevTools protocol) or Firefox (over
 WebDriver BiDi), watched and driven.
 
-    web_page_test.py --template selfshow.html --make-web-picture PATH [--browser firefox] CASE
+    web_page_test.py --template selfshow.html --make-web-picture PATH --constants DIR [--browser firefox] CASE
 
 The test picture (see make_web_picture.cpp): the left half flat, colour 1
 (63, 32, 1) above and colour 4 (10, 20, 40) below, the right half black and
@@ -12,6 +12,7 @@ white stripes 8 pixels wide.
 
 import argparse
 import base64
+import json
 import os
 import re
 import struct
@@ -26,7 +27,6 @@ from firefox import Firefox  # noqa: E402
 
 BROWSERS = {"chromium": Chromium, "firefox": Firefox}
 
-PIT_CLOCK_HZ = 1193181
 UPPER = (63, 32, 1)    # colour 1, sampled at (80, 50)
 LOWER = (10, 20, 40)   # colour 4, sampled at (80, 150)
 BAD_SIZE_MESSAGE = "To be used by VELDRAN Only \u2500 Unacceptable File Size \u2500 File Corrupt"
@@ -81,6 +81,7 @@ class Case:
     def __init__(self, args, workdir):
         self.args = args
         self.workdir = workdir
+        self.constants = json.load(open(os.path.join(args.constants, "selfshow_constants.json")))
 
     def browser(self, **options):
         return BROWSERS[self.args.browser](**options)
@@ -461,7 +462,8 @@ def case_tone_schedule(case):
         # change of pitch has neither. The passes must follow each other in
         # order, each for about its stepDelay (a late timer moves a change by
         # a few milliseconds, which the next pass makes up).
-        expected = [PIT_CLOCK_HZ / (PIT_CLOCK_HZ // (first_hz + step * n)) for n in range(64)]
+        pit_hz = case.constants["pit_clock_hz"]
+        expected = [pit_hz / (pit_hz // (first_hz + step * n)) for n in range(64)]
         periods = {}
         order = []
         for t, f in pitches:
@@ -521,6 +523,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--template", required=True)
     parser.add_argument("--make-web-picture", required=True)
+    parser.add_argument("--constants", required=True, help="the build's folder of constants from the C++")
     parser.add_argument("--browser", choices=sorted(BROWSERS), default="chromium")
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
