@@ -73,6 +73,9 @@ function drawText(x, y, width, height) {
   const at = `${x},${y},${width},${height}`;
   if (textDrawnAt === at) return;
   textDrawnAt = at;
+  // A blank screen, the picture's usual case, needs no canvas at all.
+  textCanvas.hidden = text.cells.length === 0;
+  if (textCanvas.hidden) return;
   place(textCanvas, x, y, width, height, width, height);
   textContext.clearRect(0, 0, width, height);
   const cellWidth = width / text.columns;
