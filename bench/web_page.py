@@ -5,7 +5,7 @@
     SELFSHOW_BENCH_PAGE_SIZE=1920x1440 bench/web_page.py BUILD_DIR   (the page's size; 1280x960 unless given)
 
 BUILD_DIR is a build holding hosts/web/selfshow.html,
-tests/web/make_web_picture and constants/selfshow_constants.json. The peer is the least a page does to show the
+tests/tools/make_test_picture and constants/selfshow_constants.json. The peer is the least a page does to show the
 same picture: it decodes the same own file from base64 in the page, puts the
 320x200 picture with putImageData into a canvas of that size, lets CSS scale
 it to the 4:3 rectangle, and fades it in from black, a frame a level. Prints, each as a median
@@ -17,15 +17,16 @@ over ROUNDS rounds (a fresh browser each, the two pages in turn):
   passes at stepDelay 16 ms: the show's fade-out from its key, the peer's
   fade.
 """
-import json
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
+import types
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests")
+sys.path[:0] = [TESTS, os.path.join(TESTS, "web")]
 from chromium import Chromium  # noqa: E402
+from end_to_end import load_constants, make_picture  # noqa: E402
 from web_page_test import RECORDER  # noqa: E402
 
 STEP_DELAY = 16
@@ -125,18 +126,19 @@ def main():
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     with tempfile.TemporaryDirectory(prefix="selfshow-web-bench-") as workdir:
         show = os.path.join(workdir, "show.html")
-        subprocess.run([os.path.join(build, "tests/web/make_web_picture"), os.path.join(build, "hosts/web/selfshow.html"),
-                        show, "1", "1", "0", "0", str(STEP_DELAY)], check=True)
+        tools = types.SimpleNamespace(make_test_picture=os.path.join(build, "tests/tools/make_test_picture"))
+        make_picture(tools, "html", os.path.join(build, "hosts/web/selfshow.html"), show, pattern="stripes",
+                     fadeInFlag=1, fadeOutFlag=1, stepDelay=STEP_DELAY)
         text = open(show).read()
         start = text.index('id="own-file">') + len('id="own-file">')
         own_file = text[start:text.index("</script>", start)]
-        constants = json.load(open(os.path.join(build, "constants", "selfshow_constants.json")))
+        constants = load_constants(os.path.join(build, "constants", "selfshow_constants.json"))
         peer = os.path.join(workdir, "peer.html")
         page = PEER
         # The own file last: its base64 could hold any of the other names.
-        for name, value in (("BLOCK_SIZE", constants["block_size"]), ("PIXELS_OFFSET", constants["pixels_offset"]),
-                            ("MAX", constants["max_intensity"]), ("SCREEN_WIDTH", constants["screen_width"]),
-                            ("SCREEN_HEIGHT", constants["screen_height"]), ("STEP_DELAY", STEP_DELAY),
+        for name, value in (("BLOCK_SIZE", constants.block_size), ("PIXELS_OFFSET", constants.pixels_offset),
+                            ("MAX", constants.max_intensity), ("SCREEN_WIDTH", constants.screen_width),
+                            ("SCREEN_HEIGHT", constants.screen_height), ("STEP_DELAY", STEP_DELAY),
                             ("OWN_FILE", own_file)):
             page = page.replace(name, str(value))
         open(peer, "w").write(page)
