@@ -121,15 +121,18 @@ def wait_ended(page):
 
 
 def lit_cells(page, columns):
-    """The text screen as drawn on the canvas: for each of the 25 rows, the
+    """The text screen as the page shows it: for each of the 25 rows, the
     columns whose cell holds text pixels (light grey, attribute 07h). The
-    picture fills the canvas at the default 4:3 viewport."""
-    width, height, rgba = page.canvas_pixels()
+    screen fills the page at the default 4:3 viewport; the prompt over it is
+    set aside."""
+    page.evaluate("document.getElementById('prompt').style.visibility = 'hidden'")
+    width, height, rgb = page.screen_pixels()
+    page.evaluate("document.getElementById('prompt').style.visibility = ''")
     lit = [set() for _ in range(25)]
     for y in range(height):
         for x in range(width):
-            i = (y * width + x) * 4
-            r, g, b = rgba[i:i + 3]
+            i = (y * width + x) * 3
+            r, g, b = rgb[i:i + 3]
             if r == g == b and 100 <= r <= 200:  # not the white of the stripes
                 lit[y * 25 // height].add(x * columns // width)
     return lit
@@ -187,12 +190,12 @@ def case_geometry(case):
         page = case.open(browser, path)
         wait_key_wait(page)
         browser.pump(0.2)
-        width, height, rgba = page.canvas_pixels()
-    check((width, height) == (1000, 700), f"canvas {width}×{height}")
+        width, height, rgb = page.screen_pixels()
+    check((width, height) == (1000, 700), f"page {width}×{height}")
 
     def pixel(x, y):
-        i = (y * width + x) * 4
-        return tuple(rgba[i:i + 3])
+        i = (y * width + x) * 3
+        return tuple(rgb[i:i + 3])
 
     columns = [x for x in range(width) if pixel(x, 300) != (0, 0, 0) or pixel(x, 100) != (0, 0, 0)]
     rows = [y for y in range(height) if pixel(40, y) != (0, 0, 0)]
