@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <string>
 
-#include "veldran/commands/command_line.h"
 #include "veldran/commands/commands.h"
 #include "veldran/kinds/block_checks.h"
 #include "veldran/kinds/self_showing_file.h"
@@ -33,11 +32,7 @@ std::string fade(int passes, int stepDelayMs) {
          " ms = " + std::to_string(passes * stepDelayMs) + " ms";
 }
 
-}  // namespace
-
-int infoCommand(std::span<const std::string> argv) {
-  const Arguments args("info", argv, {}, 1);
-  if (args.wantsHelp()) return printCommandHelp("info");
+int info(const Arguments& args) {
   const SelfShowingFile file = readSelfShowingFile(args.operand(0));
   const BlockTrailer& t = file.block.trailer;
   const BlockChecks checks = checkBlock(file.block);
@@ -65,5 +60,20 @@ int infoCommand(std::span<const std::string> argv) {
   line("fade-out time", fade(passes.fadeOut, t.stepDelay));
   return kExitOk;
 }
+
+}  // namespace
+
+const Command kInfoCommand{"info",
+                           "info FILE",
+                           "what a self-showing picture holds, of any kind",
+                           R"(What a self-showing picture (of any kind) holds: its kind, its sizes, the
+show settings, whether the show displays it as it was made, and how long its
+fades take, as the show itself runs them. A file that is not a picture is
+refused.
+)",
+                           {},
+                           "",
+                           {1, 1},
+                           info};
 
 }  // namespace selfshow::veldran

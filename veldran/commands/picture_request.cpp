@@ -22,6 +22,14 @@ bool namesAnImage(const std::filesystem::path& out) {
 
 }  // namespace
 
+std::string kindChoices() {
+  std::string names;
+  for (const PictureKind& kind : pictureKinds()) names += (names.empty() ? "" : " ") + std::string(kind.name);
+  return names;
+}
+
+std::string fitChoices() { return "contain cover stretch"; }
+
 PictureRequest pictureRequest(const Arguments& args, BlockTrailer defaultSettings) {
   PictureRequest request;
   request.out = args.required("-o");

@@ -18,7 +18,12 @@ Int littleEndian(std::span<const std::uint8_t> bytes, std::size_t at) {
 
 std::optional<std::uint64_t> elfLength(std::span<const std::uint8_t> file) {
   constexpr std::size_t kHeaderBytes = 64;
-  if (file.size() < kHeaderBytes || std::memcmp(file.data(), "\x7f" "ELF", 4) != 0 || file[4] != 2 || file[5] != 1) {
+  if (file.size() < kHeaderBytes ||
+      std::memcmp(file.data(),
+                  "\x7f"
+                  "ELF",
+                  4) != 0 ||
+      file[4] != 2 || file[5] != 1) {
     return std::nullopt;
   }
   const auto tableEnd = [&](std::size_t offsetAt, std::size_t entrySizeAt, std::size_t countAt) {

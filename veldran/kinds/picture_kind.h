@@ -87,8 +87,7 @@ struct PictureKind {
 // The kind --target names, or without it the one OUT's extension says: .exe
 // (any case) is dos, .html or .htm html, anything else the table's first,
 // linux.
-[[nodiscard]] const PictureKind& chooseKind(const std::optional<std::string>& option,
-                                            const std::filesystem::path& out);
+[[nodiscard]] const PictureKind& chooseKind(const std::optional<std::string>& option, const std::filesystem::path& out);
 
 // A show program of some kind at the start of a file.
 struct FoundProgram {
