@@ -270,7 +270,7 @@ std::vector<BadCase> badCases() {
        [](const CaseFolder& f) {
          return std::vector<std::string>{"info", f.image};
        },
-       1, "in.png is not a self-showing picture (it does not begin with a show program)"},
+       1, "in.png' is not a self-showing picture (it does not begin with a show program)"},
       {"ExtractOfAnImage", goodImage,
        [](const CaseFolder& f) {
          return std::vector<std::string>{"extract", f.image, "-o", f.out};
@@ -301,7 +301,7 @@ std::vector<BadCase> badCases() {
          goodImage(f);
          f.program = f.image;
        },
-       make, 1, "in.png is not a show program"},
+       make, 1, "in.png' is not a show program"},
       {"ProgramIsAPicture",
        [](CaseFolder& f) {
          goodImage(f);

@@ -108,7 +108,7 @@ TEST(PictureKinds, NoProgramOfTheKindSaysWhereItLooked) {
   savePng(folder / "in.png", photoLike(16, 16));
   const VeldranRun run = runVeldranAt(veldran, {"make", folder / "in.png", "-o", folder / "x.exe"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("no show program for dos found at " + (folder / "selfshow.exe").string() + " or "),
+  EXPECT_NE(run.err.find("no show program for dos found at '" + (folder / "selfshow.exe").string() + "' or "),
             std::string::npos)
       << run.err;
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"in.png", "veldran"}));

@@ -38,7 +38,7 @@ PictureRequest pictureRequest(const Arguments& args, BlockTrailer defaultSetting
   request.overwrite = args.has("--force") ? Overwrite::allow : Overwrite::refuse;
   const PictureKind& kind = chooseKind(args.value("--target"), request.out);
   if (namesAnImage(request.out)) {
-    reportWarning(request.out.string() + " will be a " + std::string(kind.name) +
+    reportWarning(inQuotes(request.out) + " will be a " + std::string(kind.name) +
                   " picture, not an image: viewers will not open it");
   }
   request.program = findShowProgram(kind, args.value("--program"));

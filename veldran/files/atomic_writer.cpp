@@ -83,7 +83,7 @@ class TemporaryFile {
       fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
       if (fd_ < 0 && errno != EEXIST) break;
     }
-    if (fd_ < 0) failBadInput("cannot write " + out.string() + ": " + systemError());
+    if (fd_ < 0) failBadInput("cannot write " + inQuotes(out) + ": " + systemError());
     armRemoval();
   }
   TemporaryFile(const TemporaryFile&) = delete;
@@ -175,7 +175,7 @@ void checkOutputPath(const std::filesystem::path& out, std::initializer_list<std
     const std::filesystem::path folder = out.has_parent_path() ? out.parent_path() : ".";
     struct stat folderStat {};
     if (::stat(folder.c_str(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode)) {
-      failBadInput("cannot write " + out.string() + ": its folder " + folder.string() + " does not exist");
+      failBadInput("cannot write " + inQuotes(out) + ": its folder " + inQuotes(folder) + " does not exist");
     }
     return;
   }
@@ -183,22 +183,22 @@ void checkOutputPath(const std::filesystem::path& out, std::initializer_list<std
     struct stat sourceStat {};
     if (::stat(source.c_str(), &sourceStat) == 0 && sourceStat.st_dev == outStat.st_dev &&
         sourceStat.st_ino == outStat.st_ino) {
-      failBadInput(out.string() + " is the same file as " + source.string() + "; choose another output");
+      failBadInput(inQuotes(out) + " is the same file as " + inQuotes(source) + "; choose another output");
     }
   }
   struct stat selfStat {};
   if (::stat("/proc/self/exe", &selfStat) == 0 && selfStat.st_dev == outStat.st_dev &&
       selfStat.st_ino == outStat.st_ino) {
-    failBadInput(out.string() + " is veldran itself; choose another output");
+    failBadInput(inQuotes(out) + " is veldran itself; choose another output");
   }
-  if (S_ISDIR(outStat.st_mode)) failBadInput(out.string() + " is a folder; give the output file's name");
+  if (S_ISDIR(outStat.st_mode)) failBadInput(inQuotes(out) + " is a folder; give the output file's name");
   // The write replaces OUT by a new file: a device, a FIFO or a socket there
   // would be replaced, not written to.
   if (!S_ISREG(outStat.st_mode)) {
-    failBadInput(out.string() + " is not a regular file (a device, a FIFO or a socket); veldran replaces only files");
+    failBadInput(inQuotes(out) + " is not a regular file (a device, a FIFO or a socket); veldran replaces only files");
   }
   if (overwrite == Overwrite::refuse) {
-    failBadInput(out.string() + " already exists; pass --force to replace it");
+    failBadInput(inQuotes(out) + " already exists; pass --force to replace it");
   }
 }
 
@@ -206,16 +206,16 @@ void writeFileAtomically(const std::filesystem::path& out, std::initializer_list
                          Overwrite overwrite, unsigned mode) {
   TemporaryFile temporary(out, mode);
   for (const auto part : parts) {
-    if (!writeAll(temporary.fd(), part)) failBadInput("cannot write " + out.string() + ": " + systemError());
+    if (!writeAll(temporary.fd(), part)) failBadInput("cannot write " + inQuotes(out) + ": " + systemError());
   }
   if (::fsync(temporary.fd()) != 0 || !temporary.close()) {
-    failBadInput("cannot write " + out.string() + ": " + systemError());
+    failBadInput("cannot write " + inQuotes(out) + ": " + systemError());
   }
   {
     const StopSignalsHeld held;  // the rename and the handler's record change together
     if (!moveInPlace(temporary.path(), out, overwrite)) {
-      if (errno == EEXIST) failBadInput(out.string() + " already exists; pass --force to replace it");
-      failBadInput("cannot write " + out.string() + ": " + systemError());
+      if (errno == EEXIST) failBadInput(inQuotes(out) + " already exists; pass --force to replace it");
+      failBadInput("cannot write " + inQuotes(out) + ": " + systemError());
     }
     temporary.keep();
   }

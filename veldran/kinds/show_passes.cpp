@@ -50,7 +50,7 @@ FadePasses countFadePasses(const std::filesystem::path& ownFile) {
   const HeadlessRun run =
       runHeadless(HeadlessOptions{ownFile.string(), {ScriptedInput::keyWithin(kLongAfterUs, 0, kSpaceBar)}, false});
   if (run.trace.exitCode != 0) {
-    failBadInput(ownFile.string() + ": the show refuses it: \"" + run.trace.consoleText() + "\"");
+    failBadInput(inQuotes(ownFile) + ": the show refuses it: \"" + run.trace.consoleText() + "\"");
   }
   FadePasses passes;
   for (const UploadPhase& phase : uploadPhases(run.trace)) {

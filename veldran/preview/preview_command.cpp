@@ -120,7 +120,7 @@ void checkOutputs(const Options& options) {
     checkOutputPath(*options.wav, {options.file}, options.overwrite);
     if (std::filesystem::path(*options.wav).lexically_normal() ==
         std::filesystem::path(options.gif).lexically_normal()) {
-      failUsage("-o and --wav name the same file, " + options.gif + "; give each its own");
+      failUsage("-o and --wav name the same file, " + inQuotes(options.gif) + "; give each its own");
     }
   }
 }
@@ -181,7 +181,7 @@ int preview(const Arguments& args) {
   const ShowableFile ownFile(options.file, picture);
   const ShowRecording recording = recordShow(ownFile.path(), picture.block, options.key);
   if (recording.refused()) {
-    failBadInput(options.file + ": the show refuses it: \"" + refusalText(recording.trace) +
+    failBadInput(inQuotes(options.file) + ": the show refuses it: \"" + refusalText(recording.trace) +
                  "\"; make a self-showing file with veldran make");
   }
 
