@@ -66,7 +66,8 @@ TEST(PictureKinds, TheKindFollowsTargetOrOutsNameAndItsProgramIsFound) {
     const VeldranRun info = runVeldranAt(tree.veldran, {"info", tree.folder / c.out});
     ASSERT_EQ(info.exitCode, 0) << info.err;
     EXPECT_EQ(infoLine(info.out, "kind"), c.kind + " picture") << c.out;
-    EXPECT_EQ(infoLine(info.out, "leading part"), std::to_string(program.size()) + " bytes (the show program)");
+    EXPECT_EQ(infoLine(info.out, "show program"),
+              std::to_string(program.size()) + " bytes, then the picture (64780 bytes)");
   }
 }
 

@@ -1,6 +1,7 @@
 #include "veldran/commands/command_line.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -97,6 +98,15 @@ std::optional<std::int64_t> Arguments::wholeNumber(std::string_view name, std::i
                  " from " + std::to_string(lowest) + " to " + std::to_string(highest) + ", not '" + *given + "'");
   }
   return number;
+}
+
+void requireExtension(const std::filesystem::path& out, std::string_view option, std::string_view extension,
+                      std::string_view format) {
+  std::string given = out.extension().string();
+  for (char& c : given) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (given.empty() || given == extension) return;
+  failBadInput(std::string(option) + " is written as " + std::string(format) + ": give it a name ending in " +
+               std::string(extension) + ", not " + inQuotes(out));
 }
 
 BlockTrailer showSettings(const Arguments& args, BlockTrailer trailer) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -82,6 +83,11 @@ inline constexpr OptionSpec kShowSettingOptions[] = {
     {"--no-tones", "", "neither tone"},
     {"--delay", "MS", "wait after each fade step, 0 to 255 ms (default 15)"},
 };
+
+// Refuses an output named for another format than the one it is written
+// in: its extension must be `extension` (".png", in any case), or none.
+void requireExtension(const std::filesystem::path& out, std::string_view option, std::string_view extension,
+                      std::string_view format);
 
 // The trailer the show settings ask for, from `defaults`. A delay outside
 // 0 to 255 or not a number is a bad option value.

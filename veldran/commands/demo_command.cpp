@@ -16,9 +16,11 @@ constexpr int kSceneHeight = 720;
 constexpr BlockTrailer kDemoDefaults{1, 1, 1, 1, 15};
 
 int demo(const Arguments& args) {
-  const PictureRequest request = pictureRequest(args, kDemoDefaults);
-  checkOutputPath(request.out, {request.program.path}, request.overwrite);
-  writePicture(request, LoadedImage{drawDemoScene(kSceneWidth, kSceneHeight), std::nullopt});
+  const std::filesystem::path out = args.required("-o");
+  const PictureRequest request = pictureRequest(args, kDemoDefaults, out);
+  warnOfOutName(args, request, out);
+  checkOutputPath(out, {request.program.path}, request.overwrite);
+  writePicture(request, LoadedImage{drawDemoScene(kSceneWidth, kSceneHeight), std::nullopt}, out);
   return kExitOk;
 }
 

@@ -33,6 +33,7 @@ std::array<Rgb8, 256> shownPalette(const PaletteBuffer& palette) {
 int extract(const Arguments& args) {
   const std::filesystem::path file = args.operand(0);
   const std::filesystem::path out = args.required("-o");
+  requireExtension(out, "-o", ".png", "a PNG");
   const Overwrite overwrite = args.has("--force") ? Overwrite::allow : Overwrite::refuse;
   checkOutputPath(out, {file}, overwrite);
 

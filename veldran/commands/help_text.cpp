@@ -59,7 +59,7 @@ std::string kindsHelp() {
 
 const std::string_view kExitCodesHelp = R"(
 Exit codes: 0 done, 1 bad input (an unreadable image, a bad option value,
-an OUT refused, a file that is not a picture), 2 usage error.
+an output refused, a file that is not a picture), 2 usage error.
 )";
 
 void printHelp(std::span<const Command* const> all, std::FILE* to) {

@@ -59,14 +59,17 @@ struct PictureKind {
   // Whether its pictures run as programs on this system, and so are made
   // executable.
   bool runsHere = false;
+  // Whether its pictures run where file names are 8.3 (DOS): OUT is warned of
+  // otherwise.
+  bool shortNames = false;
   // What follows the mark in the program: a C string's NUL, or the end of the
   // page's comment.
   std::string_view markEnd;
   // How long the show program at the start of `file` is, by its own header
   // (for a page, the whole page); nothing where `file` does not start with a
   // program of the kind's form. `file` may be cut short of that length.
-  std::optional<std::uint64_t> (*programLength)(std::span<const std::uint8_t> file);
-  const BlockWrapping* wrapping;
+  std::optional<std::uint64_t> (*programLength)(std::span<const std::uint8_t> file) = nullptr;
+  const BlockWrapping* wrapping = nullptr;
 
   // The text every show program of the kind carries, by which it and the
   // pictures made from it are known: "selfshow show program for " and the

@@ -23,9 +23,26 @@ constexpr std::string_view kHtmlExtensions[] = {".html", ".htm"};
 constexpr std::string_view kNul = "\0"sv;
 
 const std::array kKinds{
-    PictureKind{"linux", "selfshow", {}, true, kNul, elfLength, &kAppendedBlock},
-    PictureKind{"dos", "selfshow.exe", kDosExtensions, false, kNul, mzLength, &kAppendedBlock},
-    PictureKind{"html", "selfshow.html", kHtmlExtensions, false, " -->", htmlPageLength, &kPageWithOwnFile},
+    PictureKind{.name = "linux",
+                .programFile = "selfshow",
+                .extensions = {},
+                .runsHere = true,
+                .markEnd = kNul,
+                .programLength = elfLength,
+                .wrapping = &kAppendedBlock},
+    PictureKind{.name = "dos",
+                .programFile = "selfshow.exe",
+                .extensions = kDosExtensions,
+                .shortNames = true,
+                .markEnd = kNul,
+                .programLength = mzLength,
+                .wrapping = &kAppendedBlock},
+    PictureKind{.name = "html",
+                .programFile = "selfshow.html",
+                .extensions = kHtmlExtensions,
+                .markEnd = " -->",
+                .programLength = htmlPageLength,
+                .wrapping = &kPageWithOwnFile},
 };
 
 std::string lowerCase(std::string_view text) {

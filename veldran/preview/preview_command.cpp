@@ -101,6 +101,12 @@ Options parseOptions(const Arguments& args) {
   options.file = args.operand(0);
   options.gif = args.required("-o");
   options.wav = args.value("--wav");
+  if (options.wav &&
+      std::filesystem::path(*options.wav).lexically_normal() == std::filesystem::path(options.gif).lexically_normal()) {
+    failUsage("-o and --wav name the same file, " + inQuotes(options.gif) + "; give each its own");
+  }
+  requireExtension(options.gif, "-o", ".gif", "a GIF");
+  if (options.wav) requireExtension(*options.wav, "--wav", ".wav", "a WAV file");
   options.timeline = args.has("--timeline");
   options.overwrite = args.has("--force") ? Overwrite::allow : Overwrite::refuse;
   options.key.keyAtMs = args.wholeNumber("--key-at", 0, kLongestMs, "milliseconds");
@@ -116,13 +122,7 @@ Options parseOptions(const Arguments& args) {
 
 void checkOutputs(const Options& options) {
   checkOutputPath(options.gif, {options.file}, options.overwrite);
-  if (options.wav) {
-    checkOutputPath(*options.wav, {options.file}, options.overwrite);
-    if (std::filesystem::path(*options.wav).lexically_normal() ==
-        std::filesystem::path(options.gif).lexically_normal()) {
-      failUsage("-o and --wav name the same file, " + inQuotes(options.gif) + "; give each its own");
-    }
-  }
+  if (options.wav) checkOutputPath(*options.wav, {options.file}, options.overwrite);
 }
 
 // One line on standard error, rewritten in place on a terminal.
