@@ -2,7 +2,7 @@
 # Installs what is missing, builds the show and the tool, makes the demo
 # picture and shows it, full screen.
 #   ./demo.sh              build in ./build (shared with ./test.sh), pictures in out/demo,
-#                          out/DEMO.EXE and out/demo.html
+#                          out/DEMO.EXE (Windows and MS-DOS) and out/demo.html
 #   BUILD_DIR=... ./demo.sh  another build folder
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -10,13 +10,14 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 build=${BUILD_DIR:-build}
 cmake --preset default -B "$build"
-cmake --build "$build" --target veldran selfshow selfshow_dos selfshow_html
+cmake --build "$build" --target veldran selfshow selfshow_dos selfshow_windows selfshow_html
 
 mkdir -p out
 "$build/veldran/veldran" demo -o out/demo --force
 echo "Made out/demo, a self-showing picture ($(stat -c %s out/demo) bytes)."
 "$build/veldran/veldran" demo -o out/DEMO.EXE --force
-echo "Made out/DEMO.EXE, the same for MS-DOS ($(stat -c %s out/DEMO.EXE) bytes): run it with dosbox out/DEMO.EXE."
+echo "Made out/DEMO.EXE, the same for Windows and MS-DOS in one file ($(stat -c %s out/DEMO.EXE) bytes):" \
+  "double-click it on Windows, or run it with dosbox out/DEMO.EXE."
 "$build/veldran/veldran" demo -o out/demo.html --force
 echo "Made out/demo.html, the same as a web page ($(stat -c %s out/demo.html) bytes): open it in a browser."
 

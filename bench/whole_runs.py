@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Whole runs of selfshow under Xvfb, each beside what it is measured against.
 
-    bench/whole_runs.py BUILD_DIR
+    bench/whole_runs.py BUILD_DIR [--desktop-cost]
 
 BUILD_DIR is a release build holding selfshow, make_show_file, sdl_floor and sdl_peer
 (bench/run makes one). Prints a table; bench/run takes the rows from measure().
+With --desktop-cost, only the rows of CPU per frame, start-up and memory.
 
 - A fade of 64 passes at stepDelay 1, 10 and 100 ms against 64 x stepDelay:
   the fade-out, timed from the key (sent with xdotool once the picture is on
@@ -209,6 +210,27 @@ class WholeRuns:
         return stripped.stat().st_size
 
 
+def desktop_cost_rows(runs):
+    """What the desktop costs beside sdl_peer: CPU per frame, start-up, peak memory."""
+    rows = []
+    show_frame, peer_frame = runs.frame_cpu_beside_peer(5)
+    rows.append(("CPU per presented frame during a fade (goal: at most 1.05x the peer)", f"{show_frame:.2f} ms",
+                 f"sdl_peer {peer_frame:.2f} ms", f"{show_frame / peer_frame:.3f}"))
+    (show_ms, show_kib), (peer_ms, peer_kib), (floor_ms, floor_kib) = runs.start_up_beside(11)
+    rows.append(("start-up, exec to first presented frame (goal: at most 1.05x the peer)", f"{show_ms:.1f} ms",
+                 f"sdl_peer {peer_ms:.1f} ms, sdl_floor {floor_ms:.1f} ms", f"{show_ms / peer_ms:.2f}"))
+    rows.append(("peak memory, ru_maxrss (goal: at most 1.02x the peer)", f"{show_kib / 1024:.1f} MiB",
+                 f"sdl_peer {peer_kib / 1024:.1f} MiB, sdl_floor {floor_kib / 1024:.1f} MiB",
+                 f"{show_kib / peer_kib:.3f}"))
+    return rows
+
+
+def measure_desktop_cost(build):
+    """The desktop's rows alone, for a quicker look after a change to its presenting."""
+    with tempfile.TemporaryDirectory(prefix="selfshow-bench-") as work, Desktop() as env:
+        return desktop_cost_rows(WholeRuns(build, env, work))
+
+
 def measure(build):
     """Rows of (measurement, figure, beside, ratio)."""
     rows = []
@@ -219,15 +241,7 @@ def measure(build):
             nominal = FADE_PASSES * step_delay
             rows.append((f"fade of 64 passes, stepDelay {step_delay} ms", f"{fade:.1f} ms", f"{nominal} ms",
                          f"{fade / nominal:.3f}"))
-        show_frame, peer_frame = runs.frame_cpu_beside_peer(5)
-        rows.append(("CPU per presented frame during a fade (goal: at most 1.2x the peer)", f"{show_frame:.2f} ms",
-                     f"sdl_peer {peer_frame:.2f} ms", f"{show_frame / peer_frame:.2f}"))
-        (show_ms, show_kib), (peer_ms, peer_kib), (floor_ms, floor_kib) = runs.start_up_beside(11)
-        rows.append(("start-up, exec to first presented frame (goal: at most 1.05x the peer)", f"{show_ms:.1f} ms",
-                     f"sdl_peer {peer_ms:.1f} ms, sdl_floor {floor_ms:.1f} ms", f"{show_ms / peer_ms:.2f}"))
-        rows.append(("peak memory, ru_maxrss (goal: at most 1.02x the peer)", f"{show_kib / 1024:.1f} MiB",
-                     f"sdl_peer {peer_kib / 1024:.1f} MiB, sdl_floor {floor_kib / 1024:.1f} MiB",
-                     f"{show_kib / peer_kib:.2f}"))
+        rows += desktop_cost_rows(runs)
         cpu = runs.key_wait_cpu_ms()
         rows.append(("CPU during a 3 s key wait (goal: under 0.1% of a core)", f"{cpu:.1f} ms", "3000 ms",
                      f"{cpu / 3000:.4f}"))
@@ -245,6 +259,6 @@ def print_table(rows):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit("usage: bench/whole_runs.py BUILD_DIR")
-    print_table(measure(sys.argv[1]))
+    if len(sys.argv) not in (2, 3) or (len(sys.argv) == 3 and sys.argv[2] != "--desktop-cost"):
+        sys.exit("usage: bench/whole_runs.py BUILD_DIR [--desktop-cost]")
+    print_table(measure_desktop_cost(sys.argv[1]) if len(sys.argv) == 3 else measure(sys.argv[1]))

@@ -11,10 +11,15 @@ void Platform::writeConsoleLine(std::string_view cp437) {
   testCtrlBreak();
 }
 
-void Platform::terminate(int exitCode) {
+void Platform::terminate(int exitCode) { closeConsoleAndEnd(machine_, exitCode); }
+
+void closeConsoleAndEnd(Machine& machine, int exitCode) {
   // Closing the console tests for Ctrl-Break one last time.
-  testCtrlBreak();
-  endRun(machine_, exitCode);
+  if (takeCtrlBreak(machine)) {
+    writeBreakMark(machine);
+    exitCode = kExitBreak;
+  }
+  endRun(machine, exitCode);
 }
 
 // A raised break flag ends the run here, with "^C" at the cursor, and the

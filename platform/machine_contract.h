@@ -8,7 +8,8 @@
 //                          buffer, the return to text mode
 //   keyboard_services.cpp  waitForKey and keyWaiting, over INT 16h
 //   tone_services.cpp      startTone and stopTone, over the timer's ports
-//   console_services.cpp   writeConsoleLine, terminate, the Ctrl-Break test
+//   console_services.cpp   writeConsoleLine, terminate, the Ctrl-Break test,
+//                          and closeConsoleAndEnd below
 //   file_services.cpp      readLeadingPart, closeFile, ~DosFile
 //
 // A machine (platform/emulated, platform/dos) defines, in files of the same
@@ -62,5 +63,10 @@ void skipBytes(Machine& machine, int handle, std::int64_t count);
 // Closes the open file `handle`, whatever the system answers. It takes no
 // machine, since a handle closes itself when it goes out of scope.
 void closeHandle(int handle);
+
+// Written once (console_services.cpp), for a machine's own ways out (DOS's
+// break interrupt): the end of `terminate`, the last Ctrl-Break test
+// included.
+[[noreturn]] void closeConsoleAndEnd(Machine& machine, int exitCode);
 
 }  // namespace selfshow

@@ -129,6 +129,29 @@ TEST(CallInterrupt, ModeSwitchClearsVideoMemoryAndSetsDefaultColours) {
   EXPECT_EQ(m.pc->dac.color(255), (DacColor{}));
 }
 
+// Programs (the DOS console among them) take the screen's size from the BIOS
+// data area, which each mode set writes.
+TEST(CallInterrupt, KeepsTheDisplaysModeColumnsAndRowsInTheBiosDataArea) {
+  EmulatedMachine m;
+  const auto dataArea = [&] {
+    return std::array{int{m.pc->memory.read(0x449)}, m.pc->memory.read(0x44A) | m.pc->memory.read(0x44B) << 8,
+                      int{m.pc->memory.read(0x484)}};
+  };
+  EXPECT_EQ(dataArea(), (std::array{3, 80, 24}));  // the PC starts in 80×25 colour text
+  m.pc->setDisplay(kTextMode, 80, 50);             // a host's 80×50 text screen
+  EXPECT_EQ(dataArea(), (std::array{3, 80, 49}));
+  EXPECT_EQ(m.pc->textRows(), 50);
+  RegisterBlock regs;
+  (void)m.platform.getVideoMode(regs);
+  EXPECT_EQ(regs.ah(), 80);  // the columns, from 40:4Ah
+  m.platform.setVideoMode(regs, kVgaMode);
+  EXPECT_EQ(dataArea(), (std::array{0x13, 40, 24}));
+  EXPECT_EQ(m.platform.getVideoMode(regs), kVgaMode);
+  EXPECT_EQ(regs.ah(), 40);
+  m.platform.restoreTextMode(regs);
+  EXPECT_EQ(dataArea(), (std::array{3, 80, 24}));
+}
+
 TEST(Keyboard, HandsAnExtendedKeyOverAsTwoCharacters) {
   EmulatedMachine m;
   m.pc->typeKey(0x4B00);

@@ -36,7 +36,7 @@ void writeAll(int fd, std::string_view text) {
 // The signals whose default action ends the process, but those the show
 // takes as its own (SIGINT, SIGTERM, SIGHUP, SIGQUIT: StopSignals) and
 // SIGPIPE, which the console ignores.
-constexpr int kFatalSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,  SIGPWR, SIGSTKFLT, SIGXCPU,
+constexpr int kFatalSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT, SIGXCPU,
                                  SIGXFSZ, SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT, SIGTRAP, SIGSYS};
 
 // The terminal back, then the signal again with its default action: the

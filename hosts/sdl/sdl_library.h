@@ -19,7 +19,7 @@ namespace selfshow {
   X(SDL_GetNumRenderDrivers) X(SDL_GetRenderDriverInfo) X(SDL_CreateRenderer) X(SDL_DestroyRenderer)      \
   X(SDL_GetRendererInfo) X(SDL_GetRendererOutputSize) X(SDL_SetRenderDrawColor) X(SDL_RenderClear)        \
   X(SDL_RenderFillRects) X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_SetRenderTarget)                    \
-  X(SDL_CreateTexture) X(SDL_DestroyTexture) X(SDL_UpdateTexture)                                         \
+  X(SDL_CreateTexture) X(SDL_DestroyTexture) X(SDL_UpdateTexture) X(SDL_GL_GetProcAddress)                \
   X(SDL_OpenAudioDevice) X(SDL_CloseAudioDevice) X(SDL_PauseAudioDevice) X(SDL_LockAudioDevice)           \
   X(SDL_UnlockAudioDevice)
 // clang-format on

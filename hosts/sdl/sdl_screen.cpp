@@ -42,6 +42,21 @@ Uint32 windowFlagsForRenderer(const SdlLibrary& sdl_) {
   return 0;
 }
 
+// Whether the GL the renderer draws with is a rasteriser on the CPU (Mesa's
+// llvmpipe or softpipe, as under Xvfb or in a virtual machine): there every
+// pass over the screen costs about as much as a whole frame, and a second one
+// for the enlargement costs more than making it on the way in. The renderer's
+// context is current once it is made.
+bool rasterisesInSoftware(const SdlLibrary& sdl_) {
+  constexpr unsigned kGlRenderer = 0x1F01;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto getString = reinterpret_cast<GetString>(sdl_.SDL_GL_GetProcAddress("glGetString"));
+  const auto* renderer = getString != nullptr ? getString(kGlRenderer) : nullptr;
+  if (renderer == nullptr) return false;
+  const std::string_view name(reinterpret_cast<const char*>(renderer));
+  return name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos;
+}
+
 void presentBlack(const SdlLibrary& sdl_, SDL_Renderer* renderer) {
   sdl_.SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   sdl_.SDL_RenderClear(renderer);
@@ -78,10 +93,16 @@ std::unique_ptr<SdlScreen> SdlScreen::open(const SdlLibrary& sdl_, const char* t
 }
 
 SdlScreen::SdlScreen(const SdlLibrary& sdl, WindowHandle window, RendererHandle renderer)
-    : sdl_(sdl), window_(std::move(window)), renderer_(std::move(renderer)), picture_(nullptr, sdl.SDL_DestroyTexture) {
+    : sdl_(sdl),
+      window_(std::move(window)),
+      renderer_(std::move(renderer)),
+      frame_(nullptr, sdl.SDL_DestroyTexture),
+      enlarged_(nullptr, sdl.SDL_DestroyTexture) {
   SDL_RendererInfo info{};
   if (sdl_.SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
     maxTextureSide_ = std::min(info.max_texture_width, info.max_texture_height);
+    enlargesOnGpu_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0 &&
+                     !(std::string_view(info.name).starts_with("opengl") && rasterisesInSoftware(sdl_));
   }
   refreshIntervalUs_ = refreshIntervalOf(sdl_, window_.get());
 }
@@ -92,33 +113,46 @@ void SdlScreen::toggleFullscreen() {
   refreshIntervalUs_ = refreshIntervalOf(sdl_, window_.get());
 }
 
-// The enlargement is made again only when the output's size changes. A
-// renderer that cannot hold it gets the picture unenlarged, filtered only.
+// The textures are made again only when the output's size changes. A
+// renderer that cannot hold the enlargement gets the frame filtered straight
+// to the rectangle, unenlarged.
 bool SdlScreen::fitTo(int outputWidth, int outputHeight) {
-  if (picture_ && outputWidth == outputWidth_ && outputHeight == outputHeight_) return true;
+  if (frame_ && outputWidth == outputWidth_ && outputHeight == outputHeight_) return true;
   outputWidth_ = outputWidth;
   outputHeight_ = outputHeight;
   geometry_ = fitPicture(outputWidth, outputHeight, maxTextureSide_);
-  // Filtered down to the 4:3 rectangle: the hint is read as a texture is made.
+  frame_.reset();
+  enlarged_.reset();
+  const int enlargedWidth = kPictureWidth * geometry_.upscaleX;
+  const int enlargedHeight = kPictureHeight * geometry_.upscaleY;
+  // The scale mode is the hint's as each texture is made. The textures have
+  // no alpha, so that no copy of them is blended with what it covers.
   sdl_.SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  const auto make = [this] {
-    picture_.reset(sdl_.SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                          kPictureWidth * geometry_.upscaleX, kPictureHeight * geometry_.upscaleY));
-  };
-  make();
-  if (!picture_) {
-    geometry_.upscaleX = geometry_.upscaleY = 1;
-    make();
+  if (enlargesOnGpu_) {
+    enlarged_.reset(sdl_.SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                           enlargedWidth, enlargedHeight));
+    sdl_.SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, enlarged_ ? "nearest" : "linear");
+  } else {
+    frame_.reset(sdl_.SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC,
+                                        enlargedWidth, enlargedHeight));
+    if (frame_) {
+      scale_ = WholeScale{static_cast<std::size_t>(geometry_.upscaleX), static_cast<std::size_t>(geometry_.upscaleY)};
+      band_.assign(kScreenWidth * scale_.x * kBandRows * scale_.y, 0);
+      return true;
+    }
   }
-  if (!picture_) return false;
-  scale_ = WholeScale{static_cast<std::size_t>(geometry_.upscaleX), static_cast<std::size_t>(geometry_.upscaleY)};
-  band_.assign(kScreenWidth * scale_.x * kBandRows * scale_.y, 0);
-  return true;
+  scale_ = WholeScale{};
+  band_.assign(kScreenWidth * kBandRows, 0);
+  frame_.reset(sdl_.SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, kPictureWidth,
+                                      kPictureHeight));
+  return frame_ != nullptr;
 }
 
-// The frame goes through the DAC and is enlarged here, a band of rows at a
-// time into the texture; the renderer then filters it down to the 4:3
-// rectangle in its one pass, the borders drawn black around it.
+// The frame goes through the DAC into a texture, enlarged by whole numbers
+// (nearest: every pixel the same size): by the renderer, from a 320×200
+// texture into one of its own, or here on the way in where the renderer's
+// every pass is the CPU's work anyway. The renderer filters the enlargement
+// down to the 4:3 rectangle, the borders drawn black around it.
 void SdlScreen::present(const Pc& pc) {
   int width = 0;
   int height = 0;
@@ -132,10 +166,16 @@ void SdlScreen::present(const Pc& pc) {
     convertFrame(frame.subspan(row * kScreenWidth, kBandRows * kScreenWidth), colors, band_, bandWidth, scale_);
     const SDL_Rect band{0, static_cast<int>(row * scale_.y), static_cast<int>(bandWidth),
                         static_cast<int>(kBandRows * scale_.y)};
-    sdl_.SDL_UpdateTexture(picture_.get(), &band, band_.data(), static_cast<int>(bandWidth * sizeof(std::uint32_t)));
+    sdl_.SDL_UpdateTexture(frame_.get(), &band, band_.data(), static_cast<int>(bandWidth * sizeof(std::uint32_t)));
   }
 
   SDL_Renderer* r = renderer_.get();
+  SDL_Texture* shownTexture = frame_.get();
+  if (enlarged_ && sdl_.SDL_SetRenderTarget(r, enlarged_.get()) == 0) {
+    sdl_.SDL_RenderCopy(r, frame_.get(), nullptr, nullptr);
+    sdl_.SDL_SetRenderTarget(r, nullptr);
+    shownTexture = enlarged_.get();
+  }
   const SDL_Rect shown{geometry_.picture.x, geometry_.picture.y, geometry_.picture.width, geometry_.picture.height};
   const SDL_Rect borders[] = {
       {0, 0, width, shown.y},
@@ -145,7 +185,7 @@ void SdlScreen::present(const Pc& pc) {
   };
   sdl_.SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   sdl_.SDL_RenderFillRects(r, borders, 4);
-  sdl_.SDL_RenderCopy(r, picture_.get(), nullptr, &shown);
+  sdl_.SDL_RenderCopy(r, shownTexture, nullptr, &shown);
   sdl_.SDL_RenderPresent(r);
 }
 

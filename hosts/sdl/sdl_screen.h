@@ -28,7 +28,7 @@ class SdlScreen {
   [[nodiscard]] std::int64_t refreshIntervalUs() const { return refreshIntervalUs_; }
 
  private:
-  // Rows of the frame converted and uploaded at a time: a band of the
+  // Rows of the frame converted and uploaded at a time: a band of an
   // enlargement is small beside the whole (a renderer's own copy of a
   // streaming texture would double the whole's memory).
   static constexpr std::size_t kBandRows = 8;
@@ -40,9 +40,11 @@ class SdlScreen {
   const SdlLibrary& sdl_;
   WindowHandle window_;
   RendererHandle renderer_;
-  TextureHandle picture_;  // the frame through the DAC, enlarged by whole numbers
+  TextureHandle frame_;     // the frame through the DAC, enlarged by `scale_` on the way
+  TextureHandle enlarged_;  // the frame enlarged by the renderer (none: frame_ is shown)
   WholeScale scale_;
-  std::vector<std::uint32_t> band_;  // one band of the enlargement on its way to the texture
+  std::vector<std::uint32_t> band_;  // one band of the frame on its way to the texture
+  bool enlargesOnGpu_ = false;
   int outputWidth_ = 0;
   int outputHeight_ = 0;
   int maxTextureSide_ = 0;

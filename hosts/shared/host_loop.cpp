@@ -7,7 +7,7 @@
 namespace selfshow {
 
 void HostLoop::passTime(Pc& pc, std::int64_t untilUs) {
-  const std::int64_t deadlineUs = pacing_.deadlineOf(untilUs);
+  const std::int64_t deadlineUs = pacing_.deadlineOf(untilUs, nowUs());
   for (;;) {
     takeInput(pc);
     const std::int64_t now = nowUs();
@@ -16,7 +16,7 @@ void HostLoop::passTime(Pc& pc, std::int64_t untilUs) {
     if (nowUs() >= deadlineUs) break;
     sleepUntil(pc, std::min(pacing_.wakeAt(deadlineUs, framePending()), soundUs), false);
   }
-  pacing_.waitEnded(deadlineUs, nowUs());
+  pacing_.waitEnded(deadlineUs);
 }
 
 void HostLoop::waitForInput(Pc& pc) {

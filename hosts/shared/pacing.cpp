@@ -4,8 +4,9 @@
 
 namespace selfshow {
 
-void Pacing::waitEnded(std::int64_t deadlineUs, std::int64_t nowUs) {
-  lateUs_ = std::clamp<std::int64_t>(nowUs - deadlineUs, 0, kMostMadeUpUs);
+std::int64_t Pacing::deadlineOf(std::int64_t untilUs, std::int64_t nowUs) const {
+  if (!inRun_) return untilUs;
+  return untilUs - std::clamp<std::int64_t>(nowUs - lastDeadlineUs_, 0, kMostMadeUpUs);
 }
 
 }  // namespace selfshow

@@ -7,7 +7,9 @@ namespace selfshow {
 // When a host with a real clock ends its waits and presents its frames.
 //
 // A wait that ends late (a frame being presented, the system waking the
-// program late) is made up by the next one of a run of waits, so a fade of n
+// program late), and the work the show does between two waits (a tone
+// started, a palette stepped), are made up by the next wait of a run: each
+// wait of a run ends its length after the last one ended, so a fade of n
 // passes takes n × stepDelay whatever the display does; lateness beyond
 // kMostMadeUpUs is a stall, and a fade does not race to catch up with it.
 // The key wait ends a run. Frames go out at most once a display refresh, and
@@ -17,12 +19,15 @@ class Pacing {
  public:
   static constexpr std::int64_t kMostMadeUpUs = 100'000;
 
-  // The moment a wait that was asked to last until `untilUs` ends.
-  [[nodiscard]] std::int64_t deadlineOf(std::int64_t untilUs) const { return untilUs - lateUs_; }
-  // A wait towards `deadlineUs` ended at `nowUs`.
-  void waitEnded(std::int64_t deadlineUs, std::int64_t nowUs);
+  // The moment a wait asked for at `nowUs` to last until `untilUs` ends.
+  [[nodiscard]] std::int64_t deadlineOf(std::int64_t untilUs, std::int64_t nowUs) const;
+  // A wait towards `deadlineUs` is over.
+  void waitEnded(std::int64_t deadlineUs) {
+    inRun_ = true;
+    lastDeadlineUs_ = deadlineUs;
+  }
   // A wait for a key: the next delay starts a run of its own.
-  void runEnded() { lateUs_ = 0; }
+  void runEnded() { inRun_ = false; }
 
   // Whether a changed picture may be presented at `nowUs`.
   [[nodiscard]] bool presentDue(std::int64_t nowUs) const { return nowUs >= nextPresentUs_; }
@@ -37,7 +42,8 @@ class Pacing {
   [[nodiscard]] std::int64_t nextPresentUs() const { return nextPresentUs_; }
 
  private:
-  std::int64_t lateUs_ = 0;  // how late the last wait of the run ended
+  bool inRun_ = false;
+  std::int64_t lastDeadlineUs_ = 0;  // when the last wait of the run was to end
   std::int64_t nextPresentUs_ = 0;
 };
 

@@ -90,6 +90,7 @@ void WindowsHost::speakerChanged(SpeakerOutput output, std::int64_t atUs) {
 bool WindowsHost::openDisplay() {
   screen_ = WindowsScreen::open(title_);
   if (!screen_) return false;
+  speaker_.prepare();  // while the picture is still black
   displayOpened();
   return true;
 }

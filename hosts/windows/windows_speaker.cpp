@@ -23,7 +23,13 @@ WindowsSpeaker::~WindowsSpeaker() {
   if (event_ != nullptr) CloseHandle(event_);
 }
 
+void WindowsSpeaker::prepare() {
+  if (!prepared_) unavailable_ = waveOutGetNumDevs() == 0;
+  prepared_ = true;
+}
+
 bool WindowsSpeaker::open(std::int64_t atUs) {
+  prepare();
   if (unavailable_) return false;
   if (event_ == nullptr) event_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   WAVEFORMATEX format{};

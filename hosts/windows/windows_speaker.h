@@ -32,6 +32,10 @@ class WindowsSpeaker {
   WindowsSpeaker& operator=(const WindowsSpeaker&) = delete;
   ~WindowsSpeaker();  // closes the device at once: finish first for a soft end
 
+  // Loads Windows' audio drivers (a tenth of a second in wine), so that a
+  // tone's device opens in a few milliseconds, not in the first pass of the
+  // fade it sounds in. Opens no device.
+  void prepare();
   void changed(SpeakerOutput output, std::int64_t atUs);
   // Renders into the buffers the device has played; closes it once the
   // speaker is silent and the tone's end has played.
@@ -59,7 +63,8 @@ class WindowsSpeaker {
   std::array<std::array<std::int16_t, kBufferSamples>, kBuffers> samples_{};
   std::int64_t lastChangeUs_ = 0;
   bool sounding_ = false;
-  bool unavailable_ = false;  // no device opened when asked: not asked again
+  bool prepared_ = false;
+  bool unavailable_ = false;  // no device, or none opened when asked: not asked again
 };
 
 }  // namespace selfshow

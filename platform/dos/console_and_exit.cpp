@@ -12,8 +12,17 @@ namespace selfshow {
 
 namespace {
 
-constexpr std::uint8_t kRows = 25;
 constexpr std::uint8_t kMonochromeTextMode = 0x07;
+
+// The video BIOS's account of the screen, in its data area at segment 40h.
+constexpr std::uint16_t kBiosData = 0x40;
+constexpr std::uint16_t kVideoModeAt = 0x49;
+constexpr std::uint16_t kColumnsAt = 0x4A;
+constexpr std::uint16_t kPage0CursorAt = 0x50;  // column, then row
+constexpr std::uint16_t kLastRowAt = 0x84;      // rows less one; 0 before the EGA kept it
+constexpr std::uint8_t kRowsBeforeEga = 25;
+
+std::uint8_t biosByte(std::uint16_t at) { return dos::peekByte(FarPointer{kBiosData, at}); }
 
 void videoCall(RegisterBlock& regs) { dosInterrupt(0x10, &regs); }
 
@@ -29,18 +38,15 @@ void teletype(char c) {
 // The screen at the BIOS cursor, as one write finds it.
 class TextCursor {
  public:
-  explicit TextCursor(std::uint8_t attribute) : attribute_(attribute) {
-    RegisterBlock regs;
-    regs.setAh(0x0F);
-    videoCall(regs);
-    segment_ = (regs.al() & 0x7F) == kMonochromeTextMode ? 0xB000 : 0xB800;
-    columns_ = regs.ah();
-    regs.setAh(0x03);
-    regs.setBh(0);
-    videoCall(regs);
-    row_ = static_cast<std::uint8_t>(regs.dx >> 8);
-    column_ = static_cast<std::uint8_t>(regs.dx & 0xFF);
-  }
+  // The screen's size from the BIOS data area, so that a 43- or 50-row
+  // text mode scrolls at its own bottom row.
+  explicit TextCursor(std::uint8_t attribute)
+      : attribute_(attribute),
+        segment_((biosByte(kVideoModeAt) & 0x7F) == kMonochromeTextMode ? 0xB000 : 0xB800),
+        columns_(biosByte(kColumnsAt)),
+        rows_(biosByte(kLastRowAt) == 0 ? kRowsBeforeEga : static_cast<std::uint8_t>(biosByte(kLastRowAt) + 1)),
+        row_(biosByte(kPage0CursorAt + 1)),
+        column_(biosByte(kPage0CursorAt)) {}
   TextCursor(const TextCursor&) = delete;
   TextCursor& operator=(const TextCursor&) = delete;
   ~TextCursor() {
@@ -79,7 +85,7 @@ class TextCursor {
   // On the bottom row the screen moves up one row and the new row is blank
   // in the console's attribute.
   void lineFeed() {
-    if (row_ + 1 < kRows) {
+    if (row_ + 1 < rows_) {
       ++row_;
       return;
     }
@@ -87,16 +93,21 @@ class TextCursor {
     regs.ax = 0x0601;  // scroll up one row
     regs.setBh(attribute_);
     regs.cx = 0x0000;
-    regs.dx = static_cast<std::uint16_t>((kRows - 1) << 8 | (columns_ - 1));
+    regs.dx = static_cast<std::uint16_t>((rows_ - 1) << 8 | (columns_ - 1));
     videoCall(regs);
   }
 
   std::uint8_t attribute_;
   std::uint16_t segment_;
   std::uint8_t columns_;
+  std::uint8_t rows_;
   std::uint8_t row_;
   std::uint8_t column_;
 };
+
+// The machine of the run, for DOS's break interrupt, which comes with no
+// arguments.
+Machine* runningMachine = nullptr;
 
 bool keyInBuffer() {
   RegisterBlock regs;
@@ -120,7 +131,12 @@ void setUpConsole(Machine& machine) {
   regs.setBh(0);
   videoCall(regs);
   machine.consoleAttribute = regs.ah() & 0x7F;
+  runningMachine = &machine;
 }
+
+// DOS's break (INT 23h), through the start-up: the run ends as `terminate`
+// ends it.
+extern "C" [[noreturn]] void endOnDosBreak() { closeConsoleAndEnd(*runningMachine, kExitBreak); }
 
 void writeConsoleText(Machine& machine, std::string_view cp437) {
   TextCursor cursor(machine.consoleAttribute);

@@ -23,7 +23,8 @@ struct Machine {
 };
 
 // Before the show's first step: a display not in a text mode goes to 80×25
-// colour text, and the console takes the attribute under the cursor.
+// colour text, the console takes the attribute under the cursor, and DOS's
+// break ends the run through the console's end.
 void setUpConsole(Machine& machine);
 
 }  // namespace selfshow

@@ -11,7 +11,7 @@
 bits 16
 cpu 386
 
-extern dosMain, stackTop, bssStart, bssEnd
+extern dosMain, endOnDosBreak, stackTop, bssStart, bssEnd
 
 ; The vectors taken over, each as (number, our handler). They are restored
 ; from savedVectors in the same order at the end.
@@ -83,16 +83,40 @@ start:
     pop es
     pop bx
 
+    ; DOS goes to the terminate address in the PSP (0Ah) when the process
+    ; ends; an end not through exitToDos passes onEndedByDos on its way.
+    mov [pspSegment], bx
+    push ds
+    mov ds, bx
+    les ax, [0x0A]
+    mov word [0x0A], onEndedByDos
+    mov [0x0C], cs
+    pop ds
+    mov [savedTerminate], ax
+    mov [savedTerminate + 2], es
+    push ds
+    pop es
+
     movzx eax, bx
     call dword dosMain
     ; dosMain ends the process and never comes back.
 
+; The message goes where the console writes, at the cursor on the screen
+; through the BIOS, not to DOS's standard output, which may be redirected.
 notA386:
     push cs
     pop ds
-    mov dx, notA386Message
-    mov ah, 0x09
-    int 0x21
+    cld
+    mov si, notA386Message
+    mov bx, 0x0007   ; page 0; light grey, for a graphics mode
+.nextCharacter:
+    lodsb
+    test al, al
+    jz .written
+    mov ah, 0x0E
+    int 0x10
+    jmp .nextCharacter
+.written:
     mov ax, 0x4C02   ; exit code 2: no machine that can show the picture
     int 0x21
 
@@ -102,26 +126,53 @@ onCtrlBreak:
     mov byte [cs:breakFlag], 1
     iret
 
-; Device fault (INT 24h): ask nobody; the DOS call fails (action 3, DOS 3.0
-; and later) as any failed file call does.
+; Device fault (INT 24h): ask nobody; the DOS call fails as any failed file
+; call does, where DOS offers that (AH bit 3; MS-DOS 3.3 and later), else it
+; goes on as if nothing happened where DOS offers that (bit 5), else DOS ends
+; the program, through its terminate address (onEndedByDos).
 onDeviceFault:
     mov al, 3
+    test ah, 0x08
+    jnz .answer
+    mov al, 0
+    test ah, 0x20
+    jnz .answer
+    mov al, 2
+.answer:
     iret
 
 ; Break (INT 23h), raised by DOS when it sees Ctrl-C during one of its calls:
-; the run ends as by terminate, with exit code 255. DOS has left its own stack
-; and calls here on ours, so the vectors can be put back through DOS.
+; the run ends as by terminate, the last Ctrl-Break test included, with exit
+; code 255. DOS has left its own stack and calls here on ours, so the
+; compiled code runs as it always does, and the vectors can be put back
+; through DOS.
 onDosBreak:
     mov ax, cs
     mov ds, ax
     mov es, ax
-    mov al, 255
-    jmp endProcess
+    movzx esp, sp
+    cld
+    call dword endOnDosBreak
+
+; Where DOS goes when it ends the program without our exit (an abort after a
+; device fault): it has put back the break and device-fault vectors from the
+; PSP, but not Ctrl-Break's, which would point into freed memory. The
+; program's memory is freed but nothing has been written over it yet.
+onEndedByDos:
+    push ax
+    push dx
+    push ds
+    lds dx, [cs:savedVectors]    ; the first saved vector, INT 1Bh's
+    mov ax, 0x251B
+    int 0x21
+    pop ds
+    pop dx
+    pop ax
+    jmp far [cs:savedTerminate]
 
 ; [[noreturn]] void exitToDos(std::uint8_t code [al])
 global exitToDos
 exitToDos:
-endProcess:
     mov bl, al
     xor si, si
 .restore:
@@ -137,6 +188,10 @@ endProcess:
     inc si
     cmp si, kVectorCount
     jb .restore
+    les ax, [savedTerminate]     ; and DOS's own terminate address
+    mov fs, [pspSegment]
+    mov [fs:0x0A], ax
+    mov [fs:0x0C], es
     mov al, bl
     mov ah, 0x4C
     int 0x21
@@ -220,7 +275,7 @@ vectorHandlers:
     dw onCtrlBreak, onDosBreak, onDeviceFault
 
 notA386Message:
-    db "This Program Requires a 386", 13, 10, "$"
+    db 13, 10, "This Program Requires a 386", 13, 10, 0
 
 section .bss nobits alloc noexec write align=4
 
@@ -232,3 +287,7 @@ breakFlag:
 alignb 4
 savedVectors:
     resd kVectorCount
+savedTerminate:
+    resd 1
+pspSegment:
+    resw 1

@@ -21,12 +21,31 @@ namespace selfshow {
 //
 // About 1 MiB in size: make it once, before the run, on the heap.
 struct Pc {
+  static constexpr std::uint32_t kBiosModeAt = 0x449;
+  static constexpr std::uint32_t kBiosColumnsAt = 0x44A;
+  static constexpr std::uint32_t kBiosLastRowAt = 0x484;
+
   Memory memory;
   Dac dac;
   Speaker speaker;
   KeyBuffer keys;
-  std::uint8_t videoMode = kTextMode;
   bool breakFlag = false;  // raised by Ctrl-Break, tested by the key wait and the console
+
+  Pc() { setDisplay(kTextMode, 80, 25); }
+
+  // The video BIOS's account of the display, in its data area at segment
+  // 40h, where programs read it: the mode (40:49h), the text columns
+  // (40:4Ah) and the rows less one (40:84h). Each mode set writes it; a text
+  // screen of 43 or 50 rows is one whose data area says so.
+  [[nodiscard]] std::uint8_t videoMode() const { return memory.read(kBiosModeAt); }
+  [[nodiscard]] int textColumns() const { return memory.read(kBiosColumnsAt) | memory.read(kBiosColumnsAt + 1) << 8; }
+  [[nodiscard]] int textRows() const { return memory.read(kBiosLastRowAt) + 1; }
+  void setDisplay(std::uint8_t mode, int columns, int rows) {
+    memory.write(kBiosModeAt, mode);
+    memory.write(kBiosColumnsAt, static_cast<std::uint8_t>(columns));
+    memory.write(kBiosColumnsAt + 1, static_cast<std::uint8_t>(columns >> 8));
+    memory.write(kBiosLastRowAt, static_cast<std::uint8_t>(rows - 1));
+  }
 
   // A key as the keyboard interrupt would store it: false if the buffer is full.
   bool typeKey(std::uint16_t code) { return keys.push(code); }

@@ -163,14 +163,14 @@ pcspeaker=true
         image = XwdImage(poll("a capture of the DOSBox window", 10, capture))
         return (image.width, image.height), image.at
 
-    def text_screen(self):
-        """The text screen's 4,000 bytes of character and attribute, as the
-        batch file's SCREEN.COM wrote them after the program."""
+    def text_screen(self, rows=25):
+        """The text screen's 80 × rows cells of character and attribute, as
+        the batch file's SCREEN.COM wrote them after the program."""
         dump = os.path.join(self.drive, "SCREEN.BIN")
 
         def read():
             data = open(dump, "rb").read() if os.path.exists(dump) else b""
-            return data if len(data) == 80 * 25 * 2 else None
+            return data if len(data) == 80 * rows * 2 else None
         return poll("the text screen in SCREEN.BIN", 10, read)
 
     def press(self, key, what, probe):
@@ -264,7 +264,7 @@ def case_picture(x, args, folder, program):
         box.wait_for_screen("80×25 text mode after the show", 10, lambda size, at: size == TEXT_MODE_SIZE)
 
 
-def case_bare(x, args, folder, program):
+def case_bare(x, args, folder, program, rows=25, before=()):
     """The program without a block is refused with exit code 1: an empty line
     and the bad-size message go into text memory at the cursor, in the
     attribute found there, the screen scrolling up under them."""
@@ -272,18 +272,27 @@ def case_bare(x, args, folder, program):
         f.write(program)
     copy_test_program(args, folder, "SCREEN.COM")
     # Enough lines to bring the cursor to the bottom row.
-    filler = [f"echo line {n}" for n in range(1, 31)]
-    with DosBox(x, folder, [*filler, "SELFSHOW.EXE"], after=["SCREEN.COM"]) as box:
+    lines = rows + 5
+    filler = [f"echo line {n}" for n in range(1, lines + 1)]
+    with DosBox(x, folder, [*before, *filler, "SELFSHOW.EXE"], after=["SCREEN.COM"]) as box:
         check(box.exit_code(20) == EXIT_BAD_SIZE, "the bare program did not end with exit code 1")
-        screen = box.text_screen()
+        screen = box.text_screen(rows)
         (size, _) = box.screen()
         check(size == TEXT_MODE_SIZE, f"the display left text mode: the window is {size}")
-    rows = [screen[160 * r:160 * (r + 1)] for r in range(25)]
-    texts = [bytes(row[0::2]).rstrip(b" ") for row in rows]
-    expected = {21: b"line 30", 22: b"", 23: BAD_SIZE_CP437, 24: b""}
+    cells = [screen[160 * r:160 * (r + 1)] for r in range(rows)]
+    texts = [bytes(row[0::2]).rstrip(b" ") for row in cells]
+    bottom = rows - 1
+    expected = {bottom - 3: f"line {lines}".encode(), bottom - 2: b"", bottom - 1: BAD_SIZE_CP437, bottom: b""}
     for row, text in expected.items():
         check(texts[row] == text, f"text row {row} holds {texts[row]!r}, expected {text!r}")
-    check(set(rows[23][1::2]) == {0x07}, f"the message's attributes: {sorted(set(rows[23][1::2]))}, expected 07h")
+    check(set(cells[bottom - 1][1::2]) == {0x07},
+          f"the message's attributes: {sorted(set(cells[bottom - 1][1::2]))}, expected 07h")
+
+
+def case_bare_80x50(x, args, folder, program):
+    """The same in 80×50 text: the message and the scrolling at the 50th row."""
+    copy_test_program(args, folder, "ROWS50.COM")
+    case_bare(x, args, folder, program, rows=50, before=["ROWS50.COM"])
 
 
 def case_no_vga(x, args, folder, program):
@@ -374,7 +383,7 @@ def case_veldran(x, args, folder, program):
     extracts from it, in DOSBox's levels of its palette."""
     check(args.veldran, "the veldran case needs --veldran")
     picture = os.path.join(folder, "c", "DEMO.EXE")
-    subprocess.run([args.veldran, "demo", "-o", picture, "--program", args.program,
+    subprocess.run([args.veldran, "demo", "-o", picture, "--program", args.program, "--target", "dos",
                     "--no-fade-in", "--no-fade-out", "--no-tones"], check=True, capture_output=True, timeout=60)
     png = os.path.join(folder, "demo.png")
     subprocess.run([args.veldran, "extract", picture, "-o", png], check=True, capture_output=True, timeout=60)
@@ -408,6 +417,68 @@ def case_ctrl_break_fade_out(x, args, folder, program):
         check(box.exit_code(20) == EXIT_BREAK, "Ctrl-Break in the fade-out did not end the show with exit code 255")
         screen = box.text_screen()
     check(screen[0:4:2] == b"^C", f"the text screen starts with {screen[0:8:2]!r}, not \"^C\"")
+
+def faults_record(folder, name="FAULTS.BIN"):
+    """FAULTS.COM R's record: the three answers to INT 24h and the INT 1Bh vector."""
+    path = os.path.join(folder, "c", name)
+
+    def read():
+        data = open(path, "rb").read() if os.path.exists(path) else b""
+        return data if len(data) == 7 else None
+    data = poll(name, 20, read)
+    return list(data[:3]), data[3:7]
+
+
+def case_device_fault(x, args, folder, program):
+    """A device fault is answered with what the call offers, nobody asked:
+    fail where DOS offers it, else ignore, else abort."""
+    write_picture(folder, "PICTURE.EXE", program, (0, 0, 0, 0, 0))
+    copy_test_program(args, folder, "FAULTS.COM")
+    with DosBox(x, folder, ["FAULTS.COM", "PICTURE.EXE"], after=["FAULTS.COM R"]) as box:
+        box.wait_for_screen("the picture", 20, showing_picture)
+        box.key("F11")
+        box.key("space")
+        check(box.exit_code(20) == EXIT_SHOWN, "the show did not end with exit code 0 after the device faults")
+        answers, _ = faults_record(folder)
+    check(answers == [3, 0, 2], f"the answers to AH = 38h, 30h, 10h were {answers}, expected fail, ignore, abort "
+                                "(3, 0, 2)")
+
+
+def case_ended_by_dos(x, args, folder, program):
+    """DOS ending the program itself (as after an abort) still puts the
+    Ctrl-Break vector back, which would otherwise point into freed memory."""
+    write_picture(folder, "PICTURE.EXE", program, (0, 0, 0, 0, 0))
+    copy_test_program(args, folder, "FAULTS.COM")
+    commands = ["FAULTS.COM", "FAULTS.COM R", "copy FAULTS.BIN BEFORE.BIN > nul", "PICTURE.EXE"]
+    with DosBox(x, folder, commands, after=["FAULTS.COM R"]) as box:
+        box.wait_for_screen("the picture", 20, showing_picture)
+        _, before = faults_record(folder, "BEFORE.BIN")
+        os.remove(os.path.join(folder, "c", "FAULTS.BIN"))
+        box.key("F9")
+        box.exit_code(20)
+        _, after = faults_record(folder)
+    check(after == before, f"INT 1Bh is {after.hex()} after the program, {before.hex()} before it")
+
+
+def case_dos_break(x, args, folder, program):
+    """DOS's break (INT 23h) ends the run as terminate does: its last
+    Ctrl-Break test draws "^C" for a Ctrl-Break pressed in the fade-out."""
+    step_delay = 50  # 64 passes: three seconds of fade-out to press them in
+    write_picture(folder, "PICTURE.EXE", program, (0, 1, 0, 0, step_delay))
+    copy_test_program(args, folder, "CTRLBRK.COM")
+    copy_test_program(args, folder, "FAULTS.COM")
+    with DosBox(x, folder, ["CTRLBRK.COM", "FAULTS.COM", "PICTURE.EXE"]) as box:
+        box.wait_for_screen("the picture", 20, showing_picture)
+        box.press("space", "fade-out", lambda size, at: not showing_picture(size, at))
+        box.key("F12", "F10")
+        check(box.exit_code(20) == EXIT_BREAK, "DOS's break did not end the show with exit code 255")
+        # "^C" in the top-left corner: black behind its strokes, on the
+        # orange quadrant that is still fading.
+        size, at = box.screen()
+    corner = {at(px, py) for px in range(16) for py in range(8)}
+    check(size == MODE_13H_SIZE and (0, 0, 0) in corner and at(80, 50) != (0, 0, 0),
+          f"no \"^C\" on the picture after DOS's break: the corner holds {sorted(corner)}")
+
 
 # Keys as xdotool names them, and the same keys by PC position for the
 # emulated BIOS: scan code, extended, Shift, Ctrl, Alt. One or more of each
@@ -494,10 +565,14 @@ def case_keys(x, args, folder, program):
 
 CASES = {
     "keys": case_keys,
+    "device-fault": case_device_fault,
+    "ended-by-dos": case_ended_by_dos,
+    "dos-break": case_dos_break,
     "ctrl-break-fade-out": case_ctrl_break_fade_out,
     "veldran": case_veldran,
     "picture": case_picture,
     "bare": case_bare,
+    "bare-80x50": case_bare_80x50,
     "no-vga": case_no_vga,
     "read-only": case_read_only,
     "ctrl-break": case_ctrl_break,
@@ -510,7 +585,8 @@ def main():
     parser.add_argument("--program", required=True, help="selfshow.exe")
     parser.add_argument("--test-programs", required=True,
                         help="the folder with CTRLBRK.COM (F12 as Ctrl-Break), SCREEN.COM (text memory to a file), "
-                             "BEEP.COM and KEYS.COM (the keyboard BIOS's answers to a file)")
+                             "BEEP.COM, KEYS.COM (the keyboard BIOS's answers to a file), ROWS50.COM (80×50 text) "
+                             "and FAULTS.COM (device faults, DOS's break and end)")
     parser.add_argument("--veldran", help="veldran, for the case of a picture it made")
     parser.add_argument("--emulated-key-words", help="emulated_key_words, for the keys case")
     parser.add_argument("case", choices=sorted(CASES))

@@ -171,26 +171,37 @@ def expect_exit(show, code, with_break_mark=False):
 # --- the cases ---------------------------------------------------------------
 
 def case_picture(args, folder):
-    """Without a fade the picture is there at once, in its colours, 4:3 and centred; a key ends it."""
-    with XServer() as x:
-        with Show(x, make_show(args, folder, "picture.exe")) as show:
-            show.wait_shown(at_once=True)
-            image = x.screen()
-            for y in range(0, SCREEN_H, 7):
-                check(image.at(PIC_X - 1, y) == BLACK, f"border not black at {PIC_X - 1},{y}")
-                check(image.at(PIC_X + PIC_W, y) == BLACK, f"border not black at {PIC_X + PIC_W},{y}")
-                left = "top left" if y < SCREEN_H // 2 - 2 else "bottom left" if y > SCREEN_H // 2 + 2 else None
-                if left:
-                    right = left.replace("left", "right")
-                    check(image.at(PIC_X, y) == QUADRANTS[left], f"picture does not start at x={PIC_X}, y={y}")
-                    check(image.at(PIC_X + PIC_W - 1, y) == QUADRANTS[right], f"picture does not end at x={PIC_X + PIC_W - 1}")
-            # The quadrants meet in the middle of the picture: pixel columns of even width.
-            middle = PIC_X + PIC_W // 2
-            check(image.at(middle - 1, 100) == QUADRANTS["top left"] and image.at(middle, 100) == QUADRANTS["top right"],
-                  "the quadrants do not meet at the picture's middle")
-            show.focus()
-            x.xdotool("key", "a")
-            expect_exit(show, 0)
+    """Without a fade the picture is there at once, in its colours, 4:3 and centred; a key ends it.
+    The same whichever enlarges it: the show on the way in (a GL that rasterises on the CPU,
+    as here) or the renderer (SDL's own software renderer draws into textures as a GPU does)."""
+    for renderer in (None, "software"):
+        with XServer() as x:
+            show_picture(x, make_show(args, folder, "picture.exe"), renderer)
+
+
+def show_picture(x, path, renderer):
+    with Show(x, path, extra_env={"SDL_RENDER_DRIVER": renderer} if renderer else None) as show:
+        show.wait_shown(at_once=True)
+        image = x.screen()
+        for y in range(0, SCREEN_H, 7):
+            check(image.at(PIC_X - 1, y) == BLACK, f"border not black at {PIC_X - 1},{y}")
+            check(image.at(PIC_X + PIC_W, y) == BLACK, f"border not black at {PIC_X + PIC_W},{y}")
+            left = "top left" if y < SCREEN_H // 2 - 2 else "bottom left" if y > SCREEN_H // 2 + 2 else None
+            if left:
+                right = left.replace("left", "right")
+                check(image.at(PIC_X, y) == QUADRANTS[left], f"picture does not start at x={PIC_X}, y={y}")
+                check(image.at(PIC_X + PIC_W - 1, y) == QUADRANTS[right], f"picture does not end at x={PIC_X + PIC_W - 1}")
+        # The quadrants meet in the middle of the picture: pixel columns of even width.
+        middle = PIC_X + PIC_W // 2
+        check(image.at(middle - 1, 100) == QUADRANTS["top left"] and image.at(middle, 100) == QUADRANTS["top right"],
+              "the quadrants do not meet at the picture's middle")
+        # Down, the enlargement is filtered to the rectangle's height, and the rows still meet sharply.
+        centre = PIC_Y + PIC_H // 2
+        check(image.at(400, centre - 1) == QUADRANTS["top left"] and image.at(400, centre) == QUADRANTS["bottom left"],
+              "the quadrants do not meet sharply at the picture's middle row")
+        show.focus()
+        x.xdotool("key", "a")
+        expect_exit(show, 0)
 
 
 def case_extended_key(args, folder):

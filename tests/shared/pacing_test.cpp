@@ -88,6 +88,18 @@ TEST_F(PacedLoop, MakesUpALateWaitInTheNextOne) {
   EXPECT_EQ(fade(host, 64, 10'000), 643'000);
 }
 
+TEST_F(PacedLoop, MakesUpTheWorkBetweenWaitsToo) {
+  FakeHost host(0);
+  host.passTime(*pc, host.now);
+  // Each pass starts a tone and steps the palette (400 µs) before its wait.
+  const std::int64_t start = host.now;
+  for (int i = 0; i < 64; ++i) {
+    host.now += 400;
+    host.passTime(*pc, host.now + 10'000);
+  }
+  EXPECT_EQ(host.now - start, 640'000);  // the waits' run began with the first frame's
+}
+
 TEST_F(PacedLoop, DoesNotRaceToCatchUpWithAStall) {
   FakeHost host(500'000);  // the machine stalls in a wait: it ends half a second late
   host.passTime(*pc, host.now + 10'000);

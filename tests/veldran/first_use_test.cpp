@@ -44,17 +44,20 @@ TEST(FirstUse, AnOutNameThatWillNotWorkAsMeantIsWarnedOf) {
     std::string warning;  // empty: none
   };
   const Case cases[] = {
-      {"holidayphoto.EXE", {}, "'holidayphoto.EXE' is no DOS name (8 characters, a dot and 3): DOS will show it as "
-                               "HOLIDA~1.EXE"},
+      {"holidayphoto.EXE",
+       {},
+       "'holidayphoto.EXE' is no DOS name (8 characters, a dot and 3): DOS will show it as "
+       "HOLIDA~1.EXE"},
       {"my photo.exe", {}, "DOS will show it as MYPHOT~1.EXE"},
       {"PHOTO.EXE", {}, ""},
       {"photo.exe", {}, ""},
       {"holidayphoto.EXE", {"--quiet"}, ""},
-      {"pic.html", {"--target", "dos"}, "pic.html' is named as a html picture, but --target makes it a dos picture"},
+      {"pic.html", {}, "pic.html' is named as a html picture, but --target makes it a dos picture"},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> args{"make", folder / "in.png", "-o", folder / c.out, "--program", folder / "selfshow.exe",
-                                  "--force"};
+    std::vector<std::string> args{"make",         folder / "in.png", "-o",
+                                  folder / c.out, "--program",       folder / "selfshow.exe",
+                                  "--force",      "--target",        "dos"};
     args.insert(args.end(), c.more.begin(), c.more.end());
     const VeldranRun run = runVeldran(args);
     ASSERT_EQ(run.exitCode, 0) << c.out << ": " << run.err;
@@ -76,7 +79,8 @@ TEST(FirstUse, AnImageComesFromStandardInputAndOutJoinedToItsOption) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_NO_THROW((void)readSelfShowingFile(folder / "out"));
 
-  const std::string twice = std::string(VELDRAN_PATH) + " make - - -d " + folder.path().string() + " </dev/null 2>/dev/null";
+  const std::string twice =
+      std::string(VELDRAN_PATH) + " make - - -d " + folder.path().string() + " </dev/null 2>/dev/null";
   const int refused = std::system(twice.c_str());
   EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 2) << "standard input read twice";
 }
@@ -88,9 +92,9 @@ TEST(FirstUse, SeveralImagesGoIntoAFolderEachOnItsOwn) {
   savePng(folder / "in" / "sea.png", photoLike(32, 24));
   writeBytes(folder / "in" / "broken.png", {0x89, 'P', 'N', 'G'});
   savePng(folder / "in" / "sky.png", photoLike(24, 32));
-  const VeldranRun run = runVeldran({"make", folder / "in" / "sea.png", folder / "in" / "broken.png",
-                                     folder / "in" / "sky.png", "-d", folder / "out", "--program",
-                                     showProgram(folder)});
+  const VeldranRun run =
+      runVeldran({"make", folder / "in" / "sea.png", folder / "in" / "broken.png", folder / "in" / "sky.png", "-d",
+                  folder / "out", "--program", showProgram(folder)});
   EXPECT_EQ(run.exitCode, 1) << "the worst of them";
   EXPECT_EQ(run.errLines().size(), 1u) << run.err;
   EXPECT_NE(run.err.find("broken.png"), std::string::npos) << run.err;

@@ -26,10 +26,15 @@ struct VeldranWithPrograms {
   std::filesystem::path veldran = folder / "veldran";
   std::vector<std::uint8_t> linuxProgram = fakeShowProgram("linux", 3000);
   std::vector<std::uint8_t> dosProgram = fakeShowProgram("dos", 2000);
+  std::vector<std::uint8_t> windowsProgram = fakeShowProgram("windows", 5000);
   VeldranWithPrograms() {
     std::filesystem::copy_file(VELDRAN_PATH, veldran);
     writeBytes(folder / "selfshow", linuxProgram);
     writeBytes(folder / "selfshow.exe", dosProgram);
+    writeBytes(folder / "selfshow-windows.exe", windowsProgram);
+  }
+  [[nodiscard]] const std::vector<std::uint8_t>& program(const std::string& kind) const {
+    return kind == "dos" ? dosProgram : kind == "windows" ? windowsProgram : linuxProgram;
   }
 };
 
@@ -43,10 +48,12 @@ TEST(PictureKinds, TheKindFollowsTargetOrOutsNameAndItsProgramIsFound) {
   };
   const Case cases[] = {
       {"picture", {}, "linux"},
-      {"PICTURE.EXE", {}, "dos"},
-      {"picture.Exe", {}, "dos"},
+      {"PICTURE.EXE", {}, "windows"},
+      {"picture.Exe", {}, "windows"},
       {"picture.exe.png", {}, "linux"},
       {"named", {"--target", "dos"}, "dos"},
+      {"dos-only.exe", {"--target", "dos"}, "dos"},
+      {"named-too", {"--target", "Windows"}, "windows"},
       {"named.exe", {"--target", "linux"}, "linux"},
       {"NAMED", {"--target", "DOS"}, "dos"},
   };
@@ -56,7 +63,7 @@ TEST(PictureKinds, TheKindFollowsTargetOrOutsNameAndItsProgramIsFound) {
     const VeldranRun made = runVeldranAt(tree.veldran, args);
     ASSERT_EQ(made.exitCode, 0) << c.out << ": " << made.err;
     const auto bytes = readBytes(tree.folder / c.out);
-    const auto& program = c.kind == "dos" ? tree.dosProgram : tree.linuxProgram;
+    const auto& program = tree.program(c.kind);
     ASSERT_EQ(bytes.size(), program.size() + kBlockSize) << c.out;
     EXPECT_TRUE(std::equal(program.begin(), program.end(), bytes.begin())) << c.out;
     // Only what this system runs is made executable.
@@ -89,6 +96,7 @@ TEST(PictureKinds, AProgramIsKnownByItsMarkNotByItsContainer) {
   const Case cases[] = {
       {"linux", fakeShowProgram("linux"), "linux"},
       {"dos", fakeShowProgram("dos"), "dos"},
+      {"windows, the dos program its stub", fakeShowProgram("windows", 5000), "windows"},
       {"an MZ program without the mark", unmarked, ""},
       {"an ELF program with the dos mark", withMarkOf("linux", "dos"), ""},
       {"an MZ program with the linux mark", withMarkOf("dos", "linux"), ""},
@@ -109,8 +117,9 @@ TEST(PictureKinds, NoProgramOfTheKindSaysWhereItLooked) {
   savePng(folder / "in.png", photoLike(16, 16));
   const VeldranRun run = runVeldranAt(veldran, {"make", folder / "in.png", "-o", folder / "x.exe"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("no show program for dos found at '" + (folder / "selfshow.exe").string() + "' or "),
-            std::string::npos)
+  EXPECT_NE(
+      run.err.find("no show program for windows found at '" + (folder / "selfshow-windows.exe").string() + "' or "),
+      std::string::npos)
       << run.err;
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"in.png", "veldran"}));
 }
@@ -134,8 +143,10 @@ TEST(PictureKinds, ADosPictureReadsAsTheLinuxOneOfTheSameBlock) {
   const std::string linux = folder / "linux", dos = folder / "dos.exe";
   ASSERT_EQ(runVeldran({"make", folder / "in.png", "-o", linux, "--program", showProgram(folder), "--tones"}).exitCode,
             0);
-  ASSERT_EQ(
-      runVeldran({"make", folder / "in.png", "-o", dos, "--program", folder / "selfshow.exe", "--tones"}).exitCode, 0);
+  ASSERT_EQ(runVeldran({"make", folder / "in.png", "-o", dos, "--program", folder / "selfshow.exe", "--target", "dos",
+                        "--tones"})
+                .exitCode,
+            0);
 
   for (const std::string& picture : {linux, dos}) {
     ASSERT_EQ(runVeldran({"extract", picture, "-o", picture + ".png"}).exitCode, 0) << picture;

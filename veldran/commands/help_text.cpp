@@ -41,16 +41,22 @@ std::string optionLine(const OptionSpec& option) {
 
 // Each kind with the extensions that choose it, from the kinds' table.
 std::string kindsHelp() {
-  std::string text = "\nKinds of picture (--target; without it, OUT's extension in any case):\n";
+  std::string text = "\nKinds of picture (--target; without it, OUT's extension in any case, else " +
+                     std::string(pictureKinds().front().name) + "):\n";
   for (const PictureKind& kind : pictureKinds()) {
     std::string left = "  " + std::string(kind.name);
     left.resize(kHelpColumn, ' ');
+    // The extensions that choose this kind, not an earlier one.
     std::string extensions;
     for (const std::string_view extension : kind.extensions) {
+      if (kindForExtension(std::string("x") + std::string(extension)) != &kind) continue;
       extensions += (extensions.empty() ? "" : " or ") + std::string(extension);
     }
-    text += left + (extensions.empty() ? "any other OUT" : extensions) +
-            (kind.runsHere ? "; a program here, so it is made executable" : "") + "\n";
+    const std::string chosenBy = &kind == &pictureKinds().front() ? "an OUT of any other name"
+                                 : extensions.empty()             ? "--target only"
+                                                                  : "an OUT ending " + extensions;
+    text += left + std::string(kind.runsOn) + (kind.runsHere ? " (made executable: it runs here)" : "") + "\n" +
+            std::string(kHelpColumn, ' ') + "chosen by " + chosenBy + "\n";
   }
   return text;
 }

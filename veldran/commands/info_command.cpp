@@ -40,6 +40,7 @@ int info(const Arguments& args) {
 
   line("file", args.operand(0));
   line("kind", std::string(file.kind->name) + " picture");
+  line("runs on", std::string(file.kind->runsOn));
   const std::string picture = "the picture (" + std::to_string(kBlockSize) + " bytes)";
   line("size", std::to_string(file.fileSize) + " bytes");
   if (file.ownFile.empty()) {

@@ -96,7 +96,7 @@ void warnOfOutName(const Arguments& args, const PictureRequest& request, const s
     reportWarning(inQuotes(out) + " will be a " + name + " picture, not an image: viewers will not open it");
   }
   const PictureKind* named = kindForExtension(out);
-  if (args.value("--target") && named != nullptr && named != &kind) {
+  if (args.value("--target") && named != nullptr && !kind.takesExtensionOf(out)) {
     reportWarning(inQuotes(out) + " is named as a " + std::string(named->name) + " picture, but --target makes it a " +
                   name + " picture");
   }

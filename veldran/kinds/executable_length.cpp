@@ -43,4 +43,31 @@ std::optional<std::uint64_t> mzLength(std::span<const std::uint8_t> file) {
   return std::uint64_t{pages} * 512 - (lastPageBytes == 0 ? 0 : 512 - lastPageBytes);
 }
 
+std::optional<std::uint64_t> peLength(std::span<const std::uint8_t> file) {
+  constexpr std::size_t kMzHeaderBytes = 64;
+  constexpr std::size_t kCoffHeaderBytes = 20;
+  constexpr std::size_t kSectionHeaderBytes = 40;
+  constexpr std::size_t kSizeOfHeadersAt = 60;  // in the optional header
+  if (file.size() < kMzHeaderBytes || file[0] != 'M' || file[1] != 'Z') return std::nullopt;
+  const std::size_t peAt = littleEndian<std::uint32_t>(file, 0x3C);
+  const std::size_t coffAt = peAt + 4;
+  if (peAt == 0 || coffAt + kCoffHeaderBytes > file.size() || std::memcmp(&file[peAt], "PE\0\0", 4) != 0) {
+    return std::nullopt;
+  }
+  const std::size_t sections = littleEndian<std::uint16_t>(file, coffAt + 2);
+  const std::size_t optionalAt = coffAt + kCoffHeaderBytes;
+  const std::size_t optionalBytes = littleEndian<std::uint16_t>(file, coffAt + 16);
+  const std::size_t tableAt = optionalAt + optionalBytes;
+  if (optionalBytes < kSizeOfHeadersAt + 4 || tableAt + sections * kSectionHeaderBytes > file.size()) {
+    return std::nullopt;
+  }
+  std::uint64_t end = littleEndian<std::uint32_t>(file, optionalAt + kSizeOfHeadersAt);
+  for (std::size_t s = 0; s < sections; ++s) {
+    const std::size_t at = tableAt + s * kSectionHeaderBytes;
+    const std::uint64_t raw = littleEndian<std::uint32_t>(file, at + 20);
+    if (raw != 0) end = std::max(end, raw + littleEndian<std::uint32_t>(file, at + 16));
+  }
+  return end;
+}
+
 }  // namespace selfshow::veldran

@@ -18,4 +18,8 @@ namespace selfshow::veldran {
 // page filled to the count at offset 2 (0: full).
 [[nodiscard]] std::optional<std::uint64_t> mzLength(std::span<const std::uint8_t> file);
 
+// A PE file (a Windows program: an MZ header whose dword at 3Ch points at the
+// PE signature) ends with the furthest of its headers and its sections' data.
+[[nodiscard]] std::optional<std::uint64_t> peLength(std::span<const std::uint8_t> file);
+
 }  // namespace selfshow::veldran

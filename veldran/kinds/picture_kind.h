@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "picture/picture_block.h"
+#include "platform/program_mark.h"
 
 namespace selfshow::veldran {
 
 struct PictureKind;
 
 // How every program mark begins.
-inline constexpr std::string_view kMarkStart = "selfshow show program for ";
+inline constexpr std::string_view kMarkStart = kProgramMarkStart;
 
 // What a picture of some kind holds, as the show sees it: the size of the
 // picture on disk, the leading part (the show program) and the block in the
@@ -47,14 +48,18 @@ struct BlockWrapping {
 };
 
 // One kind of self-showing picture: the same block behind a Linux program, a
-// DOS program, or inside a web page. Everything veldran knows of a kind is
+// Windows program (whose DOS stub is the DOS program), a DOS program, or
+// inside a web page. Everything veldran knows of a kind is
 // its entry in the table (picture_kinds.cpp); a new kind is one more entry.
 struct PictureKind {
   // As --target takes it and messages say it; its program's mark ends with it.
   std::string_view name;
+  // Where its pictures show, as info says it.
+  std::string_view runsOn;
   // The bare show program, as built beside veldran and as installed.
   std::string_view programFile;
-  // OUT's extensions that choose the kind without --target, lower case.
+  // The extensions its pictures take, lower case; without --target, OUT's
+  // extension chooses the first kind in the table that takes it.
   std::span<const std::string_view> extensions;
   // Whether its pictures run as programs on this system, and so are made
   // executable.
@@ -75,6 +80,8 @@ struct PictureKind {
   // pictures made from it are known: "selfshow show program for " and the
   // name, then markEnd.
   [[nodiscard]] std::string mark() const;
+  // Whether OUT's extension (in any case) is one of the kind's.
+  [[nodiscard]] bool takesExtensionOf(const std::filesystem::path& out) const;
 };
 
 // Every kind, in the order help and messages list them.
@@ -88,7 +95,7 @@ struct PictureKind {
 [[nodiscard]] const PictureKind* kindForExtension(const std::filesystem::path& out);
 
 // The kind --target names, or without it the one OUT's extension says: .exe
-// (any case) is dos, .html or .htm html, anything else the table's first,
+// (any case) is windows, .html or .htm html, anything else the table's first,
 // linux.
 [[nodiscard]] const PictureKind& chooseKind(const std::optional<std::string>& option, const std::filesystem::path& out);
 

@@ -1,0 +1,340 @@
+#!/usr/bin/env python3
+"""selfshow-windows.exe end to end in wine, in an X server of its own.
+
+    wine_e2e.py --wine PATH --prefix FOLDER prefix
+    wine_e2e.py --wine PATH --prefix FOLDER --program selfshow-windows.exe
+                --make-show-file PATH --objdump PATH CASE
+
+`prefix` makes the wine prefix the cases share (its first start takes some
+seconds); the cases then run one at a time in it (the build holds them to
+that), each ending its wineserver. Each case builds its pictures from the
+program given (four coloured quadrants, see hosts/sdl/make_show_file.cpp),
+runs them, types with xdotool, reads the screen back with xwd and listens
+through the sound log the Windows host writes when SELFSHOW_SOUND_LOG names
+a file (wine's own sound cannot be captured here). Every wait is a bounded
+poll.
+"""
+
+import argparse
+import array
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import wave
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from x_desktop import DesktopError, XDesktop, poll  # noqa: E402
+
+SCREEN_W, SCREEN_H = 1280, 720
+PIC_X, PIC_Y, PIC_W, PIC_H = 160, 0, 960, 720  # the picture at 4:3 on that screen, centred
+QUADRANT_DAC = {
+    "top left": (63, 32, 1),
+    "top right": (0, 63, 0),
+    "bottom left": (10, 20, 40),
+    "bottom right": (63, 63, 63),
+}
+
+
+def shown(v):
+    """A 6-bit DAC intensity as the screen shows it: round(v × 255 / 63)."""
+    return (v * 255 + 31) // 63
+
+
+QUADRANTS = {name: tuple(map(shown, dac)) for name, dac in QUADRANT_DAC.items()}
+BLACK = (0, 0, 0)
+BAD_SIZE = "\nTo be used by VELDRAN Only \u2500 Unacceptable File Size \u2500 File Corrupt\n"
+EXIT_SHOWN, EXIT_BAD_SIZE, EXIT_BREAK = 0, 1, 255
+WINDOWS_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "winmm.dll", "msvcrt.dll"}
+PIT_CLOCK_HZ = 1193181
+Failure = DesktopError
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wine_env(args, x=None):
+    env = dict(x.env if x else os.environ)
+    env.update(WINEPREFIX=args.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+    return env
+
+
+def end_wineserver(args):
+    server = os.path.join(os.path.dirname(os.path.realpath(args.wine)), "wineserver")
+    subprocess.run([server if os.path.exists(server) else "wineserver", "-k"], env=wine_env(args),
+                   capture_output=True, timeout=30)
+
+
+class Show:
+    """One run of a picture in wine."""
+
+    def __init__(self, x, args, path, extra_env=None):
+        self.x = x
+        self.stderr_path = path + ".stderr"
+        env = wine_env(args, x)
+        env.update(extra_env or {})
+        with open(self.stderr_path, "wb") as err:
+            self.process = subprocess.Popen([args.wine, path], env=env, stdin=subprocess.DEVNULL,
+                                            stdout=subprocess.DEVNULL, stderr=err)
+
+    def wait_shown(self, timeout=30):
+        def probe():
+            check(self.process.poll() is None, f"the show ended early with {self.process.returncode}")
+            image = self.x.screen()
+            return all(image.at(x, y) == colour for (x, y), colour in quadrant_centres().items())
+        poll("the picture in its colours", timeout, probe, interval=0.2)
+
+    def finish(self, timeout=20):
+        try:
+            code = self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.kill()
+            raise Failure(f"the show did not end within {timeout} s")
+        with open(self.stderr_path, encoding="utf-8", errors="replace") as err:
+            return code, err.read()
+
+    def cpu_seconds(self):
+        with open(f"/proc/{self.process.pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.kill()
+        return False
+
+
+def quadrant_centres():
+    return {(PIC_X + PIC_W * fx // 4, PIC_Y + PIC_H * fy // 4): QUADRANTS[name]
+            for name, (fx, fy) in {"top left": (1, 1), "top right": (3, 1),
+                                   "bottom left": (1, 3), "bottom right": (3, 3)}.items()}
+
+
+def make_show(args, folder, name, fade_in=0, fade_out=0, tone_in=0, tone_out=0, step_delay=0):
+    path = os.path.join(folder, name)
+    subprocess.run([args.make_show_file, args.program, path, str(fade_in), str(fade_out), str(tone_in),
+                    str(tone_out), str(step_delay)], check=True)
+    return path
+
+
+def expect_exit(show, code):
+    got, err = show.finish()
+    check(got == code, f"exit code {got}, expected {code}; stderr: {err!r}")
+    return err
+
+
+# --- the cases ---------------------------------------------------------------
+
+def case_imports(args, folder, x):
+    """A 64-bit Windows program that needs no DLL but Windows' own."""
+    dump = subprocess.run([args.objdump, "-p", args.program], capture_output=True, text=True, check=True).stdout
+    check("file format pei-x86-64" in dump, "not a 64-bit PE program")
+    dlls = {name.lower() for name in re.findall(r"DLL Name: (\S+)", dump)}
+    check(dlls and dlls <= WINDOWS_DLLS, f"imports {sorted(dlls - WINDOWS_DLLS)}, which Windows does not ship")
+    check(re.search(r"Subsystem\s+00000002", dump), "not a windowed (GUI) program: a console would open with it")
+
+
+def case_bare(args, folder, x):
+    """The bare program is refused with the bad-size message and exit code 1."""
+    bare = os.path.join(folder, "selfshow.exe")
+    shutil.copy(args.program, bare)
+    with Show(x, args, bare) as show:
+        err = expect_exit(show, EXIT_BAD_SIZE)
+    check(err == BAD_SIZE, f"stderr: {err!r}")
+
+
+def case_bare_double_clicked(args, folder, x):
+    """Started as Explorer starts it (wine's start: no standard handles, no
+    console), the bare program puts its message in a box; OK ends it with 1."""
+    bare = os.path.join(folder, "bare.exe")
+    shutil.copy(args.program, bare)
+    process = subprocess.Popen([args.wine, "start", "/wait", "/unix", bare], env=wine_env(args, x),
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        x.run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^bare\\.exe$", "windowactivate", "--sync")
+        x.xdotool("key", "Return")
+        code = process.wait(20)
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    check(code == EXIT_BAD_SIZE, f"exit code {code}, expected {EXIT_BAD_SIZE}")
+
+
+def case_picture(args, folder, x):
+    """The picture full screen in its exact colours, 4:3, centred and crisp; a key ends it with 0."""
+    with Show(x, args, make_show(args, folder, "picture.exe")) as show:
+        show.wait_shown()
+        image = x.screen()
+        # 4:3 in the middle: black borders left and right, the picture's edges where 960×720 puts them.
+        row, column = PIC_H // 4, PIC_X + PIC_W // 4
+        xs = [px for px in range(SCREEN_W) if image.at(px, row) != BLACK]
+        ys = [py for py in range(SCREEN_H) if image.at(column, py) != BLACK]
+        check((xs[0], xs[-1]) == (PIC_X, PIC_X + PIC_W - 1), f"the picture spans x {xs[0]} to {xs[-1]}")
+        check((ys[0], ys[-1]) == (PIC_Y, PIC_Y + PIC_H - 1), f"the picture spans y {ys[0]} to {ys[-1]}")
+        # Crisp: across the quadrants' borders the colour changes at once, at
+        # most one screen pixel of blend where 200 rows are filtered to 720.
+        across = [image.at(px, row) for px in range(PIC_X + PIC_W // 2 - 8, PIC_X + PIC_W // 2 + 8)]
+        down = [image.at(column, py) for py in range(PIC_Y + PIC_H // 2 - 8, PIC_Y + PIC_H // 2 + 8)]
+        check(all(c in (QUADRANTS["top left"], QUADRANTS["top right"]) for c in across),
+              f"the vertical border is blurred: {across}")
+        blended = [c for c in down if c not in (QUADRANTS["top left"], QUADRANTS["bottom left"])]
+        check(len(blended) <= 1, f"the horizontal border is blurred: {down}")
+        x.xdotool("key", "a")
+        expect_exit(show, EXIT_SHOWN)
+
+
+def case_ctrl_break(args, folder, x):
+    """Ctrl+Break at the key wait ends the show with 255 and "^C"."""
+    with Show(x, args, make_show(args, folder, "break.exe")) as show:
+        show.wait_shown()
+        x.xdotool("key", "ctrl+Break")
+        err = expect_exit(show, EXIT_BREAK)
+    check("^C" in err, f"no ^C on the console: {err!r}")
+
+
+def case_close(args, folder, x):
+    """Closing the window (Alt+F4) ends the show as a stop does: 255."""
+    with Show(x, args, make_show(args, folder, "close.exe")) as show:
+        show.wait_shown()
+        x.xdotool("key", "alt+F4")
+        expect_exit(show, EXIT_BREAK)
+
+
+def case_fullscreen_toggle(args, folder, x):
+    """Alt+Enter puts the picture in a window on the desktop and back full screen."""
+    with Show(x, args, make_show(args, folder, "toggle.exe")) as show:
+        show.wait_shown()
+        x.xdotool("key", "alt+Return")
+        corner = (PIC_X + 2, PIC_Y + 2)  # the full-screen picture's corner: the desktop in a window
+        poll("the picture in a window", 10, lambda: x.screen().at(*corner) != QUADRANTS["top left"], interval=0.2)
+        x.xdotool("key", "alt+Return")
+        poll("the picture full screen again", 10, lambda: x.screen().at(*corner) == QUADRANTS["top left"],
+             interval=0.2)
+        show.wait_shown()
+        x.xdotool("key", "a")
+        expect_exit(show, EXIT_SHOWN)
+
+
+def case_idle(args, folder, x):
+    """No CPU while the show waits for its key."""
+    with Show(x, args, make_show(args, folder, "idle.exe")) as show:
+        show.wait_shown()
+        time.sleep(1)
+        before, start = show.cpu_seconds(), time.monotonic()
+        time.sleep(3)
+        used = (show.cpu_seconds() - before) / (time.monotonic() - start)
+        x.xdotool("key", "a")
+        expect_exit(show, EXIT_SHOWN)
+    check(used < 0.02, f"the key wait took {used:.1%} of a core")
+
+
+def bursts(samples, gap):
+    """(first, last) sample of each stretch of sound, split at silences of `gap` samples."""
+    found, start, last = [], None, None
+    for i, v in enumerate(samples):
+        if abs(v) > 3:
+            if start is None or i - last > gap:
+                if start is not None:
+                    found.append((start, last))
+                start = i
+            last = i
+    if start is not None:
+        found.append((start, last))
+    return found
+
+
+def pitch(samples, rate, start, end):
+    at = [i - 1 + samples[i - 1] / (samples[i - 1] - samples[i])
+          for i in range(max(start, 1), end) if samples[i - 1] < 0 <= samples[i]]
+    check(len(at) >= 3, f"too few periods between samples {start} and {end}")
+    return rate * (len(at) - 1) / (at[-1] - at[0])
+
+
+def case_sweep(args, folder, x):
+    """The rising sweep from 250 Hz and the falling one to 251 Hz, each lasting
+    64 passes × the step delay within 1%, from the host's sound log."""
+    log = os.path.join(folder, "sound.wav")
+    step_delay = 30
+    with Show(x, args, make_show(args, folder, "sweep.exe", 1, 1, 1, 1, step_delay),
+              extra_env={"SELFSHOW_SOUND_LOG": "Z:" + log.replace("/", "\\")}) as show:
+        show.wait_shown()
+        time.sleep(0.5)  # a silence between the sweeps
+        x.xdotool("key", "a")
+        expect_exit(show, EXIT_SHOWN)
+    with wave.open(log) as recording:
+        rate = recording.getframerate()
+        samples = array.array("h", recording.readframes(recording.getnframes()))
+    found = bursts(samples, rate // 50)
+    check(len(found) == 2, f"{len(found)} stretches of sound, expected the two sweeps: {found}")
+    ms = rate // 1000
+    expected = [(PIT_CLOCK_HZ / (PIT_CLOCK_HZ // 250), PIT_CLOCK_HZ / (PIT_CLOCK_HZ // 313)),
+                (PIT_CLOCK_HZ / (PIT_CLOCK_HZ // 314), PIT_CLOCK_HZ / (PIT_CLOCK_HZ // 251))]
+    for (first, last), (first_hz, last_hz), name in zip(found, expected, ("rising", "falling")):
+        got_first = pitch(samples, rate, first + 3 * ms, first + (step_delay - 2) * ms)
+        got_last = pitch(samples, rate, last - (step_delay - 2) * ms, last - 3 * ms)
+        check(abs(got_first - first_hz) < 0.5, f"{name} sweep starts at {got_first:.2f} Hz, not {first_hz:.2f}")
+        check(abs(got_last - last_hz) < 0.5, f"{name} sweep ends at {got_last:.2f} Hz, not {last_hz:.2f}")
+        duration_ms = (last - first) / ms
+        print(f"{name} sweep: {duration_ms:.1f} ms, {got_first:.2f} Hz to {got_last:.2f} Hz")
+        check(abs(duration_ms - 64 * step_delay) < 0.01 * 64 * step_delay,
+              f"the {name} sweep lasted {duration_ms:.1f} ms, not {64 * step_delay} ms within 1%")
+
+
+CASES = {name[len("case_"):].replace("_", "-"): fn for name, fn in globals().items() if name.startswith("case_")}
+
+
+def make_prefix(args):
+    shutil.rmtree(args.prefix, ignore_errors=True)
+    with XDesktop(SCREEN_W, SCREEN_H) as x:
+        subprocess.run([args.wine, "wineboot", "-i"], env=wine_env(args, x), capture_output=True, timeout=120,
+                       check=True)
+        end_wineserver(args)
+
+
+def main():
+    if sys.argv[1:] == ["--list"]:  # the build's list of cases
+        print(";".join(sorted(CASES)))
+        return 0
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--wine", required=True)
+    parser.add_argument("--prefix", required=True)
+    parser.add_argument("--program")
+    parser.add_argument("--make-show-file")
+    parser.add_argument("--objdump")
+    parser.add_argument("case", choices=sorted(CASES) + ["prefix"])
+    args = parser.parse_args()
+    args.prefix = os.path.abspath(args.prefix)
+    folder = tempfile.mkdtemp(prefix="selfshow-wine-")
+    try:
+        if args.case == "prefix":
+            make_prefix(args)
+        else:
+            with XDesktop(SCREEN_W, SCREEN_H) as x:
+                try:
+                    CASES[args.case](args, folder, x)
+                finally:
+                    end_wineserver(args)
+    except (Failure, subprocess.SubprocessError) as failure:
+        print(f"FAILED {args.case}: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    print(f"ok {args.case}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
