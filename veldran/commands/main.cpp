@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -123,5 +124,8 @@ int dispatch(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed pipe on standard output or error (veldran info | head) fails
+  // the write, which the exit code reports, instead of killing veldran.
+  std::signal(SIGPIPE, SIG_IGN);
   return withErrorsReported([&] { return dispatch(argc, argv); });
 }
