@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """The real selfshow in a terminal: tmux, xterm as a sixel terminal, kitty.
 
-    terminal_e2e.py --selfshow PATH --make-show-file PATH CASE
+    terminal_e2e.py --selfshow PATH --constants JSON --make-test-picture PATH CASE
 
 Each case makes its self-showing files from the selfshow given (four coloured
-quadrants, see hosts/sdl/make_show_file.cpp) and runs them with no display in
+quadrants, see tests/tools/make_test_picture.cpp) and runs them with no display in
 a terminal of its own: tmux on a private socket, whose capture-pane gives each
 cell's colours, or xterm and kitty on a private X server, read back with xwd.
 Every wait is a bounded poll; everything started goes away at the end.
@@ -22,6 +22,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from end_to_end import add_picture_arguments, make_picture  # noqa: E402
 from x_desktop import DesktopError, XDesktop, poll  # noqa: E402
 
 Failure = DesktopError
@@ -45,10 +46,9 @@ NO_VGA = "\nThis Program Requires VGA\n"
 WAIT = 20.0
 
 
-def make_show(args, folder, name, fade_in=0, fade_out=0, step_delay=0):
-    path = os.path.join(folder, name)
-    subprocess.run([args.make_show_file, args.selfshow, path, str(fade_in), str(fade_out), "0", "0",
-                    str(step_delay)], check=True)
+def make_show(args, folder, name, **settings):
+    """The quadrants behind the selfshow given, with the block's settings by their names."""
+    path = make_picture(args, "linux", args.selfshow, os.path.join(folder, name), **settings)
     os.chmod(path, 0o755)
     return path
 
@@ -89,6 +89,10 @@ class Tmux:
 
     def keys(self, *keys):
         self.tmux("send-keys", "-t", "0", *keys)
+
+    def pane(self, name):
+        """One of tmux's formats for the pane (cursor_flag, alternate_on, ...)."""
+        return self.tmux("display-message", "-p", "-t", "0", "#{" + name + "}").strip()
 
     def text(self):
         return self.tmux("capture-pane", "-p", "-t", "0")
@@ -196,7 +200,7 @@ def check_quadrants(picture, colour_near, width, height):
 def half_block_case(args, folder, colorterm, colour_near):
     """The picture in half blocks: 64×24 cells (64×48 dots, 4:3) centred in 80×24, black around it,
     the key ends it with exit code 0, the alternate screen is left and the terminal's modes are kept."""
-    path = make_show(args, folder, "picture", fade_in=1, fade_out=1, step_delay=2)
+    path = make_show(args, folder, "picture", fadeInFlag=1, fadeOutFlag=1, stepDelay=2)
     env = no_display_env(**({"COLORTERM": colorterm} if colorterm else {}))
     with Tmux(folder, shlex.quote(path), env) as t:
         def picture_shown():
@@ -212,10 +216,13 @@ def half_block_case(args, folder, colorterm, colour_near):
         for y, row in enumerate(rows[:24]):
             for x in list(range(0, 8)) + list(range(72, min(80, len(row)))):
                 check(rgb_of(row[x][2]) == (0, 0, 0), f"cell {x},{y} beside the picture is {row[x]}, not black")
+        check(t.pane("cursor_flag") == "0" and t.pane("alternate_on") == "1",
+              "the picture is not on the alternate screen with the cursor hidden")
         t.keys("x")
         check(t.exit_code() == 0, "exit code not 0")
         check(t.modes_kept(), "the terminal's modes were not put back")
-        check("\u2580" not in t.text(), "the picture is still on the screen: the alternate screen was not left")
+        check(t.pane("alternate_on") == "0" and "\u2580" not in t.text(), "the alternate screen was not left")
+        check(t.pane("cursor_flag") == "1", "the cursor was not shown again")
 
 
 def case_tmux_24bit(args, folder):
@@ -229,6 +236,25 @@ def nearest_palette_rgb(rgb):
 
 def case_tmux_256_colours(args, folder):
     half_block_case(args, folder, None, lambda got, want: got == nearest_palette_rgb(want))
+
+
+def case_tmux_resize(args, folder):
+    """A resized terminal gets the picture again at 4:3 in its new size: 80×30 cells at 100×30."""
+    path = make_show(args, folder, "picture")
+    with Tmux(folder, shlex.quote(path), no_display_env(COLORTERM="truecolor")) as t:
+        picture_running(t)
+        t.tmux("resize-window", "-t", "0", "-x", "100", "-y", "30")
+
+        def picture_shown():
+            picture = [row[10:90] for row in dots(t.cells(), rgb_of)]
+            try:
+                check_quadrants(picture, lambda got, want: got == want, 80, 60)
+            except Failure:
+                return False
+            return True
+        t.wait_for("the picture at the new size", picture_shown)
+        t.keys("x")
+        check(t.exit_code() == 0, "exit code not 0")
 
 
 def picture_running(t):
@@ -267,11 +293,13 @@ def case_tmux_stop(args, folder):
     run_folder = tempfile.mkdtemp(dir=folder)
     with Tmux(run_folder, shlex.quote(path), no_display_env(COLORTERM="truecolor")) as t:
         picture_running(t)
-        shell = t.tmux("display-message", "-p", "-t", "0", "#{pane_pid}").strip()
+        shell = t.pane("pane_pid")
         with open(f"/proc/{shell}/task/{shell}/children") as f:
             os.kill(int(f.read().split()[0]), 15)
         check(t.exit_code() == 255, "SIGTERM: exit code not 255")
         check(t.modes_kept(), "SIGTERM: the terminal's modes were not put back")
+        check(t.pane("alternate_on") == "0" and t.pane("cursor_flag") == "1",
+              "SIGTERM: the alternate screen was not left, or the cursor not shown")
     for name, trap in (("SIGHUP", "trap : HUP"), ("a failed read", "trap '' HUP")):
         run_folder = tempfile.mkdtemp(dir=folder)
         with Tmux(run_folder, f"{trap}; {shlex.quote(path)}", no_display_env(COLORTERM="truecolor")) as t:
@@ -373,7 +401,7 @@ def check_picture_on_screen(found, tolerance):
 
 
 def terminal_case(args, folder, command, env, tolerance):
-    path = make_show(args, folder, "picture", fade_in=1, step_delay=1)
+    path = make_show(args, folder, "picture", fadeInFlag=1, stepDelay=1)
     code_path = os.path.join(folder, "code")
     inner = f"env -u DISPLAY {shlex.quote(path)}; echo $? > {code_path}"
     with XDesktop(1024, 768) as x:
@@ -413,7 +441,7 @@ def main():
         return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("--selfshow", required=True)
-    parser.add_argument("--make-show-file", required=True)
+    add_picture_arguments(parser)
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
     folder = tempfile.mkdtemp(prefix="selfshow-terminal-")

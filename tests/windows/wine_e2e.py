@@ -3,12 +3,12 @@
 
     wine_e2e.py --wine PATH --prefix FOLDER prefix
     wine_e2e.py --wine PATH --prefix FOLDER --program selfshow-windows.exe
-                --make-show-file PATH --objdump PATH CASE
+                --constants JSON --make-test-picture PATH --objdump PATH CASE
 
 `prefix` makes the wine prefix the cases share (its first start takes some
 seconds); the cases then run one at a time in it (the build holds them to
 that), each ending its wineserver. Each case builds its pictures from the
-program given (four coloured quadrants, see hosts/sdl/make_show_file.cpp),
+program given (four coloured quadrants, see tests/tools/make_test_picture.cpp),
 runs them, types with xdotool, reads the screen back with xwd and listens
 through the sound log the Windows host writes when SELFSHOW_SOUND_LOG names
 a file (wine's own sound cannot be captured here). Every wait is a bounded
@@ -27,6 +27,7 @@ import time
 import wave
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from end_to_end import add_picture_arguments, make_picture  # noqa: E402
 from x_desktop import DesktopError, XDesktop, poll  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 720
@@ -122,11 +123,9 @@ def quadrant_centres():
                                    "bottom left": (1, 3), "bottom right": (3, 3)}.items()}
 
 
-def make_show(args, folder, name, fade_in=0, fade_out=0, tone_in=0, tone_out=0, step_delay=0):
-    path = os.path.join(folder, name)
-    subprocess.run([args.make_show_file, args.program, path, str(fade_in), str(fade_out), str(tone_in),
-                    str(tone_out), str(step_delay)], check=True)
-    return path
+def make_show(args, folder, name, **settings):
+    """The quadrants behind the Windows program given, with the block's settings by their names."""
+    return make_picture(args, "windows", args.program, os.path.join(folder, name), **settings)
 
 
 def expect_exit(show, code):
@@ -268,7 +267,9 @@ def case_sweep(args, folder, x):
     64 passes × the step delay within 1%, from the host's sound log."""
     log = os.path.join(folder, "sound.wav")
     step_delay = 30
-    with Show(x, args, make_show(args, folder, "sweep.exe", 1, 1, 1, 1, step_delay),
+    picture = make_show(args, folder, "sweep.exe", fadeInFlag=1, fadeOutFlag=1, toneInFlag=1, toneOutFlag=1,
+                        stepDelay=step_delay)
+    with Show(x, args, picture,
               extra_env={"SELFSHOW_SOUND_LOG": "Z:" + log.replace("/", "\\")}) as show:
         show.wait_shown()
         time.sleep(0.5)  # a silence between the sweeps
@@ -312,7 +313,7 @@ def main():
     parser.add_argument("--wine", required=True)
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--program")
-    parser.add_argument("--make-show-file")
+    add_picture_arguments(parser, required=False)  # not for the prefix
     parser.add_argument("--objdump")
     parser.add_argument("case", choices=sorted(CASES) + ["prefix"])
     args = parser.parse_args()
