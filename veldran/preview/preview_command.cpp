@@ -54,6 +54,8 @@ The timeline: one line per event, `T_MS EVENT ...`, T_MS the show time in ms:
 constexpr std::int64_t kQuietUs = 5'000'000;
 constexpr std::int64_t kLongestMs = 600'000;
 constexpr int kLargestScale = 8;
+// How long the poster frame stays before the show plays.
+constexpr int kPosterCs = 100;
 
 std::string scaleChoices() {
   std::string choices;
@@ -82,6 +84,10 @@ constexpr OptionSpec kPreviewOptionList[] = {
      "8;\nnative: 320×200, each screen pixel one GIF pixel",
      {},
      scaleChoices},
+    {"--no-poster", "",
+     "no poster frame: the GIF starts black, as the show does (and\nso do thumbnails of it). Without it the first "
+     "frame is the\n"
+     "picture as the show holds it for the key, for one second,\nbefore the show plays from black"},
     {"--force", "", "replace outputs that exist"},
 };
 constexpr OptionGroup kPreviewOptions[] = {{"Options", kPreviewOptionList}};
@@ -185,7 +191,10 @@ int preview(const Arguments& args) {
                  "\"; make a self-showing file with veldran make");
   }
 
-  const std::vector<GifFrame> frames = sampleFrames(recording.trace, recording.endUs);
+  std::vector<GifFrame> frames = sampleFrames(recording.trace, recording.endUs);
+  if (!args.has("--no-poster")) {
+    if (const auto poster = heldFrame(recording.trace, kPosterCs)) frames.insert(frames.begin(), *poster);
+  }
   std::vector<std::uint8_t> gif;
   {
     Progress progress(recording.endUs, frames.size());
