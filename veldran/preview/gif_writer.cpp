@@ -86,11 +86,18 @@ int mapBits(std::size_t count) {
 // a few colours do.
 class FrameWriter {
  public:
-  FrameWriter(GifFileType* gif, FrameSize size)
+  // The file's global map holds `globalRegisters`' colours.
+  FrameWriter(GifFileType* gif, FrameSize size, const std::array<DacColor, Dac::kRegisters>& globalRegisters)
       : gif_(gif),
         width_(static_cast<std::size_t>(size.width)),
         height_(static_cast<std::size_t>(size.height)),
-        shown_(width_ * height_) {}
+        shown_(width_ * height_),
+        global_(frameColors(globalRegisters).rgb) {
+    check(EGifPutScreenDesc(gif_, static_cast<int>(width_), static_cast<int>(height_), 8, 0,
+                            mapOf(global_, Dac::kRegisters).get()),
+          gif_, "screen");
+    putLoopForever(gif_);
+  }
 
   void put(const GifFrame& frame) {
     const FrameColors colors = frameColors(*frame.registers);
@@ -99,13 +106,6 @@ class FrameWriter {
       const std::uint8_t* row = frame.pixels->data() + y * kScreenHeight / height_ * kScreenWidth;
       for (std::size_t x = 0; x < width_; ++x)
         indices[y * width_ + x] = colors.lowestAlike[row[x * kScreenWidth / width_]];
-    }
-    if (!global_) {
-      global_ = colors.rgb;
-      check(EGifPutScreenDesc(gif_, static_cast<int>(width_), static_cast<int>(height_), 8, 0,
-                              mapOf(colors.rgb, 256).get()),
-            gif_, "screen");
-      putLoopForever(gif_);
     }
 
     // The rectangle of pixels whose colour changes (the whole at first).
@@ -146,7 +146,7 @@ class FrameWriter {
     }
     int transparent = NO_TRANSPARENT_COLOR;
     Map ownMap;
-    const bool sameAsGlobal = std::equal(colors.rgb.begin(), colors.rgb.end(), global_->begin(), sameColour);
+    const bool sameAsGlobal = std::equal(colors.rgb.begin(), colors.rgb.end(), global_.begin(), sameColour);
     const std::size_t slots = map.size() + (unchangedThere ? 1 : 0);
     if (sameAsGlobal && mapBits(slots) == 8) {
       // The global map, register by register; a register the rectangle does
@@ -221,9 +221,29 @@ class FrameWriter {
   GifFileType* gif_;
   std::size_t width_, height_;
   std::vector<GifColorType> shown_;  // what the GIF shows so far, pixel by pixel
-  std::optional<std::array<GifColorType, Dac::kRegisters>> global_;
+  std::array<GifColorType, Dac::kRegisters> global_;
   bool first_ = true;
 };
+
+// The colours of the frame that shows the most of them (the picture as
+// held, in a show): the global map, which saves that frame, and those like
+// it, a map of their own.
+const std::array<DacColor, Dac::kRegisters>& richestColours(std::span<const GifFrame> frames) {
+  static constexpr std::array<DacColor, Dac::kRegisters> kBlack{};
+  const std::array<DacColor, Dac::kRegisters>* richest = &kBlack;
+  std::size_t most = 0;
+  for (const GifFrame& frame : frames) {
+    std::array<std::uint32_t, Dac::kRegisters> packed{};
+    for (std::size_t i = 0; i < packed.size(); ++i) {
+      const DacColor c = (*frame.registers)[i];
+      packed[i] = std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue;
+    }
+    std::ranges::sort(packed);
+    const auto distinct = static_cast<std::size_t>(std::unique(packed.begin(), packed.end()) - packed.begin());
+    if (distinct > most) most = distinct, richest = frame.registers;
+  }
+  return *richest;
+}
 
 }  // namespace
 
@@ -234,7 +254,7 @@ std::vector<std::uint8_t> encodeGif(std::span<const GifFrame> frames, FrameSize 
   std::unique_ptr<GifFileType, GifCloser> gif(EGifOpen(&out, appendBytes, &error));
   if (!gif) throw std::runtime_error(std::string("GIF encoder: ") + GifErrorString(error));
   EGifSetGifVersion(gif.get(), true);  // GIF89a: frame delays and the loop
-  FrameWriter writer(gif.get(), size);
+  FrameWriter writer(gif.get(), size, richestColours(frames));
   for (std::size_t i = 0; i < frames.size(); ++i) {
     writer.put(frames[i]);
     if (progress) progress(i + 1);
