@@ -2,6 +2,7 @@
 // each frame in the colours the DAC held.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include "platform/emulated/dac.h"
@@ -16,21 +17,14 @@ int totalCs(const std::vector<DecodedFrame>& frames) {
   return std::accumulate(frames.begin(), frames.end(), 0, [](int sum, const auto& f) { return sum + f.delayCs; });
 }
 
-// Colours 0 to 254 as the show sends `palette` at fade level `level`
-// (255: the bytes as stored), or all black.
-void expectColors(const DecodedFrame& frame, const PaletteBuffer& palette, int level, const std::string& what) {
-  for (std::size_t n = 0; n < 255; ++n) {
-    const Rgb expected = level == kBlack ? Rgb{0, 0, 0} : shownAtLevel(palette, n, level);
-    ASSERT_EQ(frame.colors[n], expected) << what << ", colour " << n;
-  }
-}
-
-// Every pixel in the colour of its register (the GIF may give pixels of one
-// colour one index).
-void expectPicture(const DecodedFrame& frame, const PictureBlock& block, const std::string& what) {
-  ASSERT_EQ(frame.pixels.size(), kPixelBytes) << what;
+// Every pixel of a native frame in the colour of its register as the show
+// sends the block's palette at fade level `level` (255: the bytes as
+// stored), or all black.
+void expectShows(const DecodedFrame& frame, const PictureBlock& block, int level, const std::string& what) {
+  ASSERT_EQ(frame.shown.size(), kPixelBytes) << what;
   for (std::size_t i = 0; i < kPixelBytes; ++i) {
-    ASSERT_EQ(frame.colors[frame.pixels[i]], frame.colors[block.blockPixels[i]]) << what << ", pixel " << i;
+    const Rgb expected = level == kBlack ? Rgb{0, 0, 0} : shownAtLevel(block.blockPalette, block.blockPixels[i], level);
+    ASSERT_EQ(frame.shown[i], expected) << what << ", pixel " << i;
   }
 }
 
@@ -65,9 +59,8 @@ TEST(PreviewGif, FramesFollowThePassesOfTheFades) {
     const auto frames = readGif(files.gif());
     ASSERT_EQ(frames.size(), c.frames) << c.name;
     EXPECT_EQ(totalCs(frames), c.totalCs) << c.name;
-    expectColors(frames.front(), block.blockPalette, c.firstLevel, std::string(c.name) + ", first frame");
-    expectColors(frames.back(), block.blockPalette, c.lastLevel, std::string(c.name) + ", last frame");
-    expectPicture(frames.front(), block, c.name);
+    expectShows(frames.front(), block, c.firstLevel, std::string(c.name) + ", first frame");
+    expectShows(frames.back(), block, c.lastLevel, std::string(c.name) + ", last frame");
   }
 }
 
@@ -120,8 +113,41 @@ TEST(PreviewGif, ColourTwoHundredFiftyFiveShowsWhatItsRegisterHolds) {
   const Rgb expected{dacToRgb8(reg255.red), dacToRgb8(reg255.green), dacToRgb8(reg255.blue)};
   const auto frames = readGif(files.gif());
   ASSERT_EQ(frames.size(), 1u);
-  EXPECT_EQ(frames[0].colors[frames[0].pixels[0]], expected);
+  EXPECT_EQ(frames[0].shown[0], expected);
   EXPECT_NE(expected, shownAtLevel(palette, 255, 255));
+}
+
+// A GIF's first frame is what thumbnails show: the held picture, for a
+// second, then the show from its black start.
+TEST(PreviewGif, StartsWithThePictureAsHeldUnlessAskedNot) {
+  const PictureBlock block = sampleBlock({1, 1, 0, 0, 10});
+  const PreviewFiles files(block);
+  ASSERT_EQ(files.preview().exitCode, 0);
+  const auto plain = readGif(files.gif());
+  ASSERT_EQ(runPreview({files.show(), "-o", files.gif(), "--key-at", "0", "--scale", "native", "--force"}).exitCode, 0);
+  const auto withPoster = readGif(files.gif());
+  ASSERT_EQ(withPoster.size(), plain.size() + 1);
+  EXPECT_EQ(withPoster.front().delayCs, 100);
+  expectShows(withPoster.front(), block, 255, "the poster");
+  expectShows(withPoster[1], block, 1, "the show's first frame after it");
+  EXPECT_EQ(withPoster.back().shown, plain.back().shown);
+}
+
+// A fade's frame carries no more colours than it shows (and one for "as
+// before"), in the smallest map that holds them: the dark passes few.
+TEST(PreviewGif, AFadeFrameCarriesOnlyTheColoursItShows) {
+  const PreviewFiles files(sampleBlock({1, 1, 0, 0, 20}));
+  ASSERT_EQ(files.preview().exitCode, 0);
+  const auto frames = readGif(files.gif());
+  ASSERT_GT(frames.size(), 2u);
+  for (std::size_t f = 0; f < frames.size(); ++f) {
+    std::vector<Rgb> colours = frames[f].shown;
+    std::ranges::sort(colours);
+    const auto distinct = static_cast<std::size_t>(std::unique(colours.begin(), colours.end()) - colours.begin());
+    std::size_t smallest = 2;
+    while (smallest < distinct + 1) smallest *= 2;
+    EXPECT_LE(frames[f].mapColors, std::max<std::size_t>(smallest, distinct == 255 ? 256 : 2)) << "frame " << f;
+  }
 }
 
 // By default the frames show the screen in its 4:3 shape: 640×480, each
@@ -130,16 +156,17 @@ TEST(PreviewGif, FramesAreFourByThreeByDefault) {
   const PreviewFiles files(sampleBlock({1, 1, 0, 0, 5}));
   ASSERT_EQ(files.preview().exitCode, 0);
   const auto native = readGif(files.gif());
-  ASSERT_EQ(runPreview({files.show(), "-o", files.gif(), "--key-at", "0", "--force"}).exitCode, 0);  // no --scale
+  ASSERT_EQ(runPreview({files.show(), "-o", files.gif(), "--key-at", "0", "--force", "--no-poster"}).exitCode,
+            0);  // no --scale
   const auto scaled = readGif(files.gif());
   ASSERT_EQ(scaled.size(), native.size());
   for (std::size_t f = 0; f < scaled.size(); ++f) {
-    ASSERT_EQ(scaled[f].pixels.size(), 640u * 480u);
+    ASSERT_EQ(scaled[f].shown.size(), 640u * 480u);
     std::size_t wrong = 0;
     for (std::size_t y = 0; y < 480; ++y) {
       for (std::size_t x = 0; x < 640; ++x) {
-        const Rgb shown = scaled[f].colors[scaled[f].pixels[y * 640 + x]];
-        const Rgb screen = native[f].colors[native[f].pixels[(y * 200 / 480) * 320 + x / 2]];
+        const Rgb shown = scaled[f].shown[y * 640 + x];
+        const Rgb screen = native[f].shown[(y * 200 / 480) * 320 + x / 2];
         if (shown != screen) ++wrong;
       }
     }

@@ -11,20 +11,15 @@
 
 #include "platform/emulated/dac.h"
 #include "tests/veldran/fake_program.h"
-#include "veldran/preview/preview_command.h"
+#include "veldran/commands/commands.h"
 
 namespace selfshow::testing {
 
 PreviewResult runPreview(const std::vector<std::string>& args) {
-  std::vector<std::string> words{"preview"};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
   PreviewResult result;
-  result.exitCode = veldran::previewCommand(static_cast<int>(words.size()), argv.data());
+  result.exitCode = veldran::runCommand(veldran::kPreviewCommand, args);
   result.out = ::testing::internal::GetCapturedStdout();
   result.err = ::testing::internal::GetCapturedStderr();
   return result;
@@ -49,7 +44,7 @@ PreviewResult PreviewFiles::preview(std::vector<std::string> more) const {
 }
 
 PreviewResult PreviewFiles::previewHeld(std::vector<std::string> more) const {
-  std::vector<std::string> args{show(), "-o", gif()};
+  std::vector<std::string> args{show(), "-o", gif(), "--no-poster"};
   args.insert(args.end(), more.begin(), more.end());
   return runPreview(args);
 }
@@ -67,11 +62,9 @@ std::vector<DecodedFrame> readGif(const std::string& path) {
   for (int i = 0; i < gif->ImageCount; ++i) {
     const SavedImage& image = gif->SavedImages[i];
     const ColorMapObject* map = image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif->SColorMap;
-    if (map == nullptr || map->ColorCount != 256) throw std::runtime_error("a frame without its 256 colours");
+    if (map == nullptr) throw std::runtime_error("a frame without colours");
     DecodedFrame frame;
-    for (int c = 0; c < 256; ++c) {
-      frame.colors[static_cast<std::size_t>(c)] = {map->Colors[c].Red, map->Colors[c].Green, map->Colors[c].Blue};
-    }
+    frame.mapColors = static_cast<std::size_t>(map->ColorCount);
     GraphicsControlBlock control{};
     control.TransparentColor = NO_TRANSPARENT_COLOR;
     if (DGifSavedExtensionToGCB(gif.get(), i, &control) == GIF_OK) frame.delayCs = control.DelayTime;
@@ -80,17 +73,13 @@ std::vector<DecodedFrame> readGif(const std::string& path) {
       for (int x = 0; x < at.Width; ++x) {
         const int index = image.RasterBits[y * at.Width + x];
         if (index == control.TransparentColor) continue;
-        canvas[static_cast<std::size_t>(at.Top + y) * width + static_cast<std::size_t>(at.Left + x)] =
-            frame.colors[static_cast<std::size_t>(index)];
+        if (index >= map->ColorCount) throw std::runtime_error("a pixel of a colour its map does not have");
+        const GifColorType c = map->Colors[index];
+        canvas[static_cast<std::size_t>(at.Top + y) * width + static_cast<std::size_t>(at.Left + x)] = {c.Red, c.Green,
+                                                                                                        c.Blue};
       }
     }
-    // The picture as this frame's colours: each pixel by the first index of
-    // its colour, which must be among them.
-    for (const Rgb& shown : canvas) {
-      const auto index = std::ranges::find(frame.colors, shown);
-      if (index == frame.colors.end()) throw std::runtime_error("a pixel in a colour its frame does not have");
-      frame.pixels.push_back(static_cast<std::uint8_t>(index - frame.colors.begin()));
-    }
+    frame.shown = canvas;
     frames.push_back(std::move(frame));
   }
   return frames;

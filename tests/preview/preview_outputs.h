@@ -41,13 +41,12 @@ class PreviewFiles {
 using Rgb = std::array<std::uint8_t, 3>;
 
 struct DecodedFrame {
-  std::array<Rgb, 256> colors{};
-  std::vector<std::uint8_t> pixels;
+  std::vector<Rgb> shown;  // every pixel's colour, rows from the top
   int delayCs = 0;
+  std::size_t mapColors = 0;  // how many colours its map (its own or the global one) holds
 };
-// The frames of a GIF file as they show, each drawn over the ones before:
-// its colour map (its own or the global one), and the whole picture then,
-// each pixel as the first index of its colour in that map.
+// The frames of a GIF file as they show, each drawn over the ones before in
+// the colours of its map.
 [[nodiscard]] std::vector<DecodedFrame> readGif(const std::string& path);
 
 struct DecodedWav {

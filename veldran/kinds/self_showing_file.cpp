@@ -1,8 +1,10 @@
 #include "veldran/kinds/self_showing_file.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -19,7 +21,7 @@ constexpr std::uintmax_t kMaxPictureBytes = kMaxProgramBytes + 2 * kBlockSize;
 }  // namespace
 
 SelfShowingFile readSelfShowingFile(const std::filesystem::path& path) {
-  const std::string name = path.string();
+  const std::string name = inQuotes(path);
   std::ifstream in = openInputFile(path, "");
   const auto size = static_cast<std::uintmax_t>(in.tellg());
   if (size > kMaxPictureBytes) {
@@ -41,28 +43,27 @@ SelfShowingFile readSelfShowingFile(const std::filesystem::path& path) {
   return std::move(*file);
 }
 
+// The page's file lives in memory only, named by its descriptor: no way out
+// of veldran, a signal's included, can leave it behind.
 ShowableFile::ShowableFile(const std::filesystem::path& picture, const SelfShowingFile& file) : path_(picture) {
   if (file.ownFile.empty()) return;
-  std::string name = (std::filesystem::temp_directory_path() / "veldran-own-file.XXXXXX").string();
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) failBadInput("cannot make a temporary file in " + std::filesystem::temp_directory_path().string());
-  path_ = name;
-  temporary_ = true;
+  fd_ = ::memfd_create("veldran-own-file", MFD_CLOEXEC);
+  if (fd_ < 0) failBadInput(std::string("cannot hold the page's own file: ") + std::strerror(errno));
   std::span<const std::uint8_t> rest(file.ownFile);
   while (!rest.empty()) {
-    const ssize_t written = ::write(fd, rest.data(), rest.size());
+    const ssize_t written = ::write(fd_, rest.data(), rest.size());
+    if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      ::close(fd);
-      ::unlink(name.c_str());
-      failBadInput("cannot write the temporary file " + name);
+      ::close(fd_);
+      failBadInput(std::string("cannot hold the page's own file: ") + std::strerror(errno));
     }
     rest = rest.subspan(static_cast<std::size_t>(written));
   }
-  ::close(fd);
+  path_ = "/proc/self/fd/" + std::to_string(fd_);
 }
 
 ShowableFile::~ShowableFile() {
-  if (temporary_) ::unlink(path_.c_str());
+  if (fd_ >= 0) ::close(fd_);
 }
 
 void writeSelfShowingFile(const std::filesystem::path& out, const ShowProgram& program, const PictureBlock& block,

@@ -14,8 +14,8 @@ namespace selfshow::veldran {
 // is an error that says so; so is a file that cannot be read.
 [[nodiscard]] SelfShowingFile readSelfShowingFile(const std::filesystem::path& path);
 
-// The file the show reads, on disk: the picture itself, or for a page a
-// temporary copy of the file inside it, removed with this value.
+// The file the show reads, by a path: the picture itself, or for a page the
+// file inside it, held in memory while this value lives.
 class ShowableFile {
  public:
   ShowableFile(const std::filesystem::path& picture, const SelfShowingFile& file);
@@ -26,7 +26,7 @@ class ShowableFile {
 
  private:
   std::filesystem::path path_;
-  bool temporary_ = false;
+  int fd_ = -1;
 };
 
 // Writes `out` as a picture of the program's kind, the block wrapped as the

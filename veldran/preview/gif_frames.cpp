@@ -20,6 +20,12 @@ class DisplayState {
   void advanceToEnd() {
     while (next_ < events_.size()) take(events_[next_++]);
   }
+  // Takes in the events before the first of kind `Event`; false if none.
+  template <typename Event>
+  bool advanceToFirst() {
+    while (next_ < events_.size() && !std::holds_alternative<Event>(events_[next_])) take(events_[next_++]);
+    return next_ < events_.size();
+  }
 
   [[nodiscard]] GifFrame frame(int delayCs) const { return {registers_, pixels_, delayCs}; }
 
@@ -64,6 +70,12 @@ std::vector<GifFrame> sampleFrames(const Trace& trace, std::int64_t endUs) {
     }
   }
   return frames;
+}
+
+std::optional<GifFrame> heldFrame(const Trace& trace, int delayCs) {
+  DisplayState display(trace);
+  if (!display.advanceToFirst<trace::KeyWait>()) return std::nullopt;
+  return display.frame(delayCs);
 }
 
 }  // namespace selfshow::veldran

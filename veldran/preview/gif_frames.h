@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "hosts/headless/headless_host.h"
@@ -29,5 +30,10 @@ struct GifFrame {
 // look the same are merged into one longer frame. The frames last together
 // the run's time rounded up to whole frames, and at least one frame.
 [[nodiscard]] std::vector<GifFrame> sampleFrames(const Trace& trace, std::int64_t endUs);
+
+// The display as the show holds it for the key (after the trace's key wait
+// begins, before anything after it), for `delayCs`: a poster frame, which
+// thumbnails and players show first. Nothing for a run that never waited.
+[[nodiscard]] std::optional<GifFrame> heldFrame(const Trace& trace, int delayCs);
 
 }  // namespace selfshow::veldran

@@ -69,18 +69,35 @@ bool sameColour(const GifColorType& a, const GifColorType& b) {
   return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue;
 }
 
+// The smallest colour map of 2^n entries (n at least 1) that holds `count`.
+int mapBits(std::size_t count) {
+  int bits = 1;
+  while ((std::size_t{1} << bits) < count) ++bits;
+  return bits;
+}
+
 // Writes frame after frame, each as little as shows the change from the one
 // before: a fade changes the colours, not the pixels, so a frame holds only
-// the rectangle of pixels whose colour changed, the rest of it transparent,
-// and its own colour map only where it differs from the first frame's, which
-// is the file's global one.
+// the rectangle of pixels whose colour changed, those in it that did not
+// change transparent. Its colours are the file's global map (the first
+// frame's) where they are the same and need it all; otherwise a map of its
+// own holding only the colours the rectangle uses, as small as they allow,
+// which shortens every code of its pixels too: in the dark passes of a fade
+// a few colours do.
 class FrameWriter {
  public:
-  FrameWriter(GifFileType* gif, FrameSize size)
+  // The file's global map holds `globalRegisters`' colours.
+  FrameWriter(GifFileType* gif, FrameSize size, const std::array<DacColor, Dac::kRegisters>& globalRegisters)
       : gif_(gif),
         width_(static_cast<std::size_t>(size.width)),
         height_(static_cast<std::size_t>(size.height)),
-        shown_(width_ * height_) {}
+        shown_(width_ * height_),
+        global_(frameColors(globalRegisters).rgb) {
+    check(EGifPutScreenDesc(gif_, static_cast<int>(width_), static_cast<int>(height_), 8, 0,
+                            mapOf(global_, Dac::kRegisters).get()),
+          gif_, "screen");
+    putLoopForever(gif_);
+  }
 
   void put(const GifFrame& frame) {
     const FrameColors colors = frameColors(*frame.registers);
@@ -90,16 +107,9 @@ class FrameWriter {
       for (std::size_t x = 0; x < width_; ++x)
         indices[y * width_ + x] = colors.lowestAlike[row[x * kScreenWidth / width_]];
     }
-    if (!global_) {
-      global_ = colors.rgb;
-      check(EGifPutScreenDesc(gif_, static_cast<int>(width_), static_cast<int>(height_), 8, 0, mapOf(colors.rgb).get()),
-            gif_, "screen");
-      putLoopForever(gif_);
-    }
 
     // The rectangle of pixels whose colour changes (the whole at first).
     std::size_t left = width_, right = 0, top = height_, bottom = 0;
-    std::array<bool, Dac::kRegisters> usedThere{};
     for (std::size_t y = 0; y < height_; ++y) {
       for (std::size_t x = 0; x < width_; ++x) {
         const std::size_t i = y * width_ + x;
@@ -108,22 +118,78 @@ class FrameWriter {
       }
     }
     if (left > right) left = right = top = bottom = 0;  // nothing changed: one pixel, written as it is
+    std::array<bool, Dac::kRegisters> changedUses{};
+    bool unchangedThere = false;
     for (std::size_t y = top; y <= bottom; ++y) {
-      for (std::size_t x = left; x <= right; ++x) usedThere[indices[y * width_ + x]] = true;
+      for (std::size_t x = left; x <= right; ++x) {
+        const std::size_t i = y * width_ + x;
+        if (!first_ && sameColour(colors.rgb[indices[i]], shown_[i])) {
+          unchangedThere = true;
+        } else {
+          changedUses[indices[i]] = true;
+        }
+      }
     }
-    // A colour index the rectangle does not use stands for "as before".
-    const auto unused = std::ranges::find(usedThere, false);
-    const int transparent =
-        first_ || unused == usedThere.end() ? NO_TRANSPARENT_COLOR : static_cast<int>(unused - usedThere.begin());
+    if (right - left + 1 == 1 && bottom - top + 1 == 1) {
+      changedUses[indices[top * width_ + left]] = true;  // the one pixel of a frame that changes nothing
+      unchangedThere = false;
+    }
 
+    // Each register the rectangle uses gets a slot of the frame's map; an
+    // unchanged pixel is written as the transparent slot, where there is one.
+    std::array<int, Dac::kRegisters> slot{};
+    std::vector<GifColorType> map;
+    for (std::size_t r = 0; r < changedUses.size(); ++r) {
+      if (!changedUses[r]) continue;
+      slot[r] = static_cast<int>(map.size());
+      map.push_back(colors.rgb[r]);
+    }
+    int transparent = NO_TRANSPARENT_COLOR;
+    Map ownMap;
+    const bool sameAsGlobal = std::equal(colors.rgb.begin(), colors.rgb.end(), global_.begin(), sameColour);
+    const std::size_t slots = map.size() + (unchangedThere ? 1 : 0);
+    if (sameAsGlobal && mapBits(slots) == 8) {
+      // The global map, register by register; a register the rectangle does
+      // not use stands for "as before".
+      for (std::size_t r = 0; r < slot.size(); ++r) slot[r] = static_cast<int>(r);
+      const auto unused = std::ranges::find(changedUses, false);
+      if (unchangedThere && unused != changedUses.end()) {
+        transparent = static_cast<int>(unused - changedUses.begin());
+      }
+      // giflib 5.2 drops (and leaks) the previous frame's own colour map when
+      // a frame comes without one, so that map is freed here first.
+      if (gif_->Image.ColorMap != nullptr) {
+        GifFreeMapObject(gif_->Image.ColorMap);
+        gif_->Image.ColorMap = nullptr;
+      }
+    } else {
+      // A full map has no slot to spare, but then it holds every register,
+      // and an unchanged pixel is written in its own colour.
+      if (unchangedThere && map.size() < Dac::kRegisters) {
+        transparent = static_cast<int>(map.size());
+        map.push_back({0, 0, 0});
+      }
+      const int bits = mapBits(map.size());
+      map.resize(std::size_t{1} << bits, GifColorType{0, 0, 0});
+      ownMap = mapOf(map, static_cast<int>(map.size()));
+    }
+
+    // An unchanged pixel may be written either way: as transparent, or in
+    // its own colour where the map has it. It goes on with the run before it
+    // if it can, since runs are what LZW packs.
     std::vector<GifPixelType> changed;
     changed.reserve((right - left + 1) * (bottom - top + 1));
     for (std::size_t y = top; y <= bottom; ++y) {
       for (std::size_t x = left; x <= right; ++x) {
         const std::size_t i = y * width_ + x;
-        const bool same = sameColour(colors.rgb[indices[i]], shown_[i]);
-        changed.push_back(transparent != NO_TRANSPARENT_COLOR && same ? static_cast<GifPixelType>(transparent)
-                                                                      : indices[i]);
+        const bool same = !first_ && sameColour(colors.rgb[indices[i]], shown_[i]);
+        int index = slot[indices[i]];
+        if (same && transparent != NO_TRANSPARENT_COLOR) {
+          const bool inMap = ownMap ? changedUses[indices[i]] : true;
+          const bool continuesRun = !changed.empty() && inMap && changed.back() == index;
+          if (!continuesRun) index = transparent;
+        }
+        changed.push_back(static_cast<GifPixelType>(index));
         shown_[i] = colors.rgb[indices[i]];
       }
     }
@@ -137,16 +203,8 @@ class FrameWriter {
     const auto extensionBytes = EGifGCBToExtension(&control, extension);
     check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extensionBytes), extension), gif_,
           "frame delay");
-    const bool ownMap = !std::equal(colors.rgb.begin(), colors.rgb.end(), global_->begin(), sameColour);
-    const auto map = ownMap ? mapOf(colors.rgb) : nullptr;
-    // giflib 5.2 drops (and leaks) the previous frame's own colour map when a
-    // frame comes without one, so that map is freed here first.
-    if (!map && gif_->Image.ColorMap != nullptr) {
-      GifFreeMapObject(gif_->Image.ColorMap);
-      gif_->Image.ColorMap = nullptr;
-    }
     check(EGifPutImageDesc(gif_, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left + 1),
-                           static_cast<int>(bottom - top + 1), false, map.get()),
+                           static_cast<int>(bottom - top + 1), false, ownMap.get()),
           gif_, "frame");
     check(EGifPutLine(gif_, changed.data(), static_cast<int>(changed.size())), gif_, "pixels");
     first_ = false;
@@ -154,8 +212,8 @@ class FrameWriter {
 
  private:
   using Map = std::unique_ptr<ColorMapObject, ColorMapFreer>;
-  static Map mapOf(std::array<GifColorType, Dac::kRegisters> rgb) {
-    Map map(GifMakeMapObject(Dac::kRegisters, rgb.data()));
+  static Map mapOf(std::span<const GifColorType> rgb, int count) {
+    Map map(GifMakeMapObject(count, rgb.data()));
     if (!map) throw std::runtime_error("GIF encoder: out of memory");
     return map;
   }
@@ -163,9 +221,29 @@ class FrameWriter {
   GifFileType* gif_;
   std::size_t width_, height_;
   std::vector<GifColorType> shown_;  // what the GIF shows so far, pixel by pixel
-  std::optional<std::array<GifColorType, Dac::kRegisters>> global_;
+  std::array<GifColorType, Dac::kRegisters> global_;
   bool first_ = true;
 };
+
+// The colours of the frame that shows the most of them (the picture as
+// held, in a show): the global map, which saves that frame, and those like
+// it, a map of their own.
+const std::array<DacColor, Dac::kRegisters>& richestColours(std::span<const GifFrame> frames) {
+  static constexpr std::array<DacColor, Dac::kRegisters> kBlack{};
+  const std::array<DacColor, Dac::kRegisters>* richest = &kBlack;
+  std::size_t most = 0;
+  for (const GifFrame& frame : frames) {
+    std::array<std::uint32_t, Dac::kRegisters> packed{};
+    for (std::size_t i = 0; i < packed.size(); ++i) {
+      const DacColor c = (*frame.registers)[i];
+      packed[i] = std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue;
+    }
+    std::ranges::sort(packed);
+    const auto distinct = static_cast<std::size_t>(std::unique(packed.begin(), packed.end()) - packed.begin());
+    if (distinct > most) most = distinct, richest = frame.registers;
+  }
+  return *richest;
+}
 
 }  // namespace
 
@@ -176,7 +254,7 @@ std::vector<std::uint8_t> encodeGif(std::span<const GifFrame> frames, FrameSize 
   std::unique_ptr<GifFileType, GifCloser> gif(EGifOpen(&out, appendBytes, &error));
   if (!gif) throw std::runtime_error(std::string("GIF encoder: ") + GifErrorString(error));
   EGifSetGifVersion(gif.get(), true);  // GIF89a: frame delays and the loop
-  FrameWriter writer(gif.get(), size);
+  FrameWriter writer(gif.get(), size, richestColours(frames));
   for (std::size_t i = 0; i < frames.size(); ++i) {
     writer.put(frames[i]);
     if (progress) progress(i + 1);

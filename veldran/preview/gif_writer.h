@@ -22,10 +22,10 @@ struct FrameSize {
 };
 
 // Encodes `frames` as an animated GIF of frames of `size` that plays over and
-// over, as shared previews do. Each frame carries its own 256-colour map, the
-// DAC shown at 8 bits per component (dacToRgb8); pixels whose registers show
-// the same colour are written with one index. `progress` hears of every
-// frame encoded.
+// over, as shared previews do. Each frame shows the DAC at 8 bits per
+// component (dacToRgb8), written as the change from the frame before (see
+// gif_writer.cpp); pixels whose registers show the same colour are written
+// with one index. `progress` hears of every frame encoded.
 [[nodiscard]] std::vector<std::uint8_t> encodeGif(std::span<const GifFrame> frames, FrameSize size,
                                                   const std::function<void(std::size_t done)>& progress = {});
 
