@@ -162,8 +162,11 @@ void WindowsHost::keyDown(Pc& pc, const MSG& message) {
   }
 }
 
-// WM_CHAR carries UTF-16: a character beyond it comes in two halves.
+// WM_CHAR carries UTF-16: a character beyond it comes in two halves. The
+// control characters Windows makes of Enter, Esc, Tab, Backspace and Ctrl
+// with a letter are those keys' own, already in the buffer with their words.
 void WindowsHost::character(Pc& pc, wchar_t unit) {
+  if (unit < 0x20 || unit == 0x7F) return;
   if (unit >= 0xD800 && unit < 0xDC00) {
     highSurrogate_ = unit;
     return;
