@@ -1,5 +1,7 @@
 #include "picture/block_reads.h"
 
+#include <array>
+
 namespace selfshow {
 
 void readLeadingPart(Platform& platform, DosFile& file, std::span<std::uint8_t, kScratchAreaBytes> scratchArea) {
@@ -16,10 +18,14 @@ void readImage(Platform& platform, DosFile& file) {
 }
 
 void readTrailer(Platform& platform, DosFile& file, BlockTrailer& trailer) {
-  for (std::uint8_t* setting :
-       {&trailer.fadeInFlag, &trailer.fadeOutFlag, &trailer.toneInFlag, &trailer.toneOutFlag, &trailer.stepDelay}) {
-    platform.readBytes(file, std::span(setting, 1));
-  }
+  // Only the settings' places, so that the DOS program carries no copy of
+  // their names.
+  static constexpr auto kSettings = [] {
+    std::array<std::uint8_t BlockTrailer::*, kTrailerBytes> settings{};
+    for (std::size_t i = 0; i < kTrailerBytes; ++i) settings[i] = kTrailerFields[i].setting;
+    return settings;
+  }();
+  for (const auto setting : kSettings) platform.readBytes(file, std::span(&(trailer.*setting), 1));
 }
 
 }  // namespace selfshow

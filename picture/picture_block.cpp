@@ -8,9 +8,7 @@ void PictureBlock::writeTo(std::span<std::uint8_t, kBlockSize> out) const {
   std::copy(blockPalette.begin(), blockPalette.end(), out.begin() + kPaletteOffset);
   std::copy(blockPixels.begin(), blockPixels.end(), out.begin() + kPixelsOffset);
   std::copy(offscreenBytes.begin(), offscreenBytes.end(), out.begin() + kOffscreenOffset);
-  const std::array<std::uint8_t, kTrailerBytes> settings = {trailer.fadeInFlag, trailer.fadeOutFlag, trailer.toneInFlag,
-                                                            trailer.toneOutFlag, trailer.stepDelay};
-  std::copy(settings.begin(), settings.end(), out.begin() + kTrailerOffset);
+  trailer.writeTo(out.subspan<kTrailerOffset, kTrailerBytes>());
 }
 
 PictureBlock PictureBlock::readFrom(std::span<const std::uint8_t, kBlockSize> in) {

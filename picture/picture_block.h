@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
+
+#include "platform/far_pointer.h"
 
 namespace selfshow {
 
@@ -12,7 +15,7 @@ namespace selfshow {
 // off-screen bytes and the five show settings, with no header, length or
 // checksum. Its size is the only sign that a file carries one.
 inline constexpr std::size_t kPaletteBytes = 768;
-inline constexpr std::size_t kPixelBytes = 64000;
+inline constexpr std::size_t kPixelBytes = kScreenPixels;  // a byte a pixel, rows from the top
 inline constexpr std::size_t kOffscreenBytes = 7;
 inline constexpr std::size_t kTrailerBytes = 5;
 inline constexpr std::size_t kBlockSize = kPaletteBytes + kPixelBytes + kOffscreenBytes + kTrailerBytes;
@@ -30,7 +33,7 @@ inline constexpr std::size_t kImageReadBytes = kPixelBytes + kOffscreenBytes;
 inline constexpr std::size_t kScratchAreaBytes = 8192;
 
 // The highest intensity the DAC takes, and the palette entry the show never
-// uploads.
+// uploads: it sends entries 0 to 254, kUnshownEntry registers.
 inline constexpr std::uint8_t kMaxIntensity = 63;
 inline constexpr std::size_t kUnshownEntry = 255;
 
@@ -44,12 +47,35 @@ struct BlockTrailer {
   std::uint8_t toneOutFlag = 0;
   std::uint8_t stepDelay = 0;  // ms of wait after each fade pass
 
-  // The settings from the block's last five bytes, in block order.
-  [[nodiscard]] static constexpr BlockTrailer readFrom(std::span<const std::uint8_t, kTrailerBytes> in) {
-    return BlockTrailer{in[0], in[1], in[2], in[3], in[4]};
-  }
+  // The settings from the block's last five bytes, and back.
+  [[nodiscard]] static constexpr BlockTrailer readFrom(std::span<const std::uint8_t, kTrailerBytes> in);
+  constexpr void writeTo(std::span<std::uint8_t, kTrailerBytes> out) const;
   friend constexpr bool operator==(const BlockTrailer&, const BlockTrailer&) = default;
 };
+
+// The settings in the order the block holds them, one byte each: the one
+// table by which the show reads them and the tools write, read and name them.
+struct TrailerField {
+  std::string_view name;
+  std::uint8_t BlockTrailer::*setting;
+};
+inline constexpr std::array<TrailerField, kTrailerBytes> kTrailerFields = {{
+    {"fadeInFlag", &BlockTrailer::fadeInFlag},
+    {"fadeOutFlag", &BlockTrailer::fadeOutFlag},
+    {"toneInFlag", &BlockTrailer::toneInFlag},
+    {"toneOutFlag", &BlockTrailer::toneOutFlag},
+    {"stepDelay", &BlockTrailer::stepDelay},
+}};
+
+constexpr BlockTrailer BlockTrailer::readFrom(std::span<const std::uint8_t, kTrailerBytes> in) {
+  BlockTrailer trailer;
+  for (std::size_t i = 0; i < kTrailerBytes; ++i) trailer.*kTrailerFields[i].setting = in[i];
+  return trailer;
+}
+
+constexpr void BlockTrailer::writeTo(std::span<std::uint8_t, kTrailerBytes> out) const {
+  for (std::size_t i = 0; i < kTrailerBytes; ++i) out[i] = this->*kTrailerFields[i].setting;
+}
 
 // The block as one value, for the tools that write and inspect files. The
 // show itself never holds one: its reads go straight to their destinations.

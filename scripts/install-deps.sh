@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libimagequant-dev libstb-dev zlib1g-dev libgif-dev libsndfile1-dev pngquant
   libjpeg-dev libpng-dev libtiff-dev libwebp-dev
   xvfb xdotool openbox x11-apps x11-utils x11-xkb-utils
+  tmux xterm kitty libgl1-mesa-dri
   python3 imagemagick gifsicle
   clang libclang-rt-14-dev clang-format
   emscripten chromium firefox-esr python3-websocket

@@ -8,7 +8,7 @@
 namespace selfshow {
 
 void uploadPalette(RunState& state, Platform& platform) {
-  platform.loadDacBlock(state.registers, 0, 255, state.currentPaletteAddress);
+  platform.loadDacBlock(state.registers, 0, kUnshownEntry, state.currentPaletteAddress);
 }
 
 ShowSequence::ShowSequence(Platform& platform) : platform_(platform), state_(platform) {}

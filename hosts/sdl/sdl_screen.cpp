@@ -125,14 +125,15 @@ bool SdlScreen::fitTo(int outputWidth, int outputHeight) {
   enlarged_.reset();
   const int enlargedWidth = kPictureWidth * geometry_.upscaleX;
   const int enlargedHeight = kPictureHeight * geometry_.upscaleY;
-  // The scale mode is the hint's as each texture is made.
+  // The scale mode is the hint's as each texture is made. The textures have
+  // no alpha, so that no copy of them is blended with what it covers.
   sdl_.SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (enlargesOnGpu_) {
-    enlarged_.reset(sdl_.SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+    enlarged_.reset(sdl_.SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
                                            enlargedWidth, enlargedHeight));
     sdl_.SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, enlarged_ ? "nearest" : "linear");
   } else {
-    frame_.reset(sdl_.SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+    frame_.reset(sdl_.SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC,
                                         enlargedWidth, enlargedHeight));
     if (frame_) {
       scale_ = WholeScale{static_cast<std::size_t>(geometry_.upscaleX), static_cast<std::size_t>(geometry_.upscaleY)};
@@ -142,8 +143,8 @@ bool SdlScreen::fitTo(int outputWidth, int outputHeight) {
   }
   scale_ = WholeScale{};
   band_.assign(kScreenWidth * kBandRows, 0);
-  frame_.reset(sdl_.SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                      kPictureWidth, kPictureHeight));
+  frame_.reset(sdl_.SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, kPictureWidth,
+                                      kPictureHeight));
   return frame_ != nullptr;
 }
 

@@ -40,8 +40,9 @@ ScreenGeometry fitPicture(int outputWidth, int outputHeight, int maxTextureSide)
 }
 
 WindowSize windowedSize(int desktopWidth, int desktopHeight) {
-  constexpr int kUnitWidth = 320;
-  constexpr int kUnitHeight = 240;
+  // The picture at 4:3 with square pixels.
+  constexpr int kUnitWidth = kPictureWidth;
+  constexpr int kUnitHeight = kPictureWidth * 3 / 4;
   // Leave a margin for the desktop's panels and the window's frame.
   const int room = std::min(desktopWidth * 9 / 10 / kUnitWidth, desktopHeight * 9 / 10 / kUnitHeight);
   const int factor = std::max(1, room);

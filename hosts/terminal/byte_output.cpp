@@ -2,6 +2,15 @@
 
 namespace selfshow {
 
+void ByteOutput::put(char c) {
+  if (used_ == buffer_.size()) flush();
+  buffer_[used_++] = c;
+}
+
+void ByteOutput::put(std::string_view text) {
+  for (const char c : text) put(c);
+}
+
 void ByteOutput::number(unsigned value) {
   std::array<char, 10> digits{};
   std::size_t count = 0;

@@ -28,13 +28,10 @@ class ByteOutput {
   ByteOutput(const ByteOutput&) = delete;
   ByteOutput& operator=(const ByteOutput&) = delete;
 
-  void put(char c) {
-    if (used_ == buffer_.size()) flush();
-    buffer_[used_++] = c;
-  }
-  void put(std::string_view text) {
-    for (const char c : text) put(c);
-  }
+  // Out of line: the encoders call these in many places, and the program
+  // must stay small.
+  void put(char c);
+  void put(std::string_view text);
   // In decimal, as escape sequences take their parameters.
   void number(unsigned value);
   void flush();

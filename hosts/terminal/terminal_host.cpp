@@ -34,8 +34,7 @@ constexpr std::int64_t kFastestFrameUs = 16'667;
 
 bool terminalCanShow() {
   const char* term = std::getenv("TERM");
-  return isatty(kIn) == 1 && isatty(kOut) == 1 && term != nullptr && *term != '\0' &&
-         std::string_view(term) != "dumb";
+  return isatty(kIn) == 1 && isatty(kOut) == 1 && term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
 }
 
 TerminalHost::TerminalHost() : raw_(kIn), out_(static_cast<ByteSink&>(*this)) {

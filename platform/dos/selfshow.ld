@@ -18,8 +18,7 @@ ENTRY(start)
  * (the joining tool fills 3Ch in). DOS reads only the first 28 bytes. */
 kHeaderBytes = 64;
 /* kStackBytes comes from the build (--defsym), which holds the compiled
- * frames to it. */
-kProgramLimit = 8192;
+ * frames to it, and the file to the largest leading part the show stores. */
 
 SECTIONS
 {
@@ -74,4 +73,3 @@ SECTIONS
  * constructors. */
 ASSERT(SIZEOF(.init_array) == 0, "selfshow.exe: static constructors are not run; remove them")
 ASSERT(stackTop < 0x10000, "selfshow.exe: the stack top must stay inside the program's 64 KiB segment")
-ASSERT(fileBytes <= kProgramLimit, "selfshow.exe: the program must stay within 8,192 bytes, the largest leading part a picture may have")

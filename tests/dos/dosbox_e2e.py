@@ -418,6 +418,68 @@ def case_ctrl_break_fade_out(x, args, folder, program):
         screen = box.text_screen()
     check(screen[0:4:2] == b"^C", f"the text screen starts with {screen[0:8:2]!r}, not \"^C\"")
 
+def faults_record(folder, name="FAULTS.BIN"):
+    """FAULTS.COM R's record: the three answers to INT 24h and the INT 1Bh vector."""
+    path = os.path.join(folder, "c", name)
+
+    def read():
+        data = open(path, "rb").read() if os.path.exists(path) else b""
+        return data if len(data) == 7 else None
+    data = poll(name, 20, read)
+    return list(data[:3]), data[3:7]
+
+
+def case_device_fault(x, args, folder, program):
+    """A device fault is answered with what the call offers, nobody asked:
+    fail where DOS offers it, else ignore, else abort."""
+    write_picture(folder, "PICTURE.EXE", program, (0, 0, 0, 0, 0))
+    copy_test_program(args, folder, "FAULTS.COM")
+    with DosBox(x, folder, ["FAULTS.COM", "PICTURE.EXE"], after=["FAULTS.COM R"]) as box:
+        box.wait_for_screen("the picture", 20, showing_picture)
+        box.key("F11")
+        box.key("space")
+        check(box.exit_code(20) == EXIT_SHOWN, "the show did not end with exit code 0 after the device faults")
+        answers, _ = faults_record(folder)
+    check(answers == [3, 0, 2], f"the answers to AH = 38h, 30h, 10h were {answers}, expected fail, ignore, abort "
+                                "(3, 0, 2)")
+
+
+def case_ended_by_dos(x, args, folder, program):
+    """DOS ending the program itself (as after an abort) still puts the
+    Ctrl-Break vector back, which would otherwise point into freed memory."""
+    write_picture(folder, "PICTURE.EXE", program, (0, 0, 0, 0, 0))
+    copy_test_program(args, folder, "FAULTS.COM")
+    commands = ["FAULTS.COM", "FAULTS.COM R", "copy FAULTS.BIN BEFORE.BIN > nul", "PICTURE.EXE"]
+    with DosBox(x, folder, commands, after=["FAULTS.COM R"]) as box:
+        box.wait_for_screen("the picture", 20, showing_picture)
+        _, before = faults_record(folder, "BEFORE.BIN")
+        os.remove(os.path.join(folder, "c", "FAULTS.BIN"))
+        box.key("F9")
+        box.exit_code(20)
+        _, after = faults_record(folder)
+    check(after == before, f"INT 1Bh is {after.hex()} after the program, {before.hex()} before it")
+
+
+def case_dos_break(x, args, folder, program):
+    """DOS's break (INT 23h) ends the run as terminate does: its last
+    Ctrl-Break test draws "^C" for a Ctrl-Break pressed in the fade-out."""
+    step_delay = 50  # 64 passes: three seconds of fade-out to press them in
+    write_picture(folder, "PICTURE.EXE", program, (0, 1, 0, 0, step_delay))
+    copy_test_program(args, folder, "CTRLBRK.COM")
+    copy_test_program(args, folder, "FAULTS.COM")
+    with DosBox(x, folder, ["CTRLBRK.COM", "FAULTS.COM", "PICTURE.EXE"]) as box:
+        box.wait_for_screen("the picture", 20, showing_picture)
+        box.press("space", "fade-out", lambda size, at: not showing_picture(size, at))
+        box.key("F12", "F10")
+        check(box.exit_code(20) == EXIT_BREAK, "DOS's break did not end the show with exit code 255")
+        # "^C" in the top-left corner: black behind its strokes, on the
+        # orange quadrant that is still fading.
+        size, at = box.screen()
+    corner = {at(px, py) for px in range(16) for py in range(8)}
+    check(size == MODE_13H_SIZE and (0, 0, 0) in corner and at(80, 50) != (0, 0, 0),
+          f"no \"^C\" on the picture after DOS's break: the corner holds {sorted(corner)}")
+
+
 # Keys as xdotool names them, and the same keys by PC position for the
 # emulated BIOS: scan code, extended, Shift, Ctrl, Alt. One or more of each
 # class of word the BIOS stores; none of DOSBox's own hotkeys (Ctrl with a
@@ -503,6 +565,9 @@ def case_keys(x, args, folder, program):
 
 CASES = {
     "keys": case_keys,
+    "device-fault": case_device_fault,
+    "ended-by-dos": case_ended_by_dos,
+    "dos-break": case_dos_break,
     "ctrl-break-fade-out": case_ctrl_break_fade_out,
     "veldran": case_veldran,
     "picture": case_picture,
@@ -520,7 +585,8 @@ def main():
     parser.add_argument("--program", required=True, help="selfshow.exe")
     parser.add_argument("--test-programs", required=True,
                         help="the folder with CTRLBRK.COM (F12 as Ctrl-Break), SCREEN.COM (text memory to a file), "
-                             "BEEP.COM, KEYS.COM (the keyboard BIOS's answers to a file) and ROWS50.COM (80×50 text)")
+                             "BEEP.COM, KEYS.COM (the keyboard BIOS's answers to a file), ROWS50.COM (80×50 text) "
+                             "and FAULTS.COM (device faults, DOS's break and end)")
     parser.add_argument("--veldran", help="veldran, for the case of a picture it made")
     parser.add_argument("--emulated-key-words", help="emulated_key_words, for the keys case")
     parser.add_argument("case", choices=sorted(CASES))

@@ -24,7 +24,8 @@ struct StringSink final : ByteSink {
 struct Fixture {
   Fixture() {
     for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) pixels[static_cast<std::size_t>(y * kWidth + x)] = static_cast<std::uint8_t>((x / 5 + y / 3) % 256);
+      for (int x = 0; x < kWidth; ++x)
+        pixels[static_cast<std::size_t>(y * kWidth + x)] = static_cast<std::uint8_t>((x / 5 + y / 3) % 256);
     }
     for (std::uint32_t i = 0; i < colors.size(); ++i) colors[i] = 0xFF000000u | (i * 0x010307u & 0xFFFFFFu) | i << 16;
   }
@@ -213,8 +214,10 @@ TEST(FrameEncoders, KittySendsThePictureInChunksScaledToItsCells) {
     const std::string payload = text.substr(semicolon + 1, end - semicolon - 1);
     EXPECT_FALSE(last) << "a chunk after the last";
     EXPECT_LE(payload.size(), 4096u);
-    if (chunks++ == 0) EXPECT_EQ(keys, "a=T,f=24,s=320,v=200,i=1,p=1,q=2,C=1,c=59,r=22,m=1");
-    else EXPECT_TRUE(keys == "m=1" || keys == "m=0") << keys;
+    if (chunks++ == 0)
+      EXPECT_EQ(keys, "a=T,f=24,s=320,v=200,i=1,p=1,q=2,C=1,c=59,r=22,m=1");
+    else
+      EXPECT_TRUE(keys == "m=1" || keys == "m=0") << keys;
     last = keys.ends_with("m=0");
     rgb += fromBase64(payload);
   }

@@ -12,6 +12,13 @@ namespace {
 constexpr TerminalKey word(std::uint16_t code) { return {TerminalKey::Kind::Word, code}; }
 constexpr TerminalKey kBreak{TerminalKey::Kind::CtrlBreak, 0};
 
+// A grey key (the cursor block's) as the BIOS stores it.
+TerminalKey grey(std::uint8_t scanCode, ShiftState state = {}) {
+  return word(biosKeyWord(PcKey{scanCode, true}, state).value());
+}
+constexpr ShiftState kCtrl{false, true, false, false, false};
+constexpr ShiftState kAlt{false, false, true, false, false};
+
 // Every key the bytes make, then what a pause after them makes.
 std::vector<TerminalKey> keysOf(std::string_view bytes) {
   KeyParser parser;
@@ -52,14 +59,16 @@ TEST(KeyParser, GivesEachKeyTheBiosWordOfItsUsKey) {
       {"\x7f", {word(0x0E08)}},  // the terminal's Backspace
       {"\x03", {word(0x2E03)}},  // Ctrl+C is an ordinary key
       {std::string_view("\0", 1), {word(0x0300)}},
-      {"\x1c", {kBreak}},  // Ctrl+backslash
-      {"\x1b", {word(0x011B)}},  // alone, after the pause
+      {"\x1c", {kBreak}},         // Ctrl+backslash
+      {"\x1b", {word(0x011B)}},   // alone, after the pause
       {"\x1bx", {word(0x2D00)}},  // Alt+x
-      {"\x1b\x1b[A", {word(0x011B), word(0x4800)}},
-      {"\xc3\xa9", {word(0x0082)}},  // é in code page 437
+      {"\x1b\x1b[A", {word(0x011B), grey(0x48)}},
+      {"\xc3\xa9", {word(0x0082)}},      // é in code page 437
       {"\xe2\x94\x80", {word(0x00C4)}},  // ─
       {"\xe2\x82\xac", {word(0x003F)}},  // € is not in code page 437
-      {"\xc3" "a", {word(0x1E61)}},  // a character cut short is lost
+      {"\xc3"
+       "a",
+       {word(0x1E61)}},  // a character cut short is lost
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
@@ -69,19 +78,19 @@ TEST(KeyParser, GivesEachKeyTheBiosWordOfItsUsKey) {
 
 TEST(KeyParser, GivesTheWordsOfTheEscapeSequencesOfTheExtendedKeys) {
   const KeyCase cases[] = {
-      {"\x1b[A", {word(0x4800)}},      {"\x1b[B", {word(0x5000)}},     {"\x1b[C", {word(0x4D00)}},
-      {"\x1b[D", {word(0x4B00)}},      {"\x1bOA", {word(0x4800)}},     {"\x1b[H", {word(0x4700)}},
-      {"\x1b[F", {word(0x4F00)}},      {"\x1b[1~", {word(0x4700)}},    {"\x1b[4~", {word(0x4F00)}},
-      {"\x1b[2~", {word(0x5200)}},     {"\x1b[3~", {word(0x5300)}},    {"\x1b[5~", {word(0x4900)}},
-      {"\x1b[6~", {word(0x5100)}},     {"\x1bOP", {word(0x3B00)}},     {"\x1bOS", {word(0x3E00)}},
-      {"\x1b[11~", {word(0x3B00)}},    {"\x1b[15~", {word(0x3F00)}},   {"\x1b[17~", {word(0x4000)}},
-      {"\x1b[21~", {word(0x4400)}},    {"\x1b[23~", {word(0x8500)}},   {"\x1b[24~", {word(0x8600)}},
-      {"\x1b[[A", {word(0x3B00)}},     {"\x1b[[E", {word(0x3F00)}},    // the Linux console's F1 and F5
-      {"\x1b[1;5C", {word(0x7400)}},   // Ctrl+Right
-      {"\x1b[1;2Q", {word(0x5500)}},   // Shift+F2
-      {"\x1b[3;3~", {word(0xA300)}},   // Alt+Delete
-      {"\x1b[Z", {word(0x0F00)}},      // Shift+Tab
-      {"\x1b[99~q", {word(0x1071)}},   // an unknown key is nothing, what follows is read
+      {"\x1b[A", {grey(0x48)}},           {"\x1b[B", {grey(0x50)}},     {"\x1b[C", {grey(0x4D)}},
+      {"\x1b[D", {grey(0x4B)}},           {"\x1bOA", {grey(0x48)}},     {"\x1b[H", {grey(0x47)}},
+      {"\x1b[F", {grey(0x4F)}},           {"\x1b[1~", {grey(0x47)}},    {"\x1b[4~", {grey(0x4F)}},
+      {"\x1b[2~", {grey(0x52)}},          {"\x1b[3~", {grey(0x53)}},    {"\x1b[5~", {grey(0x49)}},
+      {"\x1b[6~", {grey(0x51)}},          {"\x1bOP", {word(0x3B00)}},   {"\x1bOS", {word(0x3E00)}},
+      {"\x1b[11~", {word(0x3B00)}},       {"\x1b[15~", {word(0x3F00)}}, {"\x1b[17~", {word(0x4000)}},
+      {"\x1b[21~", {word(0x4400)}},       {"\x1b[23~", {word(0x8500)}}, {"\x1b[24~", {word(0x8600)}},
+      {"\x1b[[A", {word(0x3B00)}},        {"\x1b[[E", {word(0x3F00)}},  // the Linux console's F1 and F5
+      {"\x1b[1;5C", {grey(0x4D, kCtrl)}},                               // Ctrl+Right
+      {"\x1b[1;2Q", {word(0x5500)}},                                    // Shift+F2
+      {"\x1b[3;3~", {grey(0x53, kAlt)}},                                // Alt+Delete
+      {"\x1b[Z", {word(0x0F00)}},                                       // Shift+Tab
+      {"\x1b[99~q", {word(0x1071)}},  // an unknown key is nothing, what follows is read
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
@@ -90,7 +99,11 @@ TEST(KeyParser, GivesTheWordsOfTheEscapeSequencesOfTheExtendedKeys) {
 }
 
 TEST(KeyParser, PassesOverTheTerminalsAnswers) {
-  EXPECT_EQ(printed(keysOf("\x1b[?62;4c" "\x1b_Gi=31;OK\x1b\\" "\x1b]11;rgb:0/0/0\x07" "q")), printed({word(0x1071)}));
+  EXPECT_EQ(printed(keysOf("\x1b[?62;4c"
+                           "\x1b_Gi=31;OK\x1b\\"
+                           "\x1b]11;rgb:0/0/0\x07"
+                           "q")),
+            printed({word(0x1071)}));
 }
 
 TEST(KeyParser, WaitsOnlyWhileASequenceIsOpen) {

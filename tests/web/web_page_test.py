@@ -30,6 +30,7 @@ PIT_CLOCK_HZ = 1193181
 UPPER = (63, 32, 1)    # colour 1, sampled at (80, 50)
 LOWER = (10, 20, 40)   # colour 4, sampled at (80, 150)
 BAD_SIZE_MESSAGE = "To be used by VELDRAN Only \u2500 Unacceptable File Size \u2500 File Corrupt"
+VGA_MESSAGE = "This Program Requires VGA"
 AUTOPLAY_PROMPT = "click or press a key"
 
 # Runs before the page's own script: records each presented frame (time and
@@ -84,14 +85,16 @@ class Case:
     def browser(self, **options):
         return BROWSERS[self.args.browser](**options)
 
-    def picture(self, name, fade_in=0, fade_out=0, tone_in=0, tone_out=0, step_delay=0):
+    def picture(self, name, fade_in=0, fade_out=0, tone_in=0, tone_out=0, step_delay=0, leading=None):
+        """`leading`: the own file's leading part in bytes, in place of the mark."""
         path = os.path.join(self.workdir, name + ".html")
         subprocess.run([self.args.make_web_picture, self.args.template, path, str(fade_in), str(fade_out),
-                        str(tone_in), str(tone_out), str(step_delay)], check=True)
+                        str(tone_in), str(tone_out), str(step_delay)] + ([] if leading is None else [str(leading)]),
+                       check=True)
         return path
 
-    def open(self, browser, path):
-        page = browser.open_page("file://" + path, before_load=RECORDER)
+    def open(self, browser, path, before_load=""):
+        page = browser.open_page("file://" + path, before_load=RECORDER + before_load)
         page.wait_for("typeof selfshowPage !== 'undefined' && selfshowPage.status.phase !== 'loading'", what="the page's start")
         return page
 
@@ -280,11 +283,17 @@ def case_autoplay_refused(case):
     """Tones, and a browser that wants a gesture first: the prompt on black;
     the key that answers it starts the show and is not the show's key."""
     path = case.picture("tones", fade_in=1, tone_in=1, step_delay=5)
-    with case.browser(autoplay=False) as browser:
+    with case.browser(autoplay=False, width=1280, height=960) as browser:
         page = case.open(browser, path)
         page.wait_for("selfshowPage.status.phase === 'prompt'", what="the prompt")
         browser.pump(0.5)
         check(prompt_text(page) == AUTOPLAY_PROMPT, f"prompt: {prompt_text(page)}")
+        # A call to click that a visitor sees: in the middle, sized to the page.
+        box = page.evaluate("(() => { const b = document.querySelector('#prompt span').getBoundingClientRect();"
+                            " return [b.left, b.top, b.width, b.height]; })()")
+        left, top, width, height = box
+        check(abs(left + width / 2 - 640) <= 2 and abs(top + height / 2 - 480) <= 2, f"the prompt at {box}")
+        check(width >= 0.25 * 1280 and height >= 0.05 * 960, f"the prompt is {width:.0f}×{height:.0f} px")
         check(status(page)["videoMode"] == 3 and not page.evaluate("recorded.frames.length"),
               "the show started before the gesture")
         page.key("KeyA", "a", 65, text="a")
@@ -306,20 +315,24 @@ def case_autoplay_needs_no_prompt(case):
 
 
 def case_damaged(case):
-    """A page whose picture file is cut short or mangled: the bad-size
-    message on the text screen, exit code 1."""
-    good = open(case.picture("good")).read()
+    """A page whose picture file is cut short, mangled or too small, or a page
+    itself cut off in its picture file: the bad-size message on the text
+    screen, exit code 1, and no call for sound, though the flags ask for it
+    (a browser that wants a gesture first would show its prompt)."""
+    good = open(case.picture("good", fade_in=1, tone_in=1)).read()
     start = good.index('id="own-file">') + len('id="own-file">')
     end = good.index("</script>", start)
     damages = {
         "cut": good[:start] + good[start:start + (end - start) // 2] + good[end:],
         "mangled": good[:start] + "!" * 40 + good[start + 40:],
         "empty": good[:start] + good[end:],
+        "page cut off": good[:start + (end - start) // 2],
+        "the block alone": open(case.picture("block-alone", fade_in=1, tone_in=1, leading=0)).read(),
     }
     for name, text in damages.items():
-        path = os.path.join(case.workdir, name + ".html")
+        path = os.path.join(case.workdir, name.replace(" ", "-") + ".html")
         open(path, "w").write(text)
-        with case.browser() as browser:
+        with case.browser(autoplay=False) as browser:
             page = case.open(browser, path)
             ended = wait_ended(page)
             screen = page.evaluate("selfshowPage.textScreen()")
@@ -328,6 +341,42 @@ def case_damaged(case):
             drawn = lit_cells(page, 80)
             letters = {column for column, c in enumerate(BAD_SIZE_MESSAGE) if c != " "}
             check(drawn[1] == letters and not any(drawn[:1] + drawn[2:]), f"{name}: text drawn at {drawn[:3]}")
+
+
+def case_long_leading_part(case):
+    """An own file with a leading part of 3 MB, past the page's memory: shown
+    like any other, as on the other machines."""
+    path = case.picture("long", leading=3_000_000)
+    with case.browser() as browser:
+        page = case.open(browser, path)
+        wait_key_wait(page)
+        page.key("KeyA", "a", 65, text="a")
+        ended = wait_ended(page)
+        check(ended["exitCode"] == 0 and ended["failure"] is None, f"after the key: {ended}")
+
+
+def case_no_canvas(case):
+    """A browser that gives the page no 2D canvas: the VGA message on the
+    page, as text, and exit code 2; no offer to show it again."""
+    path = case.picture("plain")
+    no_canvas = """
+const getContext = HTMLCanvasElement.prototype.getContext;
+HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+  return kind === "2d" ? null : getContext.call(this, kind, ...rest);
+};
+"""
+    with case.browser() as browser:
+        page = case.open(browser, path, before_load=no_canvas)
+        ended = wait_ended(page)
+        browser.pump(0.3)
+        check(ended["exitCode"] == 2 and ended["videoMode"] == 3, f"without a canvas: {ended}")
+        shown = page.evaluate("""(() => {
+            const e = document.getElementById('text-screen'), box = e.getBoundingClientRect();
+            return { hidden: e.hidden, text: e.textContent, width: box.width, height: box.height };
+        })()""")
+        check(not shown["hidden"] and shown["width"] > 0 and shown["height"] > 0, f"the text screen: {shown}")
+        check(shown["text"].split("\n")[:2] == ["", VGA_MESSAGE], f"on the page: {shown['text']!r}")
+        check(prompt_text(page) is None and status(page)["failure"] is None, f"after it: {status(page)}")
 
 
 def case_broken_program(case):
@@ -457,6 +506,8 @@ CASES = {
     "autoplay-refused": case_autoplay_refused,
     "autoplay-needs-no-prompt": case_autoplay_needs_no_prompt,
     "damaged": case_damaged,
+    "long-leading-part": case_long_leading_part,
+    "no-canvas": case_no_canvas,
     "broken-program": case_broken_program,
     "tone-schedule": case_tone_schedule,
     "hidden-tab": case_hidden_tab,

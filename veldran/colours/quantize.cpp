@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "picture/picture_block.h"
 #include "veldran/colours/dac_level.h"
 #include "veldran/fit/vga_geometry.h"
 #include "veldran/veldran_error.h"
@@ -25,7 +26,7 @@ using Liq = std::unique_ptr<T, LiqDeleter>;
 // The DAC has 6 bits a component: quantizing with the 2 low bits ignored
 // makes every palette colour one the display can show exactly.
 constexpr int kDacPosterization = 2;
-constexpr int kPictureColours = 255;  // entry 255 is never shown
+constexpr int kPictureColours = static_cast<int>(kUnshownEntry);  // entries 0 to 254: the show never uploads 255
 
 void check(liq_error error) {
   if (error == LIQ_OUT_OF_MEMORY) failBadInput("out of memory while choosing the colours");

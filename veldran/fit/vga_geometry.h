@@ -1,13 +1,15 @@
 #pragma once
 
+#include "platform/far_pointer.h"
+
 namespace selfshow::veldran {
 
 // The show's screen: 320×200 pixels on a 4:3 display, so each pixel is
 // 1.2 times as tall as it is wide. Square-pixel images are fitted into
 // 320×240 and then squashed to 320×200.
-inline constexpr int kVgaWidth = 320;
-inline constexpr int kVgaHeight = 200;
-inline constexpr int kSquarePixelHeight = 240;
+inline constexpr int kVgaWidth = static_cast<int>(kScreenWidth);
+inline constexpr int kVgaHeight = static_cast<int>(kScreenHeight);
+inline constexpr int kSquarePixelHeight = kVgaWidth * 3 / 4;
 
 enum class Fit {
   contain,  // the whole image, black borders where the shape differs

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "picture/picture_block.h"
+#include "platform/program_mark.h"
 
 namespace selfshow::veldran {
 
 struct PictureKind;
 
 // How every program mark begins.
-inline constexpr std::string_view kMarkStart = "selfshow show program for ";
+inline constexpr std::string_view kMarkStart = kProgramMarkStart;
 
 // What a picture of some kind holds, as the show sees it: the size of the
 // picture on disk, the leading part (the show program) and the block in the

@@ -1,0 +1,432 @@
+#!/usr/bin/env python3
+"""The real selfshow in a terminal: tmux, xterm as a sixel terminal, kitty.
+
+    terminal_e2e.py --selfshow PATH --make-show-file PATH CASE
+
+Each case makes its self-showing files from the selfshow given (four coloured
+quadrants, see hosts/sdl/make_show_file.cpp) and runs them with no display in
+a terminal of its own: tmux on a private socket, whose capture-pane gives each
+cell's colours, or xterm and kitty on a private X server, read back with xwd.
+Every wait is a bounded poll; everything started goes away at the end.
+"""
+
+import argparse
+import glob
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from x_desktop import DesktopError, XDesktop, poll  # noqa: E402
+
+Failure = DesktopError
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def shown(v):
+    """A 6-bit DAC intensity as the screen shows it."""
+    return (v * 255 + 31) // 63
+
+
+QUADRANTS = {"top left": (63, 32, 1), "top right": (0, 63, 0), "bottom left": (10, 20, 40),
+             "bottom right": (63, 63, 63)}
+COLOURS = {name: tuple(map(shown, dac)) for name, dac in QUADRANTS.items()}
+BAD_SIZE = "To be used by VELDRAN Only \u2500 Unacceptable File Size \u2500 File Corrupt"
+NO_VGA = "\nThis Program Requires VGA\n"
+WAIT = 20.0
+
+
+def make_show(args, folder, name, fade_in=0, fade_out=0, step_delay=0):
+    path = os.path.join(folder, name)
+    subprocess.run([args.make_show_file, args.selfshow, path, str(fade_in), str(fade_out), "0", "0",
+                    str(step_delay)], check=True)
+    os.chmod(path, 0o755)
+    return path
+
+
+def no_display_env(**extra):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "COLORTERM")}
+    env.update(extra)
+    return env
+
+
+# --- tmux ------------------------------------------------------------------
+
+class Tmux:
+    """A tmux server of our own running one shell command in an 80×24 pane.
+
+    The command runs under sh, which notes the terminal's modes before and
+    after the show and the show's exit code in files beside it."""
+
+    def __init__(self, folder, command, env, columns=80, rows=24, prefix=()):
+        self.folder = folder
+        self.socket = os.path.join(folder, "tmux.sock")
+        self.code_path = os.path.join(folder, "code")
+        script = (f"stty -g > {folder}/before; {command}; echo $? > {folder}/code.tmp; "
+                  f"mv {folder}/code.tmp {folder}/code; stty -g > {folder}/after; sleep 60")
+        subprocess.run([*prefix, "tmux", "-S", self.socket, "-f", "/dev/null", "new-session", "-d", "-x",
+                        str(columns), "-y", str(rows), "sh", "-c", script], env=env, check=True, timeout=30)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        subprocess.run(["tmux", "-S", self.socket, "kill-server"], capture_output=True, timeout=30)
+        return False
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-S", self.socket, *args], capture_output=True, check=True,
+                              timeout=30).stdout.decode("utf-8", errors="replace")
+
+    def keys(self, *keys):
+        self.tmux("send-keys", "-t", "0", *keys)
+
+    def text(self):
+        return self.tmux("capture-pane", "-p", "-t", "0")
+
+    def cells(self):
+        return parse_cells(self.tmux("capture-pane", "-e", "-N", "-p", "-t", "0"))
+
+    def exit_code(self, timeout=15):
+        poll("the show's exit", timeout, lambda: os.path.exists(self.code_path))
+        with open(self.code_path) as f:
+            return int(f.read())
+
+    def modes_kept(self):
+        def read(name):
+            path = os.path.join(self.folder, name)
+            poll(f"stty -g {name}", 10, lambda: os.path.exists(path) and os.path.getsize(path) > 0)
+            with open(path) as f:
+                return f.read()
+        return read("before") == read("after")
+
+    def wait_for(self, what, probe):
+        return poll(what, WAIT, probe, interval=0.1)
+
+
+def palette_rgb(n):
+    """The colour of entry n of the 256-colour palette's cube and greys."""
+    if n >= 232:
+        return (8 + 10 * (n - 232),) * 3
+    n -= 16
+    level = (0, 95, 135, 175, 215, 255)
+    return level[n // 36], level[n // 6 % 6], level[n % 6]
+
+
+def sgr_colour(params, i):
+    """The colour at params[i] ("2;r;g;b" or "5;n") and how many it takes."""
+    if params[i] == 2:
+        return tuple(params[i + 1:i + 4]), 4
+    return ("palette", params[i + 1]), 2
+
+
+def parse_cells(text):
+    """capture-pane -e's lines as rows of (character, foreground, background)."""
+    rows = []
+    fg = bg = None
+    for line in text.split("\n"):
+        row = []
+        for match in re.finditer(r"\x1b\[([0-9;]*)m|(.)", line):
+            if match.group(2) is not None:
+                row.append((match.group(2), fg, bg))
+                continue
+            params = [int(p) if p else 0 for p in match.group(1).split(";")]
+            i = 0
+            while i < len(params):
+                p = params[i]
+                if p == 0:
+                    fg = bg = None
+                elif p == 39:
+                    fg = None
+                elif p == 49:
+                    bg = None
+                elif p in (38, 48):
+                    colour, used = sgr_colour(params, i + 1)
+                    fg, bg = (colour, bg) if p == 38 else (fg, colour)
+                    i += used
+                i += 1
+        rows.append(row)
+    return rows
+
+
+def dots(rows, to_rgb):
+    """The half-block picture as rows of dots (two a cell), as RGB; None where a cell shows no colour."""
+    out = []
+    for row in rows:
+        upper, lower = [], []
+        for char, fg, bg in row:
+            if char == "\u2580":
+                upper.append(to_rgb(fg))
+            elif char == " ":
+                upper.append(to_rgb(bg))
+            else:
+                upper.append(None)
+            lower.append(to_rgb(bg))
+        out += [upper, lower]
+    return out
+
+
+def rgb_of(colour):
+    if colour is None:
+        return None
+    if colour[0] == "palette":
+        return palette_rgb(colour[1]) if colour[1] >= 16 else None
+    return colour
+
+
+def check_quadrants(picture, colour_near, width, height):
+    """Every dot of a width × height picture at the top left of `picture` in its quadrant's colour."""
+    for y in range(height):
+        for x in range(width):
+            name = ("top" if y < height // 2 else "bottom") + (" left" if x < width // 2 else " right")
+            got = picture[y][x] if y < len(picture) and x < len(picture[y]) else None
+            check(got is not None and colour_near(got, COLOURS[name]),
+                  f"dot {x},{y} shows {got}, not the {name} quadrant's {COLOURS[name]}")
+
+
+def half_block_case(args, folder, colorterm, colour_near):
+    """The picture in half blocks: 64×24 cells (64×48 dots, 4:3) centred in 80×24, black around it,
+    the key ends it with exit code 0, the alternate screen is left and the terminal's modes are kept."""
+    path = make_show(args, folder, "picture", fade_in=1, fade_out=1, step_delay=2)
+    env = no_display_env(**({"COLORTERM": colorterm} if colorterm else {}))
+    with Tmux(folder, shlex.quote(path), env) as t:
+        def picture_shown():
+            rows = t.cells()
+            picture = [row[8:72] for row in dots(rows, rgb_of)]
+            try:
+                check_quadrants(picture, colour_near, 64, 48)
+            except Failure:
+                return None
+            return rows
+        rows = t.wait_for("the half-block picture", picture_shown)
+        # tmux leaves out the erased cells at the end of a line.
+        for y, row in enumerate(rows[:24]):
+            for x in list(range(0, 8)) + list(range(72, min(80, len(row)))):
+                check(rgb_of(row[x][2]) == (0, 0, 0), f"cell {x},{y} beside the picture is {row[x]}, not black")
+        t.keys("x")
+        check(t.exit_code() == 0, "exit code not 0")
+        check(t.modes_kept(), "the terminal's modes were not put back")
+        check("\u2580" not in t.text(), "the picture is still on the screen: the alternate screen was not left")
+
+
+def case_tmux_24bit(args, folder):
+    half_block_case(args, folder, "truecolor", lambda got, want: got == want)
+
+
+def nearest_palette_rgb(rgb):
+    """The colour of the entry of the palette's cube and greys nearest to rgb."""
+    return min((palette_rgb(n) for n in range(16, 256)), key=lambda p: sum((a - b) ** 2 for a, b in zip(p, rgb)))
+
+
+def case_tmux_256_colours(args, folder):
+    half_block_case(args, folder, None, lambda got, want: got == nearest_palette_rgb(want))
+
+
+def picture_running(t):
+    t.wait_for("the picture", lambda: "\u2580" in t.text() or any(
+        rgb_of(cell[2]) == COLOURS["top right"] for row in t.cells() for cell in row))
+
+
+KEY_CASES = [
+    # tmux's name of the key, the exit code, whether "^C" is written after the show
+    ("F5", 0, False),
+    ("Up", 0, False),
+    ("C-c", 0, False),  # an ordinary key, as Ctrl+C is in the show
+    ("Escape", 0, False),  # alone: it waits a moment for a sequence that never comes
+    ("C-\\", 255, True),  # Ctrl-Break
+]
+
+
+def case_tmux_keys(args, folder):
+    """Each key ends the wait; Ctrl+\\ is Ctrl-Break: "^C" on the terminal's screen and exit code 255."""
+    path = make_show(args, folder, "picture")
+    for key, code, mark in KEY_CASES:
+        run_folder = tempfile.mkdtemp(dir=folder)
+        with Tmux(run_folder, shlex.quote(path), no_display_env(COLORTERM="truecolor")) as t:
+            picture_running(t)
+            t.keys(key)
+            got = t.exit_code()
+            check(got == code, f"{key}: exit code {got}, expected {code}")
+            check(("^C" in t.text()) == mark, f"{key}: the screen {'lacks' if mark else 'has'} ^C: {t.text()!r}")
+            check(t.modes_kept(), f"{key}: the terminal's modes were not put back")
+
+
+def case_tmux_stop(args, folder):
+    """SIGTERM in the key wait ends the show with exit code 255 and the terminal put back;
+    so does the terminal closing, by SIGHUP or, where SIGHUP is ignored, by reads that fail."""
+    path = make_show(args, folder, "picture")
+    run_folder = tempfile.mkdtemp(dir=folder)
+    with Tmux(run_folder, shlex.quote(path), no_display_env(COLORTERM="truecolor")) as t:
+        picture_running(t)
+        shell = t.tmux("display-message", "-p", "-t", "0", "#{pane_pid}").strip()
+        with open(f"/proc/{shell}/task/{shell}/children") as f:
+            os.kill(int(f.read().split()[0]), 15)
+        check(t.exit_code() == 255, "SIGTERM: exit code not 255")
+        check(t.modes_kept(), "SIGTERM: the terminal's modes were not put back")
+    for name, trap in (("SIGHUP", "trap : HUP"), ("a failed read", "trap '' HUP")):
+        run_folder = tempfile.mkdtemp(dir=folder)
+        with Tmux(run_folder, f"{trap}; {shlex.quote(path)}", no_display_env(COLORTERM="truecolor")) as t:
+            picture_running(t)
+            t.tmux("kill-window", "-t", "0")
+            check(t.exit_code() == 255, f"{name}: exit code not 255")
+
+
+def case_tmux_bad_size(args, folder):
+    """The bare program carries no picture: the message as text on the terminal, exit code 1."""
+    with Tmux(folder, shlex.quote(args.selfshow), no_display_env()) as t:
+        check(t.exit_code() == 1, "exit code not 1")
+        check(BAD_SIZE in t.text(), f"no bad-size message: {t.text()!r}")
+        check(t.modes_kept(), "the terminal's modes were not put back")
+
+
+def sdl_library_files():
+    """The files of SDL2 the loader would find."""
+    found = subprocess.run(["ldconfig", "-p"], capture_output=True, text=True).stdout
+    names = {os.path.realpath(line.split("=>")[1].strip()) for line in found.splitlines()
+             if "libSDL2-2.0.so.0" in line and "=>" in line}
+    return sorted(names)
+
+
+def without_sdl(command):
+    """A command in a mount namespace of its own, /dev/null over every SDL2 library file."""
+    files = sdl_library_files()
+    check(files, "SDL2 is not installed here, so there is nothing to hide")
+    mounts = "; ".join(f"mount --bind /dev/null {shlex.quote(f)}" for f in files)
+    unshare = ["unshare", "-m"] if os.geteuid() == 0 else ["unshare", "-r", "-m"]
+    return [*unshare, "sh", "-c", f"{mounts} && exec {command}"]
+
+
+def case_no_sdl_terminal(args, folder):
+    """With SDL2 hidden and a display there, the picture still starts, in the terminal."""
+    path = make_show(args, folder, "picture")
+    with XDesktop(640, 480) as x:
+        script = without_sdl(f"tmux -S {folder}/tmux.sock -f /dev/null new-session -d -x 80 -y 24 "
+                             f"sh -c {shlex.quote(f'{path}; echo $? > {folder}/code; sleep 60')}")
+        subprocess.run(script, env=dict(x.env, COLORTERM="truecolor"), check=True, timeout=30)
+        t = Tmux.__new__(Tmux)
+        t.folder, t.socket, t.code_path = folder, f"{folder}/tmux.sock", f"{folder}/code"
+        with t:
+            picture_running(t)
+            t.keys("x")
+            check(t.exit_code() == 0, "exit code not 0")
+
+
+def run_without_terminal(command, env):
+    result = subprocess.run(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, timeout=30)
+    return result.returncode, result.stderr.decode("utf-8", errors="replace")
+
+
+def case_no_display_no_terminal(args, folder):
+    """Neither a display nor a terminal: the VGA message, exit code 2, and one line that says why;
+    with SDL2 hidden, the line names the package that brings it."""
+    path = make_show(args, folder, "picture")
+    for name, command, cause in (("no display", [path], "no display"),
+                                 ("no SDL2", without_sdl(shlex.quote(path)), "libsdl2-2.0-0")):
+        code, err = run_without_terminal(command, no_display_env())
+        check(code == 2, f"{name}: exit code {code}; stderr {err!r}")
+        check(err.startswith(NO_VGA), f"{name}: stderr {err!r}")
+        cause_lines = err[len(NO_VGA):].splitlines()
+        check(len(cause_lines) == 1 and cause in cause_lines[0], f"{name}: not one line naming {cause!r}: {err!r}")
+
+
+# --- xterm and kitty on an X server ---------------------------------------
+
+def near(got, want, tolerance):
+    return all(abs(a - b) <= tolerance for a, b in zip(got, want))
+
+
+def find_picture(image, tolerance):
+    """The bounding boxes of the three coloured quadrants on the screen (white is
+    everywhere on a desktop), with the image to look at the fourth, or None."""
+    boxes = {}
+    wanted = {name: COLOURS[name] for name in ("top left", "top right", "bottom left")}
+    for y in range(0, image.height, 2):
+        for x in range(0, image.width, 2):
+            colour = image.at(x, y)
+            for name, want in wanted.items():
+                if near(colour, want, tolerance):
+                    x0, y0, x1, y1 = boxes.get(name, (x, y, x, y))
+                    boxes[name] = (min(x0, x), min(y0, y), max(x1, x), max(y1, y))
+    return (boxes, image) if len(boxes) == 3 else None
+
+
+def check_picture_on_screen(found, tolerance):
+    """The quadrants in their places and the whole 4:3, to within a cell's rounding."""
+    boxes, image = found
+    tl, tr, bl = (boxes[n] for n in ("top left", "top right", "bottom left"))
+    check(tl[2] < tr[0] and tl[3] < bl[1] and abs(tl[0] - bl[0]) <= 2 and abs(tl[1] - tr[1]) <= 2,
+          f"quadrants misplaced: {boxes}")
+    bottom_right = image.at((tr[0] + tr[2]) // 2, (bl[1] + bl[3]) // 2)
+    check(near(bottom_right, COLOURS["bottom right"], tolerance), f"the bottom right quadrant is {bottom_right}")
+    width, height = tr[2] - tl[0] + 2, bl[3] - tl[1] + 2
+    check(abs(width / height - 4 / 3) < 0.08, f"the picture is {width}×{height}, not 4:3")
+
+
+def terminal_case(args, folder, command, env, tolerance):
+    path = make_show(args, folder, "picture", fade_in=1, step_delay=1)
+    code_path = os.path.join(folder, "code")
+    inner = f"env -u DISPLAY {shlex.quote(path)}; echo $? > {code_path}"
+    with XDesktop(1024, 768) as x:
+        process = subprocess.Popen([*command, "sh", "-c", inner], env=dict(x.env, **env), stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            found = poll("the picture on the screen", 40, lambda: find_picture(x.screen(), tolerance), interval=0.3)
+            check_picture_on_screen(found, tolerance)
+            top_left = found[0]["top left"]
+            x.xdotool("mousemove", str(top_left[0] + 5), str(top_left[1] + 5), "click", "1")
+            x.xdotool("key", "x")
+            poll("the show's exit", 15, lambda: os.path.exists(code_path) and os.path.getsize(code_path) > 0)
+            with open(code_path) as f:
+                code = int(f.read())
+            check(code == 0, f"exit code {code}")
+        finally:
+            process.kill()
+            process.wait()
+
+
+def case_xterm_sixel(args, folder):
+    # Sixel colours are percentages: a component may be off by up to 2.
+    terminal_case(args, folder, ["xterm", "-ti", "vt340", "-geometry", "100x34+0+0", "-e"], {}, 3)
+
+
+def case_kitty(args, folder):
+    terminal_case(args, folder, ["kitty", "-o", "confirm_os_window_close=0", "-o", "remember_window_size=no"],
+                  {"LIBGL_ALWAYS_SOFTWARE": "1", "KITTY_CONFIG_DIRECTORY": folder}, 0)
+
+
+CASES = {name[len("case_"):].replace("_", "-"): fn for name, fn in globals().items() if name.startswith("case_")}
+
+
+def main():
+    if sys.argv[1:] == ["--list"]:  # the build's list of cases
+        print(";".join(sorted(CASES)))
+        return 0
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--selfshow", required=True)
+    parser.add_argument("--make-show-file", required=True)
+    parser.add_argument("case", choices=sorted(CASES))
+    args = parser.parse_args()
+    folder = tempfile.mkdtemp(prefix="selfshow-terminal-")
+    try:
+        CASES[args.case](args, folder)
+    except Failure as failure:
+        print(f"FAILED {args.case}: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    print(f"passed {args.case}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
