@@ -2,8 +2,8 @@
 """selfshow-windows.exe end to end in wine, in an X server of its own.
 
     wine_e2e.py --wine PATH --prefix FOLDER prefix
-    wine_e2e.py --wine PATH --prefix FOLDER --program selfshow-windows.exe
-                --make-show-file PATH --objdump PATH CASE
+    wine_e2e.py --wine PATH --prefix FOLDER --constants selfshow_constants.json
+                --program selfshow-windows.exe --make-show-file PATH --objdump PATH CASE
 
 `prefix` makes the wine prefix the cases share (its first start takes some
 seconds); the cases then run one at a time in it (the build holds them to
@@ -17,6 +17,7 @@ poll.
 
 import argparse
 import array
+import json
 import os
 import re
 import shutil
@@ -47,10 +48,21 @@ def shown(v):
 QUADRANTS = {name: tuple(map(shown, dac)) for name, dac in QUADRANT_DAC.items()}
 BLACK = (0, 0, 0)
 BAD_SIZE = "\nTo be used by VELDRAN Only \u2500 Unacceptable File Size \u2500 File Corrupt\n"
-EXIT_SHOWN, EXIT_BAD_SIZE, EXIT_BREAK = 0, 1, 255
 WINDOWS_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "winmm.dll", "msvcrt.dll"}
-PIT_CLOCK_HZ = 1193181
 Failure = DesktopError
+# From the build's selfshow_constants.json (main): the exit codes, the PIT's
+# clock, and the passes of a fade of the quadrants (their highest level, 63,
+# and the pass that changes nothing).
+EXIT_SHOWN = EXIT_BAD_SIZE = EXIT_BREAK = PIT_CLOCK_HZ = FADE_PASSES = None
+
+
+def take_constants(path):
+    global EXIT_SHOWN, EXIT_BAD_SIZE, EXIT_BREAK, PIT_CLOCK_HZ, FADE_PASSES
+    with open(path) as f:
+        constants = json.load(f)
+    EXIT_SHOWN, EXIT_BAD_SIZE, EXIT_BREAK = (constants[k] for k in ("exit_shown", "exit_bad_size", "exit_break"))
+    PIT_CLOCK_HZ = constants["pit_clock_hz"]
+    FADE_PASSES = max(max(dac) for dac in QUADRANT_DAC.values()) + 1
 
 
 def check(condition, message):
@@ -265,7 +277,7 @@ def pitch(samples, rate, start, end):
 
 def case_sweep(args, folder, x):
     """The rising sweep from 250 Hz and the falling one to 251 Hz, each lasting
-    64 passes × the step delay within 1%, from the host's sound log."""
+    its passes × the step delay within 1%, from the host's sound log."""
     log = os.path.join(folder, "sound.wav")
     step_delay = 30
     with Show(x, args, make_show(args, folder, "sweep.exe", 1, 1, 1, 1, step_delay),
@@ -280,8 +292,9 @@ def case_sweep(args, folder, x):
     found = bursts(samples, rate // 50)
     check(len(found) == 2, f"{len(found)} stretches of sound, expected the two sweeps: {found}")
     ms = rate // 1000
-    expected = [(PIT_CLOCK_HZ / (PIT_CLOCK_HZ // 250), PIT_CLOCK_HZ / (PIT_CLOCK_HZ // 313)),
-                (PIT_CLOCK_HZ / (PIT_CLOCK_HZ // 314), PIT_CLOCK_HZ / (PIT_CLOCK_HZ // 251))]
+    top = 250 + FADE_PASSES - 1
+    expected = [(PIT_CLOCK_HZ / (PIT_CLOCK_HZ // 250), PIT_CLOCK_HZ / (PIT_CLOCK_HZ // top)),
+                (PIT_CLOCK_HZ / (PIT_CLOCK_HZ // (top + 1)), PIT_CLOCK_HZ / (PIT_CLOCK_HZ // 251))]
     for (first, last), (first_hz, last_hz), name in zip(found, expected, ("rising", "falling")):
         got_first = pitch(samples, rate, first + 3 * ms, first + (step_delay - 2) * ms)
         got_last = pitch(samples, rate, last - (step_delay - 2) * ms, last - 3 * ms)
@@ -289,8 +302,8 @@ def case_sweep(args, folder, x):
         check(abs(got_last - last_hz) < 0.5, f"{name} sweep ends at {got_last:.2f} Hz, not {last_hz:.2f}")
         duration_ms = (last - first) / ms
         print(f"{name} sweep: {duration_ms:.1f} ms, {got_first:.2f} Hz to {got_last:.2f} Hz")
-        check(abs(duration_ms - 64 * step_delay) < 0.01 * 64 * step_delay,
-              f"the {name} sweep lasted {duration_ms:.1f} ms, not {64 * step_delay} ms within 1%")
+        check(abs(duration_ms - FADE_PASSES * step_delay) < 0.01 * FADE_PASSES * step_delay,
+              f"the {name} sweep lasted {duration_ms:.1f} ms, not {FADE_PASSES * step_delay} ms within 1%")
 
 
 CASES = {name[len("case_"):].replace("_", "-"): fn for name, fn in globals().items() if name.startswith("case_")}
@@ -311,12 +324,15 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--wine", required=True)
     parser.add_argument("--prefix", required=True)
+    parser.add_argument("--constants")
     parser.add_argument("--program")
     parser.add_argument("--make-show-file")
     parser.add_argument("--objdump")
     parser.add_argument("case", choices=sorted(CASES) + ["prefix"])
     args = parser.parse_args()
     args.prefix = os.path.abspath(args.prefix)
+    if args.case != "prefix":
+        take_constants(args.constants)
     folder = tempfile.mkdtemp(prefix="selfshow-wine-")
     try:
         if args.case == "prefix":
