@@ -7,9 +7,11 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-scripts/install-deps.sh
+scripts/install-deps.sh demo
 build=${BUILD_DIR:-build}
-cmake --preset default -B "$build"
+# The demo needs none of the tests' packages: the tests are left out here,
+# and ./test.sh turns them on again in the same folder.
+cmake --preset default -B "$build" -DSELFSHOW_TESTS=OFF
 cmake --build "$build" --target veldran selfshow selfshow_dos selfshow_windows selfshow_html
 
 mkdir -p out
@@ -17,7 +19,8 @@ mkdir -p out
 echo "Made out/demo, a self-showing picture ($(stat -c %s out/demo) bytes)."
 "$build/veldran/veldran" demo -o out/DEMO.EXE --force
 echo "Made out/DEMO.EXE, the same for Windows and MS-DOS in one file ($(stat -c %s out/DEMO.EXE) bytes):" \
-  "double-click it on Windows, or run it with dosbox out/DEMO.EXE."
+  "double-click it on Windows, or run it in DOSBox:" \
+  'dosbox out/DEMO.EXE -exit -c "config -set render aspect=true"'
 "$build/veldran/veldran" demo -o out/demo.html --force
 echo "Made out/demo.html, the same as a web page ($(stat -c %s out/demo.html) bytes): open it in a browser."
 

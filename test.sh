@@ -6,9 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-scripts/install-deps.sh
+scripts/install-deps.sh test
 build=${BUILD_DIR:-build}
+# ./demo.sh may have left the tests out of the same folder.
 # shellcheck disable=SC2086
-cmake --preset default -B "$build" ${CMAKE_ARGS:-}
+cmake --preset default -B "$build" -DSELFSHOW_TESTS=ON ${CMAKE_ARGS:-}
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

@@ -3,9 +3,10 @@
 
     bench/whole_runs.py BUILD_DIR [--desktop-cost]
 
-BUILD_DIR is a release build holding selfshow, make_show_file, sdl_floor and sdl_peer
-(bench/run makes one). Prints a table; bench/run takes the rows from measure().
-With --desktop-cost, only the rows of CPU per frame, start-up and memory.
+BUILD_DIR is a release build holding selfshow, make_test_picture, sdl_floor, sdl_peer
+and the constants the build writes (bench/run makes one). Prints a table;
+bench/run takes the rows from measure(). With --desktop-cost, only the rows of
+CPU per frame, start-up and memory.
 
 - A fade of 64 passes at stepDelay 1, 10 and 100 ms against 64 x stepDelay:
   the fade-out, timed from the key (sent with xdotool once the picture is on
@@ -18,9 +19,10 @@ With --desktop-cost, only the rows of CPU per frame, start-up and memory.
   sdl_floor (opens a window, presents one frame).
 - Peak memory (ru_maxrss) beside the same two.
 - CPU used by all threads during a 3-second key wait.
-- The stripped release size of selfshow against the 64,780 bytes under which
+- The stripped release size of selfshow against the block size, under which
   the bare program is refused.
 """
+import json
 import os
 import pathlib
 import signal
@@ -34,7 +36,6 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from desktop import Desktop  # noqa: E402
 
 FADE_PASSES = 64
-BLOCK_SIZE = 64780
 
 
 class Run:
@@ -125,15 +126,17 @@ class WholeRuns:
         self.selfshow = find_program(build, "hosts/sdl/selfshow")
         self.floor = find_program(build, "bench/sdl_floor")
         self.peer = find_program(build, "bench/sdl_peer")
-        self.writer = find_program(build, "hosts/sdl/make_show_file")
+        self.writer = find_program(build, "tests/tools/make_test_picture")
+        self.constants = json.loads(find_program(build, "constants/selfshow_constants.json").read_text())
         self.log = self.work / "present.log"
 
     def picture(self, fade_out, step_delay, fade_in=0):
         """A picture shown at once (or faded in), with or without a fade-out."""
         path = self.work / f"picture-{fade_in}-{fade_out}-{step_delay}"
         if not path.exists():
-            subprocess.run([str(self.writer), str(self.selfshow), str(path), str(fade_in), str(fade_out), "0", "0",
-                            str(step_delay)], check=True)
+            subprocess.run([str(self.writer), "--target", "linux", "--program", str(self.selfshow), "--pattern",
+                            "quadrants", "-o", str(path), f"fadeInFlag={fade_in}", f"fadeOutFlag={fade_out}",
+                            f"stepDelay={step_delay}"], check=True)
             path.chmod(0o755)
         return path
 
@@ -246,8 +249,9 @@ def measure(build):
         rows.append(("CPU during a 3 s key wait (goal: under 0.1% of a core)", f"{cpu:.1f} ms", "3000 ms",
                      f"{cpu / 3000:.4f}"))
         size = runs.stripped_size()
-        rows.append(("selfshow, stripped release", f"{size:,} bytes", f"limit {BLOCK_SIZE:,} bytes",
-                     f"{size / BLOCK_SIZE:.3f}"))
+        block_size = runs.constants["block_size"]
+        rows.append(("selfshow, stripped release", f"{size:,} bytes", f"limit {block_size:,} bytes",
+                     f"{size / block_size:.3f}"))
     return rows
 
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """selfshow.exe end to end in DOSBox, in an X server of its own.
 
-    dosbox_e2e.py --program selfshow.exe --test-programs FOLDER [--veldran PATH] CASE
+    dosbox_e2e.py --program selfshow.exe --constants JSON --make-test-picture PATH --test-programs FOLDER
+                  [--veldran PATH] CASE
 
 Each case writes its DOS pictures (selfshow.exe with a picture block of four
-coloured quadrants behind it), runs one in Debian's DOSBox from a folder
+coloured quadrants behind it, see tests/tools/make_test_picture.cpp), runs one in Debian's DOSBox from a folder
 mounted as C:, reads the exit code that the batch file writes with IF
 ERRORLEVEL, looks at the DOSBox window through xwd, types with xdotool and
 listens through DOSBox's own wave capture (Ctrl+F6). Every wait is a bounded
@@ -24,50 +25,30 @@ import time
 import wave
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from x_desktop import DesktopError, XDesktop, XwdImage, poll  # noqa: E402
+from end_to_end import (BAD_SIZE_MESSAGE, HIGHEST_LEVEL, QUADRANT_DAC, QUADRANT_TEXT_DAC, Failure,  # noqa: E402
+                        add_picture_arguments, check, load_constants, make_picture, pitch, rising_crossings,
+                        sounded_hz)
+from x_desktop import XDesktop, XwdImage, poll  # noqa: E402
 
-BLOCK_BYTES = 64780
-QUADRANT_DAC = {  # palette entries 1 to 4
-    "top left": (63, 32, 1),
-    "top right": (0, 63, 0),
-    "bottom left": (10, 20, 40),
-    "bottom right": (63, 63, 63),
-}
 QUADRANT_AT = {"top left": (80, 50), "top right": (240, 50), "bottom left": (80, 150), "bottom right": (240, 150)}
-TEXT_COLOUR, WHITE_DAC = 15, (63, 63, 63)  # the colour of "^C" in mode 13h
-HIGHEST_LEVEL = 63  # of the quadrants' palette: a fade takes 64 passes
-PIT_CLOCK_HZ = 1193181
-EXIT_SHOWN, EXIT_BAD_SIZE, EXIT_NO_VGA, EXIT_BREAK = 0, 1, 2, 255
-BAD_SIZE_CP437 = b"To be used by VELDRAN Only \xc4 Unacceptable File Size \xc4 File Corrupt"
-MODE_13H_SIZE, TEXT_MODE_SIZE = (320, 200), (640, 400)  # the window, with scaler=none
+BAD_SIZE_CP437 = BAD_SIZE_MESSAGE.encode("cp437")
+TEXT_MODE_SIZE = (640, 400)  # the window, with scaler=none
+# Set from the build's constants by main(): the exit codes, the window in
+# mode 13h (the screen's own size, with scaler=none), and the rest.
+CONSTANTS = EXIT_SHOWN = EXIT_BAD_SIZE = EXIT_NO_VGA = EXIT_BREAK = MODE_13H_SIZE = None
 
 
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
+def take_constants(path):
+    global CONSTANTS, EXIT_SHOWN, EXIT_BAD_SIZE, EXIT_NO_VGA, EXIT_BREAK, MODE_13H_SIZE
+    CONSTANTS = load_constants(path)
+    EXIT_SHOWN, EXIT_BAD_SIZE = CONSTANTS.exit_shown, CONSTANTS.exit_bad_size
+    EXIT_NO_VGA, EXIT_BREAK = CONSTANTS.exit_no_vga, CONSTANTS.exit_break
+    MODE_13H_SIZE = (CONSTANTS.screen_width, CONSTANTS.screen_height)
 
 
 def shown(v):
     """DOSBox's 8-bit level for a 6-bit DAC intensity."""
     return (v << 2) | (v >> 4)
-
-
-def picture_block(fade_in, fade_out, tone_in, tone_out, step_delay):
-    palette = bytearray(768)
-    for n, dac in enumerate(QUADRANT_DAC.values(), start=1):
-        palette[3 * n:3 * n + 3] = bytes(dac)
-    palette[3 * TEXT_COLOUR:3 * TEXT_COLOUR + 3] = bytes(WHITE_DAC)  # no pixel has it
-    pixels = bytearray(320 * 200)
-    for y in range(200):
-        for x in range(320):
-            pixels[320 * y + x] = 1 + (0 if y < 100 else 2) + (0 if x < 160 else 1)
-    block = palette + pixels + bytes(7) + bytes([fade_in, fade_out, tone_in, tone_out, step_delay])
-    assert len(block) == BLOCK_BYTES
-    return bytes(block)
 
 
 class DosBox:
@@ -206,14 +187,7 @@ def read_wave(path):
 
 def rising_edges(samples):
     """Sample positions where the square wave crosses its middle upwards."""
-    low, high = min(samples), max(samples)
-    middle = (low + high) / 2
-    edges = []
-    for i in range(1, len(samples)):
-        a, b = samples[i - 1], samples[i]
-        if a < middle <= b:
-            edges.append(i - 1 + (middle - a) / (b - a))
-    return edges
+    return rising_crossings(samples, level=(min(samples) + max(samples)) / 2)
 
 
 def tone_runs(rate, edges, longest_period_s=0.01):
@@ -229,10 +203,6 @@ def tone_runs(rate, edges, longest_period_s=0.01):
     return [r for r in runs if len(r) > 10]
 
 
-def pitch(rate, edges):
-    return rate * (len(edges) - 1) / (edges[-1] - edges[0])
-
-
 def run_pitches(rate, run, window_s):
     """The pitch at the start and at the end of a run, each over one window."""
     start = [e for e in run if e - run[0] < window_s * rate]
@@ -246,17 +216,16 @@ def copy_test_program(args, folder, name):
     shutil.copy(os.path.join(args.test_programs, name), os.path.join(folder, "c", name))
 
 
-def write_picture(folder, name, program, trailer):
+def write_picture(args, folder, name, **settings):
+    """The quadrants behind selfshow.exe, with the block's settings by their names."""
     path = os.path.join(folder, "c", name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(program + picture_block(*trailer))
-    return path
+    return make_picture(args, args.target, args.program, path, **settings)
 
 
 def case_picture(x, args, folder, program):
     """No fades: the picture at once in its DAC colours; a key ends the show in text mode."""
-    write_picture(folder, "PICTURE.EXE", program, (0, 0, 0, 0, 0))
+    write_picture(args, folder, "PICTURE.EXE")
     with DosBox(x, folder, ["PICTURE.EXE"]) as box:
         box.wait_for_screen("the picture in its colours", 20, showing_picture)
         box.key("space")
@@ -297,14 +266,14 @@ def case_bare_80x50(x, args, folder, program):
 
 def case_no_vga(x, args, folder, program):
     """On a CGA, mode 13h is not taken: exit code 2."""
-    write_picture(folder, "PICTURE.EXE", program, (0, 0, 0, 0, 0))
+    write_picture(args, folder, "PICTURE.EXE")
     with DosBox(x, folder, ["PICTURE.EXE"], machine="cga") as box:
         check(box.exit_code(20) == EXIT_NO_VGA, "a show on a CGA did not end with exit code 2")
 
 
 def case_read_only(x, args, folder, program):
     """A picture on a file that cannot be opened for writing still shows."""
-    path = write_picture(folder, "PICTURE.EXE", program, (0, 0, 0, 0, 0))
+    path = write_picture(args, folder, "PICTURE.EXE")
     os.chmod(path, 0o444)
     # root may write to any file; DOSBox then runs as nobody, to whom the
     # picture is read-only, and writes its result into a folder open to it.
@@ -322,7 +291,7 @@ def case_read_only(x, args, folder, program):
 
 def case_ctrl_break(x, args, folder, program):
     """Ctrl-Break in the key wait: "^C" on the picture, exit code 255, still mode 13h."""
-    write_picture(folder, "PICTURE.EXE", program, (0, 1, 0, 0, 10))
+    write_picture(args, folder, "PICTURE.EXE", fadeOutFlag=1, stepDelay=10)
     copy_test_program(args, folder, "CTRLBRK.COM")
     with DosBox(x, folder, ["CTRLBRK.COM", "PICTURE.EXE"]) as box:
         box.wait_for_screen("the picture", 20, showing_picture)
@@ -330,7 +299,7 @@ def case_ctrl_break(x, args, folder, program):
         check(box.exit_code(20) == EXIT_BREAK, "Ctrl-Break did not end the show with exit code 255")
         # "^C" in the top-left corner, over the orange quadrant: two character
         # cells of white on black, still in mode 13h. And no fade-out.
-        glyphs = {(0, 0, 0), tuple(map(shown, WHITE_DAC))}
+        glyphs = {(0, 0, 0), tuple(map(shown, QUADRANT_TEXT_DAC))}
         size, at = box.wait_for_screen(
             "\"^C\" on the picture", 10,
             lambda size, at: size == MODE_13H_SIZE and {at(px, py) for px in range(16) for py in range(8)} == glyphs)
@@ -343,7 +312,8 @@ def case_sweep(x, args, folder, program):
     313 Hz in the fade-in and 314 Hz down to 251 Hz in the fade-out."""
     step_delay = 50
     passes = HIGHEST_LEVEL + 1
-    write_picture(folder, "PICTURE.EXE", program, (1, 1, 1, 1, step_delay))
+    write_picture(args, folder, "PICTURE.EXE", fadeInFlag=1, fadeOutFlag=1, toneInFlag=1, toneOutFlag=1,
+                  stepDelay=step_delay)
     # DOSBox's capture misses the first ~30 ms that its speaker ever sounds,
     # so a beep sounds it first.
     copy_test_program(args, folder, "BEEP.COM")
@@ -367,7 +337,7 @@ def case_sweep(x, args, folder, program):
         # first edge is where the speaker came on, part of the way into a period.
         heard_first, heard_last = run_pitches(rate, run[1:], 0.8 * step_delay / 1000)
         for what, heard, hz in (("first", heard_first, first), ("last", heard_last, last)):
-            divided = PIT_CLOCK_HZ / (PIT_CLOCK_HZ // hz)
+            divided = sounded_hz(CONSTANTS, hz)
             check(abs(heard - divided) < 0.5, f"{name}: {what} pitch {heard:.2f} Hz, expected {divided:.2f} Hz")
         # The tone lasts from the first pass's pitch to the end of the last
         # pass's wait, less the part of the last period after its last edge.
@@ -389,13 +359,14 @@ def case_veldran(x, args, folder, program):
     subprocess.run([args.veldran, "extract", picture, "-o", png], check=True, capture_output=True, timeout=60)
     # veldran shows each level v as round(v × 255 / 63), DOSBox as v << 2 | v >> 4: at most 1 apart.
     rgb = subprocess.run(["convert", png, "rgb:-"], check=True, capture_output=True, timeout=60).stdout
-    check(len(rgb) == 3 * 320 * 200, f"veldran extract gave {len(rgb)} bytes of RGB, not a 320×200 picture")
+    width, height = MODE_13H_SIZE
+    check(len(rgb) == 3 * width * height, f"veldran extract gave {len(rgb)} bytes of RGB, not a {width}×{height} picture")
     expected = [tuple(rgb[i:i + 3]) for i in range(0, len(rgb), 3)]
 
     def shows_it(size, at):
         return size == MODE_13H_SIZE and all(
-            max(abs(a - b) for a, b in zip(at(px, py), expected[320 * py + px])) <= 1
-            for py in range(200) for px in range(320))
+            max(abs(a - b) for a, b in zip(at(px, py), expected[width * py + px])) <= 1
+            for py in range(height) for px in range(width))
     with DosBox(x, folder, ["DEMO.EXE"]) as box:
         box.wait_for_screen("the demo picture as veldran extracts it", 20, shows_it)
         box.key("space")
@@ -406,7 +377,7 @@ def case_ctrl_break_fade_out(x, args, folder, program):
     """Ctrl-Break during the fade-out: the fade runs to its end, the display
     goes back to text mode, then "^C" at the cursor and exit code 255."""
     step_delay = 50  # 64 passes: three seconds of fade-out to press it in
-    write_picture(folder, "PICTURE.EXE", program, (0, 1, 0, 0, step_delay))
+    write_picture(args, folder, "PICTURE.EXE", fadeOutFlag=1, stepDelay=step_delay)
     copy_test_program(args, folder, "CTRLBRK.COM")
     copy_test_program(args, folder, "SCREEN.COM")
     with DosBox(x, folder, ["CTRLBRK.COM", "PICTURE.EXE"], after=["SCREEN.COM"]) as box:
@@ -432,7 +403,7 @@ def faults_record(folder, name="FAULTS.BIN"):
 def case_device_fault(x, args, folder, program):
     """A device fault is answered with what the call offers, nobody asked:
     fail where DOS offers it, else ignore, else abort."""
-    write_picture(folder, "PICTURE.EXE", program, (0, 0, 0, 0, 0))
+    write_picture(args, folder, "PICTURE.EXE")
     copy_test_program(args, folder, "FAULTS.COM")
     with DosBox(x, folder, ["FAULTS.COM", "PICTURE.EXE"], after=["FAULTS.COM R"]) as box:
         box.wait_for_screen("the picture", 20, showing_picture)
@@ -447,7 +418,7 @@ def case_device_fault(x, args, folder, program):
 def case_ended_by_dos(x, args, folder, program):
     """DOS ending the program itself (as after an abort) still puts the
     Ctrl-Break vector back, which would otherwise point into freed memory."""
-    write_picture(folder, "PICTURE.EXE", program, (0, 0, 0, 0, 0))
+    write_picture(args, folder, "PICTURE.EXE")
     copy_test_program(args, folder, "FAULTS.COM")
     commands = ["FAULTS.COM", "FAULTS.COM R", "copy FAULTS.BIN BEFORE.BIN > nul", "PICTURE.EXE"]
     with DosBox(x, folder, commands, after=["FAULTS.COM R"]) as box:
@@ -464,7 +435,7 @@ def case_dos_break(x, args, folder, program):
     """DOS's break (INT 23h) ends the run as terminate does: its last
     Ctrl-Break test draws "^C" for a Ctrl-Break pressed in the fade-out."""
     step_delay = 50  # 64 passes: three seconds of fade-out to press them in
-    write_picture(folder, "PICTURE.EXE", program, (0, 1, 0, 0, step_delay))
+    write_picture(args, folder, "PICTURE.EXE", fadeOutFlag=1, stepDelay=step_delay)
     copy_test_program(args, folder, "CTRLBRK.COM")
     copy_test_program(args, folder, "FAULTS.COM")
     with DosBox(x, folder, ["CTRLBRK.COM", "FAULTS.COM", "PICTURE.EXE"]) as box:
@@ -583,6 +554,9 @@ CASES = {
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True, help="selfshow.exe")
+    parser.add_argument("--target", default="dos", help="the program's kind: dos, or windows for a Windows program "
+                                                        "with the DOS program as its stub")
+    add_picture_arguments(parser)
     parser.add_argument("--test-programs", required=True,
                         help="the folder with CTRLBRK.COM (F12 as Ctrl-Break), SCREEN.COM (text memory to a file), "
                              "BEEP.COM, KEYS.COM (the keyboard BIOS's answers to a file), ROWS50.COM (80×50 text) "
@@ -591,6 +565,7 @@ def main():
     parser.add_argument("--emulated-key-words", help="emulated_key_words, for the keys case")
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
+    take_constants(args.constants)
     with open(args.program, "rb") as f:
         program = f.read()
     folder = tempfile.mkdtemp(prefix="selfshow-dosbox-")
@@ -598,7 +573,7 @@ def main():
         os.makedirs(os.path.join(folder, "c"))
         with XDesktop(1024, 768) as x:
             CASES[args.case](x, args, folder, program)
-    except (Failure, DesktopError) as failure:
+    except Failure as failure:
         print(f"FAIL {args.case}: {failure}", file=sys.stderr)
         return 1
     finally:

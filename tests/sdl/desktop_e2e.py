@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """The real selfshow end to end, in an X server of its own (Xvfb and openbox).
 
-    desktop_e2e.py --selfshow PATH --make-show-file PATH CASE
+    desktop_e2e.py --selfshow PATH --constants JSON --make-test-picture PATH CASE
 
 Each case builds its self-showing files from the selfshow given (a picture of
-four coloured quadrants, see hosts/sdl/make_show_file.cpp), runs them, types with
+four coloured quadrants, see tests/tools/make_test_picture.cpp), runs them, types with
 xdotool, reads the screen back with xwd and checks what a person would see and
 hear. Every wait is a bounded poll; the X server and everything started goes
 away at the end.
@@ -25,36 +25,22 @@ import termios
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from x_desktop import DesktopError, XDesktop, poll  # noqa: E402
+from end_to_end import (BAD_SIZE_MESSAGE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure, add_picture_arguments,  # noqa: E402
+                        bursts, check, load_constants, make_picture, pitch, rising_crossings, shown, sounded_hz)
+from x_desktop import XDesktop, poll  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 720
 # The picture at 4:3 on that screen: 960×720, centred.
 PIC_X, PIC_Y, PIC_W, PIC_H = 160, 0, 960, 720
-# The quadrants' colours, each 6-bit intensity v shown as round(v × 255 / 63).
-def shown(v):
-    return (v * 255 + 31) // 63
-QUADRANT_DAC = {
-    "top left": (63, 32, 1),
-    "top right": (0, 63, 0),
-    "bottom left": (10, 20, 40),
-    "bottom right": (63, 63, 63),
-}
+# The quadrants' colours on the screen.
 QUADRANTS = {name: tuple(map(shown, dac)) for name, dac in QUADRANT_DAC.items()}
 # What a fade shows on its way: every intensity rises by one a pass up to its own.
 FADING = {tuple(shown(min(level, v)) for v in dac)
           for dac in QUADRANT_DAC.values() for level in range(1, 63)} - set(QUADRANTS.values())
 BLACK = (0, 0, 0)
-NO_VGA = "\nThis Program Requires VGA\n"
-BAD_SIZE = "\nTo be used by VELDRAN Only \u2500 Unacceptable File Size \u2500 File Corrupt\n"
+NO_VGA = f"\n{NO_VGA_MESSAGE}\n"
+BAD_SIZE = f"\n{BAD_SIZE_MESSAGE}\n"
 KEY_WAIT_TIMEOUT = 20.0
-
-
-Failure = DesktopError
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 class XServer(XDesktop):
@@ -154,10 +140,9 @@ class Show:
             self.terminal = None
 
 
-def make_show(args, folder, name, fade_in=0, fade_out=0, tone_in=0, tone_out=0, step_delay=0):
-    path = os.path.join(folder, name)
-    subprocess.run([args.make_show_file, args.selfshow, path, str(fade_in), str(fade_out), str(tone_in),
-                    str(tone_out), str(step_delay)], check=True)
+def make_show(args, folder, name, **settings):
+    """The quadrants behind the selfshow given, with the block's settings by their names."""
+    path = make_picture(args, "linux", args.selfshow, os.path.join(folder, name), **settings)
     os.chmod(path, 0o755)
     return path
 
@@ -216,7 +201,7 @@ def case_extended_key(args, folder):
 def case_typed_ahead(args, folder):
     """Two keys typed during the fade-in: the key wait takes them and the show ends."""
     with XServer() as x:
-        with Show(x, make_show(args, folder, "ahead.exe", fade_in=1, step_delay=15)) as show:
+        with Show(x, make_show(args, folder, "ahead.exe", fadeInFlag=1, stepDelay=15)) as show:
             show.focus()
             x.xdotool("key", "b", "c")
             check(show.process.poll() is None, "the show ended before its fade-in could have")
@@ -245,7 +230,7 @@ def case_stop(args, folder):
     """SIGTERM, SIGHUP and closing the window end the show at once with 255, during a fade too."""
     with XServer() as x:
         for how in ("SIGTERM", "SIGHUP", "close"):
-            with Show(x, make_show(args, folder, f"stop-{how.lower()}.exe", fade_in=1, step_delay=200)) as show:
+            with Show(x, make_show(args, folder, f"stop-{how.lower()}.exe", fadeInFlag=1, stepDelay=200)) as show:
                 show.focus()  # the fade-in takes 13 s
                 if how == "close":
                     x.xdotool("key", "alt+F4")  # openbox closes the window
@@ -362,7 +347,7 @@ def case_dead_key_then_letter(args, folder):
     with XServer() as x:
         x.keyboard_layout("de")
         for letter in ("e", "c"):
-            with Show(x, make_show(args, folder, f"dead-{letter}.exe", fade_in=1, step_delay=15)) as show:
+            with Show(x, make_show(args, folder, f"dead-{letter}.exe", fadeInFlag=1, stepDelay=15)) as show:
                 show.focus()
                 x.xdotool("key", "dead_acute", letter)
                 expect_exit(show, 0)
@@ -403,9 +388,9 @@ def case_broken_pipe(args, folder):
 
 # When the display goes: during the fade-in, the key wait or the fade-out.
 DISPLAY_DEATHS = {
-    "fade-in": dict(fade_in=1, step_delay=200),
+    "fade-in": dict(fadeInFlag=1, stepDelay=200),
     "wait": dict(),
-    "fade-out": dict(fade_out=1, step_delay=200),
+    "fade-out": dict(fadeOutFlag=1, stepDelay=200),
 }
 
 
@@ -493,7 +478,7 @@ def case_break_during_drain(args, folder):
     the play-out at its longest."""
     recording = os.path.join(folder, "drain.raw")
     with XServer() as x:
-        with Show(x, make_show(args, folder, "drain.exe", fade_out=1, tone_out=1, step_delay=1),
+        with Show(x, make_show(args, folder, "drain.exe", fadeOutFlag=1, toneOutFlag=1, stepDelay=1),
                   extra_env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": recording,
                              "SDL_DISKAUDIODELAY": "1000"}) as show:
             show.wait_shown(at_once=True)
@@ -589,36 +574,6 @@ def case_bare(args, folder):
 SAMPLE_RATE = 48000  # the stream selfshow asks SDL for: mono float32
 
 
-def rising_crossings(samples, start, end):
-    at = []
-    for i in range(max(start, 1), end):
-        a, b = samples[i - 1], samples[i]
-        if a < 0.0 <= b:
-            at.append(i - 1 + a / (a - b))
-    return at
-
-
-def pitch(samples, start, end):
-    at = rising_crossings(samples, start, end)
-    check(len(at) >= 3, f"too few periods between samples {start} and {end}")
-    return SAMPLE_RATE * (len(at) - 1) / (at[-1] - at[0])
-
-
-def bursts(samples, gap):
-    """(first, last) sample of each stretch of sound, split at silences of `gap` samples."""
-    found, start, last = [], None, None
-    for i, v in enumerate(samples):
-        if abs(v) > 1e-4:
-            if start is None or i - last > gap:
-                if start is not None:
-                    found.append((start, last))
-                start = i
-            last = i
-    if start is not None:
-        found.append((start, last))
-    return found
-
-
 def read_recording(path):
     samples = array.array("f")
     with open(path, "rb") as raw:
@@ -650,7 +605,8 @@ def case_sweep(args, folder):
     recording = os.path.join(folder, "sound.raw")
     step_delay = 30
     with XServer() as x:
-        with Show(x, make_show(args, folder, "sweep.exe", 1, 1, 1, 1, step_delay),
+        with Show(x, make_show(args, folder, "sweep.exe", fadeInFlag=1, fadeOutFlag=1, toneInFlag=1,
+                                toneOutFlag=1, stepDelay=step_delay),
                   extra_env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": recording}) as show:
             show.wait_shown(at_once=False)
             poll("the end of the rising sweep", KEY_WAIT_TIMEOUT, recording_done(recording), interval=0.2)
@@ -661,14 +617,15 @@ def case_sweep(args, folder):
     falling = read_recording(recording)
     ms = SAMPLE_RATE // 1000
     # In the first and the last pass of each sweep, past the 2 ms ramps.
-    expected = [(1193181 / (1193181 // 250), 1193181 / (1193181 // 313)),
-                (1193181 / (1193181 // 314), 1193181 / (1193181 // 251))]
+    constants = load_constants(args.constants)
+    expected = [(sounded_hz(constants, 250), sounded_hz(constants, 313)),
+                (sounded_hz(constants, 314), sounded_hz(constants, 251))]
     for samples, (first_hz, last_hz), name in zip((rising, falling), expected, ("rising", "falling")):
-        found = bursts(samples, SAMPLE_RATE // 50)
+        found = bursts(samples, SAMPLE_RATE // 50, quiet=1e-4)
         check(len(found) == 1, f"{len(found)} stretches of sound in the {name} sweep's recording")
         first, last = found[0]
-        got_first = pitch(samples, first + 3 * ms, first + (step_delay - 2) * ms)
-        got_last = pitch(samples, last - (step_delay - 2) * ms, last - 3 * ms)
+        got_first = pitch(SAMPLE_RATE, rising_crossings(samples, start=first + 3 * ms, end=first + (step_delay - 2) * ms))
+        got_last = pitch(SAMPLE_RATE, rising_crossings(samples, start=last - (step_delay - 2) * ms, end=last - 3 * ms))
         check(abs(got_first - first_hz) < 0.5, f"{name} sweep starts at {got_first:.2f} Hz, not {first_hz:.2f}")
         check(abs(got_last - last_hz) < 0.5, f"{name} sweep ends at {got_last:.2f} Hz, not {last_hz:.2f}")
         duration_ms = (last - first) / ms
@@ -684,7 +641,7 @@ def main():
         return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("--selfshow", required=True)
-    parser.add_argument("--make-show-file", required=True)
+    add_picture_arguments(parser)
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
     folder = tempfile.mkdtemp(prefix="selfshow-e2e-")

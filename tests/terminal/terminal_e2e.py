@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """The real selfshow in a terminal: tmux, xterm as a sixel terminal, kitty.
 
-    terminal_e2e.py --selfshow PATH --make-show-file PATH CASE
+    terminal_e2e.py --selfshow PATH --constants JSON --make-test-picture PATH CASE
 
 Each case makes its self-showing files from the selfshow given (four coloured
-quadrants, see hosts/sdl/make_show_file.cpp) and runs them with no display in
+quadrants, see tests/tools/make_test_picture.cpp) and runs them with no display in
 a terminal of its own: tmux on a private socket, whose capture-pane gives each
 cell's colours, or xterm and kitty on a private X server, read back with xwd.
 Every wait is a bounded poll; everything started goes away at the end.
@@ -22,6 +22,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from end_to_end import add_picture_arguments, make_picture  # noqa: E402
 from x_desktop import DesktopError, XDesktop, poll  # noqa: E402
 
 Failure = DesktopError
@@ -45,10 +46,9 @@ NO_VGA = "\nThis Program Requires VGA\n"
 WAIT = 20.0
 
 
-def make_show(args, folder, name, fade_in=0, fade_out=0, step_delay=0):
-    path = os.path.join(folder, name)
-    subprocess.run([args.make_show_file, args.selfshow, path, str(fade_in), str(fade_out), "0", "0",
-                    str(step_delay)], check=True)
+def make_show(args, folder, name, **settings):
+    """The quadrants behind the selfshow given, with the block's settings by their names."""
+    path = make_picture(args, "linux", args.selfshow, os.path.join(folder, name), **settings)
     os.chmod(path, 0o755)
     return path
 
@@ -196,7 +196,7 @@ def check_quadrants(picture, colour_near, width, height):
 def half_block_case(args, folder, colorterm, colour_near):
     """The picture in half blocks: 64×24 cells (64×48 dots, 4:3) centred in 80×24, black around it,
     the key ends it with exit code 0, the alternate screen is left and the terminal's modes are kept."""
-    path = make_show(args, folder, "picture", fade_in=1, fade_out=1, step_delay=2)
+    path = make_show(args, folder, "picture", fadeInFlag=1, fadeOutFlag=1, stepDelay=2)
     env = no_display_env(**({"COLORTERM": colorterm} if colorterm else {}))
     with Tmux(folder, shlex.quote(path), env) as t:
         def picture_shown():
@@ -373,7 +373,7 @@ def check_picture_on_screen(found, tolerance):
 
 
 def terminal_case(args, folder, command, env, tolerance):
-    path = make_show(args, folder, "picture", fade_in=1, step_delay=1)
+    path = make_show(args, folder, "picture", fadeInFlag=1, stepDelay=1)
     code_path = os.path.join(folder, "code")
     inner = f"env -u DISPLAY {shlex.quote(path)}; echo $? > {code_path}"
     with XDesktop(1024, 768) as x:
@@ -413,7 +413,7 @@ def main():
         return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("--selfshow", required=True)
-    parser.add_argument("--make-show-file", required=True)
+    add_picture_arguments(parser)
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
     folder = tempfile.mkdtemp(prefix="selfshow-terminal-")

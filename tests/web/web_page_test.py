@@ -3,11 +3,11 @@
 from disk in headless Chromium (over the DevTools protocol) or Firefox (over
 WebDriver BiDi), watched and driven.
 
-    web_page_test.py --template selfshow.html --make-web-picture PATH [--browser firefox] CASE
+    web_page_test.py --template selfshow.html --constants JSON --make-test-picture PATH [--browser firefox] CASE
 
-The test picture (see make_web_picture.cpp): the left half flat, colour 1
-(63, 32, 1) above and colour 4 (10, 20, 40) below, the right half black and
-white stripes 8 pixels wide.
+The test picture ("stripes", see tests/tools/make_test_picture.cpp): the left
+half flat, colour 1 (63, 32, 1) above and colour 4 (10, 20, 40) below, the
+right half black and white stripes 8 pixels wide.
 """
 
 import argparse
@@ -15,22 +15,22 @@ import base64
 import os
 import re
 import struct
-import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from chromium import Chromium  # noqa: E402
+from end_to_end import (BAD_SIZE_MESSAGE, NO_VGA_MESSAGE, STRIPES_LOWER, STRIPES_UPPER, add_picture_arguments, bursts,  # noqa: E402
+                        check, load_constants, make_picture, rising_crossings, sounded_hz)
+from end_to_end import shown as rgb8  # noqa: E402
 from firefox import Firefox  # noqa: E402
 
 BROWSERS = {"chromium": Chromium, "firefox": Firefox}
 
-PIT_CLOCK_HZ = 1193181
-UPPER = (63, 32, 1)    # colour 1, sampled at (80, 50)
-LOWER = (10, 20, 40)   # colour 4, sampled at (80, 150)
-BAD_SIZE_MESSAGE = "To be used by VELDRAN Only \u2500 Unacceptable File Size \u2500 File Corrupt"
-VGA_MESSAGE = "This Program Requires VGA"
+UPPER = STRIPES_UPPER  # colour 1, sampled at (80, 50)
+LOWER = STRIPES_LOWER  # colour 4, sampled at (80, 150)
 AUTOPLAY_PROMPT = "click or press a key"
 
 # Runs before the page's own script: records each presented frame (time and
@@ -68,10 +68,6 @@ window.setPageHidden = (hidden) => {
 """
 
 
-def rgb8(v):
-    return (v * 255 + 31) // 63
-
-
 def shown(color, level):
     """The colour a fade-in shows of `color` at intensity step `level`."""
     return [rgb8(min(level, c)) for c in color]
@@ -81,17 +77,16 @@ class Case:
     def __init__(self, args, workdir):
         self.args = args
         self.workdir = workdir
+        self.constants = load_constants(args.constants)
 
     def browser(self, **options):
         return BROWSERS[self.args.browser](**options)
 
-    def picture(self, name, fade_in=0, fade_out=0, tone_in=0, tone_out=0, step_delay=0, leading=None):
-        """`leading`: the own file's leading part in bytes, in place of the mark."""
-        path = os.path.join(self.workdir, name + ".html")
-        subprocess.run([self.args.make_web_picture, self.args.template, path, str(fade_in), str(fade_out),
-                        str(tone_in), str(tone_out), str(step_delay)] + ([] if leading is None else [str(leading)]),
-                       check=True)
-        return path
+    def picture(self, name, leading=None, **settings):
+        """The stripes in the page template, with the block's settings by their
+        names; `leading`: the own file's leading part in bytes, in place of the mark."""
+        return make_picture(self.args, "html", self.args.template, os.path.join(self.workdir, name + ".html"),
+                            pattern="stripes", extra=[] if leading is None else ["--leading", str(leading)], **settings)
 
     def open(self, browser, path, before_load=""):
         page = browser.open_page("file://" + path, before_load=RECORDER + before_load)
@@ -138,11 +133,6 @@ def lit_cells(page, columns):
     return lit
 
 
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
-
-
 # ---- the cases
 
 def case_opens_from_disk(case):
@@ -164,7 +154,7 @@ def case_fade_in(case):
     """Each pass shows round(v × 255 / 63) of its level, and the 64 passes
     last 64 × stepDelay."""
     step_delay = 20
-    path = case.picture("fade", fade_in=1, step_delay=step_delay)
+    path = case.picture("fade", fadeInFlag=1, stepDelay=step_delay)
     with case.browser() as browser:
         page = case.open(browser, path)
         wait_key_wait(page)
@@ -282,7 +272,7 @@ def case_ctrl_break(case):
 def case_autoplay_refused(case):
     """Tones, and a browser that wants a gesture first: the prompt on black;
     the key that answers it starts the show and is not the show's key."""
-    path = case.picture("tones", fade_in=1, tone_in=1, step_delay=5)
+    path = case.picture("tones", fadeInFlag=1, toneInFlag=1, stepDelay=5)
     with case.browser(autoplay=False, width=1280, height=960) as browser:
         page = case.open(browser, path)
         page.wait_for("selfshowPage.status.phase === 'prompt'", what="the prompt")
@@ -306,7 +296,7 @@ def case_autoplay_refused(case):
 def case_autoplay_needs_no_prompt(case):
     """No prompt where the browser allows sound, nor where there is no sound."""
     for autoplay, tones in ((True, 1), (False, 0)):
-        path = case.picture(f"tones-{tones}", fade_in=1, tone_in=tones, step_delay=5)
+        path = case.picture(f"tones-{tones}", fadeInFlag=1, toneInFlag=tones, stepDelay=5)
         with case.browser(autoplay=autoplay) as browser:
             page = case.open(browser, path)
             wait_key_wait(page)
@@ -319,7 +309,7 @@ def case_damaged(case):
     itself cut off in its picture file: the bad-size message on the text
     screen, exit code 1, and no call for sound, though the flags ask for it
     (a browser that wants a gesture first would show its prompt)."""
-    good = open(case.picture("good", fade_in=1, tone_in=1)).read()
+    good = open(case.picture("good", fadeInFlag=1, toneInFlag=1)).read()
     start = good.index('id="own-file">') + len('id="own-file">')
     end = good.index("</script>", start)
     damages = {
@@ -327,7 +317,7 @@ def case_damaged(case):
         "mangled": good[:start] + "!" * 40 + good[start + 40:],
         "empty": good[:start] + good[end:],
         "page cut off": good[:start + (end - start) // 2],
-        "the block alone": open(case.picture("block-alone", fade_in=1, tone_in=1, leading=0)).read(),
+        "the block alone": open(case.picture("block-alone", fadeInFlag=1, toneInFlag=1, leading=0)).read(),
     }
     for name, text in damages.items():
         path = os.path.join(case.workdir, name.replace(" ", "-") + ".html")
@@ -375,7 +365,7 @@ HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
             return { hidden: e.hidden, text: e.textContent, width: box.width, height: box.height };
         })()""")
         check(not shown["hidden"] and shown["width"] > 0 and shown["height"] > 0, f"the text screen: {shown}")
-        check(shown["text"].split("\n")[:2] == ["", VGA_MESSAGE], f"on the page: {shown['text']!r}")
+        check(shown["text"].split("\n")[:2] == ["", NO_VGA_MESSAGE], f"on the page: {shown['text']!r}")
         check(prompt_text(page) is None and status(page)["failure"] is None, f"after it: {status(page)}")
 
 
@@ -397,29 +387,14 @@ def case_broken_program(case):
 def measured_pitches(samples, rate):
     """(time in s, frequency in Hz) of each period of the wave, from its
     rising zero crossings, placed between the samples."""
-    crossings = []
-    for i in range(1, len(samples)):
-        a, b = samples[i - 1], samples[i]
-        if a < 0 < b:  # silence has none
-            crossings.append((i - 1 + (-a) / (b - a)) / rate)
+    crossings = [at / rate for at in rising_crossings(samples, strict=True)]  # silence has none
     return [((t0 + t1) / 2, 1 / (t1 - t0)) for t0, t1 in zip(crossings, crossings[1:])]
 
 
 def sounding_runs(samples, rate):
     """(start, end) in seconds of each stretch of sound, split at a silence of
     more than 20 ms."""
-    runs = []
-    start = last = None
-    for i, s in enumerate(samples):
-        if s != 0:
-            if start is None or i - last > 0.02 * rate:
-                if start is not None:
-                    runs.append((start / rate, last / rate))
-                start = i
-            last = i
-    if start is not None:
-        runs.append((start / rate, last / rate))
-    return runs
+    return [(start / rate, last / rate) for start, last in bursts(samples, 0.02 * rate)]
 
 
 def case_tone_schedule(case):
@@ -427,7 +402,7 @@ def case_tone_schedule(case):
     fade-out: each pass at the pitch of its divisor, for stepDelay; and the
     tone ramps out at the end of the run, not cut off."""
     step_delay = 40
-    path = case.picture("sweep", fade_in=1, fade_out=1, tone_in=1, tone_out=1, step_delay=step_delay)
+    path = case.picture("sweep", fadeInFlag=1, fadeOutFlag=1, toneInFlag=1, toneOutFlag=1, stepDelay=step_delay)
     with case.browser() as browser:
         page = case.open(browser, path)
         wait_key_wait(page)
@@ -458,7 +433,7 @@ def case_tone_schedule(case):
         # change of pitch has neither. The passes must follow each other in
         # order, each for about its stepDelay (a late timer moves a change by
         # a few milliseconds, which the next pass makes up).
-        expected = [PIT_CLOCK_HZ / (PIT_CLOCK_HZ // (first_hz + step * n)) for n in range(64)]
+        expected = [sounded_hz(case.constants, first_hz + step * n) for n in range(64)]
         periods = {}
         order = []
         for t, f in pitches:
@@ -480,7 +455,7 @@ def case_hidden_tab(case):
     """Hidden, the page holds the show's clock: no pass is shown meanwhile,
     and the fade goes on where it was."""
     step_delay = 20
-    path = case.picture("hidden", fade_in=1, step_delay=step_delay)
+    path = case.picture("hidden", fadeInFlag=1, stepDelay=step_delay)
     with case.browser() as browser:
         page = case.open(browser, path)
         page.wait_for("recorded.frames.length >= 20", what="the fade's first passes")
@@ -517,7 +492,7 @@ CASES = {
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--template", required=True)
-    parser.add_argument("--make-web-picture", required=True)
+    add_picture_arguments(parser)
     parser.add_argument("--browser", choices=sorted(BROWSERS), default="chromium")
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()

@@ -2,13 +2,13 @@
 """selfshow-windows.exe end to end in wine, in an X server of its own.
 
     wine_e2e.py --wine PATH --prefix FOLDER prefix
-    wine_e2e.py --wine PATH --prefix FOLDER --constants selfshow_constants.json
-                --program selfshow-windows.exe --make-show-file PATH --objdump PATH CASE
+    wine_e2e.py --wine PATH --prefix FOLDER --program selfshow-windows.exe
+                --constants JSON --make-test-picture PATH --objdump PATH CASE
 
 `prefix` makes the wine prefix the cases share (its first start takes some
 seconds); the cases then run one at a time in it (the build holds them to
 that), each ending its wineserver. Each case builds its pictures from the
-program given (four coloured quadrants, see hosts/sdl/make_show_file.cpp),
+program given (four coloured quadrants, see tests/tools/make_test_picture.cpp),
 runs them, types with xdotool, reads the screen back with xwd and listens
 through the sound log the Windows host writes when SELFSHOW_SOUND_LOG names
 a file (wine's own sound cannot be captured here). Every wait is a bounded
@@ -17,7 +17,6 @@ poll.
 
 import argparse
 import array
-import json
 import os
 import re
 import shutil
@@ -28,46 +27,18 @@ import time
 import wave
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from x_desktop import DesktopError, XDesktop, poll  # noqa: E402
+from end_to_end import (BAD_SIZE_MESSAGE, HIGHEST_LEVEL, QUADRANT_DAC, Failure, add_picture_arguments,  # noqa: E402
+                        bursts, check, load_constants, make_picture, pitch, rising_crossings, shown, sounded_hz)
+from x_desktop import XDesktop, poll  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 720
 PIC_X, PIC_Y, PIC_W, PIC_H = 160, 0, 960, 720  # the picture at 4:3 on that screen, centred
-QUADRANT_DAC = {
-    "top left": (63, 32, 1),
-    "top right": (0, 63, 0),
-    "bottom left": (10, 20, 40),
-    "bottom right": (63, 63, 63),
-}
-
-
-def shown(v):
-    """A 6-bit DAC intensity as the screen shows it: round(v × 255 / 63)."""
-    return (v * 255 + 31) // 63
-
-
 QUADRANTS = {name: tuple(map(shown, dac)) for name, dac in QUADRANT_DAC.items()}
 BLACK = (0, 0, 0)
-BAD_SIZE = "\nTo be used by VELDRAN Only \u2500 Unacceptable File Size \u2500 File Corrupt\n"
+BAD_SIZE = "\n" + BAD_SIZE_MESSAGE + "\n"
 WINDOWS_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "winmm.dll", "msvcrt.dll"}
-Failure = DesktopError
-# From the build's selfshow_constants.json (main): the exit codes, the PIT's
-# clock, and the passes of a fade of the quadrants (their highest level, 63,
-# and the pass that changes nothing).
-EXIT_SHOWN = EXIT_BAD_SIZE = EXIT_BREAK = PIT_CLOCK_HZ = FADE_PASSES = None
-
-
-def take_constants(path):
-    global EXIT_SHOWN, EXIT_BAD_SIZE, EXIT_BREAK, PIT_CLOCK_HZ, FADE_PASSES
-    with open(path) as f:
-        constants = json.load(f)
-    EXIT_SHOWN, EXIT_BAD_SIZE, EXIT_BREAK = (constants[k] for k in ("exit_shown", "exit_bad_size", "exit_break"))
-    PIT_CLOCK_HZ = constants["pit_clock_hz"]
-    FADE_PASSES = max(max(dac) for dac in QUADRANT_DAC.values()) + 1
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
+FADE_PASSES = HIGHEST_LEVEL + 1  # up to the highest level, and the pass that changes nothing
+CONSTANTS = None  # the build's, once the arguments are read
 
 
 def wine_env(args, x=None):
@@ -134,11 +105,9 @@ def quadrant_centres():
                                    "bottom left": (1, 3), "bottom right": (3, 3)}.items()}
 
 
-def make_show(args, folder, name, fade_in=0, fade_out=0, tone_in=0, tone_out=0, step_delay=0):
-    path = os.path.join(folder, name)
-    subprocess.run([args.make_show_file, args.program, path, str(fade_in), str(fade_out), str(tone_in),
-                    str(tone_out), str(step_delay)], check=True)
-    return path
+def make_show(args, folder, name, **settings):
+    """The quadrants behind the Windows program given, with the block's settings by their names."""
+    return make_picture(args, "windows", args.program, os.path.join(folder, name), **settings)
 
 
 def expect_exit(show, code):
@@ -163,7 +132,7 @@ def case_bare(args, folder, x):
     bare = os.path.join(folder, "selfshow.exe")
     shutil.copy(args.program, bare)
     with Show(x, args, bare) as show:
-        err = expect_exit(show, EXIT_BAD_SIZE)
+        err = expect_exit(show, CONSTANTS.exit_bad_size)
     check(err == BAD_SIZE, f"stderr: {err!r}")
 
 
@@ -182,7 +151,7 @@ def case_bare_double_clicked(args, folder, x):
         if process.poll() is None:
             process.kill()
             process.wait()
-    check(code == EXIT_BAD_SIZE, f"exit code {code}, expected {EXIT_BAD_SIZE}")
+    check(code == CONSTANTS.exit_bad_size, f"exit code {code}, expected {CONSTANTS.exit_bad_size}")
 
 
 def case_picture(args, folder, x):
@@ -205,7 +174,7 @@ def case_picture(args, folder, x):
         blended = [c for c in down if c not in (QUADRANTS["top left"], QUADRANTS["bottom left"])]
         check(len(blended) <= 1, f"the horizontal border is blurred: {down}")
         x.xdotool("key", "a")
-        expect_exit(show, EXIT_SHOWN)
+        expect_exit(show, CONSTANTS.exit_shown)
 
 
 def case_ctrl_break(args, folder, x):
@@ -213,7 +182,7 @@ def case_ctrl_break(args, folder, x):
     with Show(x, args, make_show(args, folder, "break.exe")) as show:
         show.wait_shown()
         x.xdotool("key", "ctrl+Break")
-        err = expect_exit(show, EXIT_BREAK)
+        err = expect_exit(show, CONSTANTS.exit_break)
     check("^C" in err, f"no ^C on the console: {err!r}")
 
 
@@ -222,7 +191,7 @@ def case_close(args, folder, x):
     with Show(x, args, make_show(args, folder, "close.exe")) as show:
         show.wait_shown()
         x.xdotool("key", "alt+F4")
-        expect_exit(show, EXIT_BREAK)
+        expect_exit(show, CONSTANTS.exit_break)
 
 
 def case_fullscreen_toggle(args, folder, x):
@@ -237,7 +206,7 @@ def case_fullscreen_toggle(args, folder, x):
              interval=0.2)
         show.wait_shown()
         x.xdotool("key", "a")
-        expect_exit(show, EXIT_SHOWN)
+        expect_exit(show, CONSTANTS.exit_shown)
 
 
 def case_idle(args, folder, x):
@@ -249,30 +218,8 @@ def case_idle(args, folder, x):
         time.sleep(3)
         used = (show.cpu_seconds() - before) / (time.monotonic() - start)
         x.xdotool("key", "a")
-        expect_exit(show, EXIT_SHOWN)
+        expect_exit(show, CONSTANTS.exit_shown)
     check(used < 0.02, f"the key wait took {used:.1%} of a core")
-
-
-def bursts(samples, gap):
-    """(first, last) sample of each stretch of sound, split at silences of `gap` samples."""
-    found, start, last = [], None, None
-    for i, v in enumerate(samples):
-        if abs(v) > 3:
-            if start is None or i - last > gap:
-                if start is not None:
-                    found.append((start, last))
-                start = i
-            last = i
-    if start is not None:
-        found.append((start, last))
-    return found
-
-
-def pitch(samples, rate, start, end):
-    at = [i - 1 + samples[i - 1] / (samples[i - 1] - samples[i])
-          for i in range(max(start, 1), end) if samples[i - 1] < 0 <= samples[i]]
-    check(len(at) >= 3, f"too few periods between samples {start} and {end}")
-    return rate * (len(at) - 1) / (at[-1] - at[0])
 
 
 def case_sweep(args, folder, x):
@@ -280,24 +227,26 @@ def case_sweep(args, folder, x):
     its passes × the step delay within 1%, from the host's sound log."""
     log = os.path.join(folder, "sound.wav")
     step_delay = 30
-    with Show(x, args, make_show(args, folder, "sweep.exe", 1, 1, 1, 1, step_delay),
+    picture = make_show(args, folder, "sweep.exe", fadeInFlag=1, fadeOutFlag=1, toneInFlag=1, toneOutFlag=1,
+                        stepDelay=step_delay)
+    with Show(x, args, picture,
               extra_env={"SELFSHOW_SOUND_LOG": "Z:" + log.replace("/", "\\")}) as show:
         show.wait_shown()
         time.sleep(0.5)  # a silence between the sweeps
         x.xdotool("key", "a")
-        expect_exit(show, EXIT_SHOWN)
+        expect_exit(show, CONSTANTS.exit_shown)
     with wave.open(log) as recording:
         rate = recording.getframerate()
         samples = array.array("h", recording.readframes(recording.getnframes()))
-    found = bursts(samples, rate // 50)
+    found = bursts(samples, rate // 50, quiet=3)
     check(len(found) == 2, f"{len(found)} stretches of sound, expected the two sweeps: {found}")
     ms = rate // 1000
     top = 250 + FADE_PASSES - 1
-    expected = [(PIT_CLOCK_HZ / (PIT_CLOCK_HZ // 250), PIT_CLOCK_HZ / (PIT_CLOCK_HZ // top)),
-                (PIT_CLOCK_HZ / (PIT_CLOCK_HZ // (top + 1)), PIT_CLOCK_HZ / (PIT_CLOCK_HZ // 251))]
+    expected = [(sounded_hz(CONSTANTS, 250), sounded_hz(CONSTANTS, top)),
+                (sounded_hz(CONSTANTS, top + 1), sounded_hz(CONSTANTS, 251))]
     for (first, last), (first_hz, last_hz), name in zip(found, expected, ("rising", "falling")):
-        got_first = pitch(samples, rate, first + 3 * ms, first + (step_delay - 2) * ms)
-        got_last = pitch(samples, rate, last - (step_delay - 2) * ms, last - 3 * ms)
+        got_first = pitch(rate, rising_crossings(samples, 0, first + 3 * ms, first + (step_delay - 2) * ms))
+        got_last = pitch(rate, rising_crossings(samples, 0, last - (step_delay - 2) * ms, last - 3 * ms))
         check(abs(got_first - first_hz) < 0.5, f"{name} sweep starts at {got_first:.2f} Hz, not {first_hz:.2f}")
         check(abs(got_last - last_hz) < 0.5, f"{name} sweep ends at {got_last:.2f} Hz, not {last_hz:.2f}")
         duration_ms = (last - first) / ms
@@ -324,15 +273,15 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--wine", required=True)
     parser.add_argument("--prefix", required=True)
-    parser.add_argument("--constants")
     parser.add_argument("--program")
-    parser.add_argument("--make-show-file")
+    add_picture_arguments(parser, required=False)  # not for the prefix
     parser.add_argument("--objdump")
     parser.add_argument("case", choices=sorted(CASES) + ["prefix"])
     args = parser.parse_args()
     args.prefix = os.path.abspath(args.prefix)
     if args.case != "prefix":
-        take_constants(args.constants)
+        global CONSTANTS
+        CONSTANTS = load_constants(args.constants)
     folder = tempfile.mkdtemp(prefix="selfshow-wine-")
     try:
         if args.case == "prefix":

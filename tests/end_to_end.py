@@ -1,0 +1,111 @@
+"""What the end-to-end scripts of every kind of picture share: the checks, the
+build's constants, the test pictures and their colours, the show's messages,
+and the reading of a recorded tone.
+
+    from end_to_end import add_picture_arguments, check, make_picture
+    add_picture_arguments(parser)   # --constants and --make-test-picture
+    constants = load_constants(args.constants)
+    make_picture(args, "linux", selfshow, path, fadeInFlag=1, stepDelay=30)
+"""
+
+import json
+import subprocess
+import types
+
+from x_desktop import DesktopError
+
+# A failed check and a desktop that cannot be started or read end a case alike.
+Failure = DesktopError
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# ---- the build's constants and the test pictures
+
+def add_picture_arguments(parser, required=True):
+    parser.add_argument("--constants", required=required, help="the build's constants/selfshow_constants.json")
+    parser.add_argument("--make-test-picture", required=required, help="the build's make_test_picture")
+
+
+def load_constants(path):
+    """The C++ constants as the build wrote them: constants.block_size, ..."""
+    with open(path, encoding="utf-8") as f:
+        return types.SimpleNamespace(**json.load(f))
+
+
+def make_picture(args, target, program, out, pattern="quadrants", extra=(), **settings):
+    """Writes the picture `out` of kind `target` from the show program
+    `program`: `pattern` (see make_test_picture.cpp) and the block's settings
+    by their own names (fadeInFlag=1, stepDelay=30), the others 0; `extra`,
+    further options of make_test_picture."""
+    subprocess.run([args.make_test_picture, "--target", target, "--program", program, "--pattern", pattern,
+                    "-o", out, *extra, *(f"{name}={value}" for name, value in settings.items())], check=True)
+    return out
+
+
+# The patterns' colours, as 6-bit DAC intensities.
+QUADRANT_DAC = {  # "quadrants": palette entries 1 to 4
+    "top left": (63, 32, 1),
+    "top right": (0, 63, 0),
+    "bottom left": (10, 20, 40),
+    "bottom right": (63, 63, 63),
+}
+QUADRANT_TEXT_COLOUR, QUADRANT_TEXT_DAC = 15, (63, 63, 63)  # no pixel has it: the colour of "^C" on the picture
+STRIPES_UPPER = (63, 32, 1)   # "stripes": colour 1, the left half's top
+STRIPES_LOWER = (10, 20, 40)  # colour 4, the left half's bottom
+HIGHEST_LEVEL = 63  # of both patterns' palettes: a fade takes 64 passes
+
+
+def shown(v):
+    """The 8-bit level that the show's hosts give a 6-bit intensity: round(v × 255 / 63)."""
+    return (v * 255 + 31) // 63
+
+
+# The show's two messages, as a host writes them out.
+BAD_SIZE_MESSAGE = "To be used by VELDRAN Only \u2500 Unacceptable File Size \u2500 File Corrupt"
+NO_VGA_MESSAGE = "This Program Requires VGA"
+
+
+# ---- a recorded tone
+
+def rising_crossings(samples, level=0, start=0, end=None, strict=False):
+    """Where the wave rises through `level`, as fractional sample positions
+    (a < level <= b, or a < level < b if strict)."""
+    end = len(samples) if end is None else end
+    at = []
+    for i in range(max(start, 1), end):
+        a, b = samples[i - 1], samples[i]
+        if a < level < b or (not strict and a < level == b):
+            at.append(i - 1 + (level - a) / (b - a))
+    return at
+
+
+def pitch(rate, crossings):
+    """The mean frequency over a run of crossings, one a period."""
+    check(len(crossings) >= 3, f"too few periods ({len(crossings)} crossings) to take a pitch")
+    return rate * (len(crossings) - 1) / (crossings[-1] - crossings[0])
+
+
+def bursts(samples, gap, quiet=0):
+    """(first, last) sample of each stretch of sound (louder than `quiet`),
+    split at silences of more than `gap` samples."""
+    found, start, last = [], None, None
+    for i, v in enumerate(samples):
+        if abs(v) > quiet:
+            if start is None or i - last > gap:
+                if start is not None:
+                    found.append((start, last))
+                start = i
+            last = i
+    if start is not None:
+        found.append((start, last))
+    return found
+
+
+def sounded_hz(constants, hz):
+    """The pitch the speaker sounds for `hz`: the timer's clock over the
+    whole divisor that the tone call sets."""
+    return constants.pit_clock_hz / (constants.pit_clock_hz // hz)
