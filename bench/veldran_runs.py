@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later (measures veldran)
 """veldran's measurements: the time and memory to make a picture from JPEGs
-of 1 to 96 megapixels beside ImageMagick + pngquant, the preview GIF's size
+of 1 to 96 megapixels beside ImageMagick + pngquant and from PNGs of 24 and
+96 megapixels beside vips + pngquant, the preview GIF's size
 beside gifsicle's, and the picture's quality beside pngquant's.
 
     bench/veldran_runs.py BUILD_DIR
@@ -66,7 +67,8 @@ def measure(build):
         subprocess.run(["pngquant", "255", "--posterize", "2", "--speed", "1", "--floyd=1", "--force", "--output",
                         theirs, reference], check=True)
         ours_db, theirs_db = _psnr(quality, reference, picture), _psnr(quality, reference, theirs)
-    return scale_rows(veldran, selfshow, quality) + [gif_row(veldran, selfshow)] + [
+    return scale_rows(veldran, selfshow, quality) + png_rows(veldran, selfshow, quality) + [
+        gif_row(veldran, selfshow)] + [
         ("veldran make, 6000×4000 JPEG", f"{statistics.median(times):.2f} s (median of {RUNS})",
          f"peak memory {peak_mib:.0f} MiB", "—"),
         ("veldran picture PSNR vs resized source", f"{ours_db:.2f} dB", f"pngquant 255 --posterize 2: {theirs_db:.2f} dB",
@@ -112,6 +114,37 @@ def scale_rows(veldran, selfshow, quality):
             rows.append((f"make, {megapixels:.0f} MP JPEG vs ImageMagick resize + pngquant 255",
                          f"{ours:.2f} s, {our_peak:.0f} MiB", f"{theirs:.2f} s, {their_peak:.0f} MiB",
                          f"{ours / theirs:.2f}× the time"))
+    return rows
+
+
+PNG_SIZES = [(6000, 4000), (12000, 8000)]  # 24 and 96 megapixels
+
+
+def png_rows(veldran, selfshow, quality):
+    """veldran make on a photo-like PNG beside `vips thumbnail` to 320x240
+    piped into pngquant 255, each on one thread, at 24 and 96 megapixels.
+    Goals: at most the pipeline's time, under 64 MiB at any size."""
+    if shutil.which("vips") is None:
+        return [("make, PNG vs vips thumbnail + pngquant 255", "vips is missing", "run scripts/install-deps.sh", "—")]
+    # vips starts threads whatever VIPS_CONCURRENCY says, so both run pinned
+    # to one core.
+    pinned = ["taskset", "-c", str(min(os.sched_getaffinity(0)))]
+    one_thread = dict(os.environ, OMP_NUM_THREADS="1", VIPS_CONCURRENCY="1")
+    rows = []
+    with tempfile.TemporaryDirectory(prefix="veldran-png-") as folder:
+        picture, quantized = os.path.join(folder, "picture"), os.path.join(folder, "q.png")
+        for width, height in PNG_SIZES:
+            jpeg, photo = os.path.join(folder, "photo.jpg"), os.path.join(folder, f"{width}x{height}.png")
+            subprocess.run([quality, "source", jpeg, str(width), str(height)], check=True)
+            subprocess.run(["vips", "copy", jpeg, photo], check=True)
+            ours, our_peak = _median_run(pinned + [veldran, "make", photo, "-o", picture, "--program", selfshow,
+                                                   "--force"])
+            pipeline = (f"vips thumbnail '{photo}' '{folder}/t.png' 320 --height 240 && "
+                        f"pngquant 255 --force --output '{quantized}' '{folder}/t.png'")
+            theirs, their_peak = _median_run(pinned + ["sh", "-c", pipeline], one_thread)
+            rows.append((f"make, {width * height / 1e6:.0f} MP PNG vs vips thumbnail + pngquant 255",
+                         f"{ours:.2f} s, {our_peak:.0f} MiB", f"{theirs:.2f} s, {their_peak:.0f} MiB",
+                         f"{ours / theirs:.2f}× the time, {our_peak / their_peak:.2f}× the memory"))
     return rows
 
 

@@ -22,12 +22,12 @@ demo_packages=(
 # What the tests, the benchmarks and the fuzzing add.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-image-dev libsndfile1-dev pngquant python3 imagemagick gifsicle
+  libsdl2-image-dev libsndfile1-dev pngquant python3 imagemagick gifsicle libvips-tools
   xvfb xdotool openbox x11-apps x11-utils x11-xkb-utils  # a private X desktop
   tmux xterm kitty libgl1-mesa-dri                       # the terminals
   chromium firefox-esr python3-websocket                 # the browsers
   dosbox wine64 wine                                     # MS-DOS and Windows
-  clang libclang-rt-14-dev clang-format                  # the fuzzers and the formatting
+  clang libclang-rt-14-dev llvm clang-format             # the fuzzers, their coverage and the formatting
 )
 
 usage() {

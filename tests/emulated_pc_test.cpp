@@ -140,7 +140,7 @@ TEST(CallInterrupt, KeepsTheDisplaysModeColumnsAndRowsInTheBiosDataArea) {
   EXPECT_EQ(dataArea(), (std::array{3, 80, 24}));  // the PC starts in 80×25 colour text
   m.pc->setDisplay(kTextMode, 80, 50);             // a host's 80×50 text screen
   EXPECT_EQ(dataArea(), (std::array{3, 80, 49}));
-  EXPECT_EQ(m.pc->textRows(), 50);
+  EXPECT_EQ(m.pc->screenRows(), 50);
   RegisterBlock regs;
   (void)m.platform.getVideoMode(regs);
   EXPECT_EQ(regs.ah(), 80);  // the columns, from 40:4Ah

@@ -44,9 +44,9 @@ Uint32 windowFlagsForRenderer(const SdlLibrary& sdl_) {
 
 // Whether the GL the renderer draws with is a rasteriser on the CPU (Mesa's
 // llvmpipe or softpipe, as under Xvfb or in a virtual machine): there every
-// pass over the screen costs about as much as a whole frame, and a second one
-// for the enlargement costs more than making it on the way in. The renderer's
-// context is current once it is made.
+// filtered pass over the screen costs about as much as a whole frame, and a
+// plain copy far less, so the finished rectangle is better drawn by the show
+// and copied as it is. The renderer's context is current once it is made.
 bool rasterisesInSoftware(const SdlLibrary& sdl_) {
   constexpr unsigned kGlRenderer = 0x1F01;
   using GetString = const unsigned char* (*)(unsigned);
@@ -114,8 +114,8 @@ void SdlScreen::toggleFullscreen() {
 }
 
 // The textures are made again only when the output's size changes. A
-// renderer that cannot hold the enlargement gets the frame filtered straight
-// to the rectangle, unenlarged.
+// renderer that can hold neither the enlargement nor the finished rectangle
+// gets the frame filtered straight to the rectangle.
 bool SdlScreen::fitTo(int outputWidth, int outputHeight) {
   if (frame_ && outputWidth == outputWidth_ && outputHeight == outputHeight_) return true;
   outputWidth_ = outputWidth;
@@ -123,36 +123,33 @@ bool SdlScreen::fitTo(int outputWidth, int outputHeight) {
   geometry_ = fitPicture(outputWidth, outputHeight, maxTextureSide_);
   frame_.reset();
   enlarged_.reset();
-  const int enlargedWidth = kPictureWidth * geometry_.upscaleX;
-  const int enlargedHeight = kPictureHeight * geometry_.upscaleY;
   // The scale mode is the hint's as each texture is made. The textures have
   // no alpha, so that no copy of them is blended with what it covers.
-  sdl_.SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  const auto make = [this](const char* scaleMode, SDL_TextureAccess access, int width, int height) {
+    sdl_.SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, scaleMode);
+    return TextureHandle(sdl_.SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, access, width, height),
+                         sdl_.SDL_DestroyTexture);
+  };
+  scaling_ = SharpScaling{};
   if (enlargesOnGpu_) {
-    enlarged_.reset(sdl_.SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                           enlargedWidth, enlargedHeight));
-    sdl_.SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, enlarged_ ? "nearest" : "linear");
+    enlarged_ = make("linear", SDL_TEXTUREACCESS_TARGET, kPictureWidth * geometry_.upscaleX,
+                     kPictureHeight * geometry_.upscaleY);
   } else {
-    frame_.reset(sdl_.SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC,
-                                        enlargedWidth, enlargedHeight));
-    if (frame_) {
-      scale_ = WholeScale{static_cast<std::size_t>(geometry_.upscaleX), static_cast<std::size_t>(geometry_.upscaleY)};
-      band_.assign(kScreenWidth * scale_.x * kBandRows * scale_.y, 0);
-      return true;
-    }
+    frame_ = make("nearest", SDL_TEXTUREACCESS_STATIC, geometry_.picture.width, geometry_.picture.height);
+    if (frame_) scaling_.fit(geometry_);
   }
-  scale_ = WholeScale{};
-  band_.assign(kScreenWidth * kBandRows, 0);
-  frame_.reset(sdl_.SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, kPictureWidth,
-                                      kPictureHeight));
+  if (!frame_) frame_ = make(enlarged_ ? "nearest" : "linear", SDL_TEXTUREACCESS_STATIC, kPictureWidth, kPictureHeight);
+  band_.assign(static_cast<std::size_t>(scaling_.width() > 0 ? scaling_.width() : kPictureWidth) * kBandRows, 0);
   return frame_ != nullptr;
 }
 
-// The frame goes through the DAC into a texture, enlarged by whole numbers
-// (nearest: every pixel the same size): by the renderer, from a 320×200
-// texture into one of its own, or here on the way in where the renderer's
-// every pass is the CPU's work anyway. The renderer filters the enlargement
-// down to the 4:3 rectangle, the borders drawn black around it.
+// The frame goes through the DAC into a texture, a band of rows at a time.
+// Where the renderer draws on a GPU, the texture is 320×200, and the
+// renderer enlarges it by whole numbers (nearest: every pixel the same size)
+// into a texture of its own, then filters that down to the 4:3 rectangle.
+// Where its every pass is the CPU's work, the rectangle is drawn here as the
+// renderer would have drawn it, and copied as it is. The borders are drawn
+// black around it.
 void SdlScreen::present(const Pc& pc) {
   int width = 0;
   int height = 0;
@@ -161,12 +158,21 @@ void SdlScreen::present(const Pc& pc) {
 
   const auto colors = dacToArgb(pc.dac);
   const auto frame = pc.memory.frameBuffer().first<kScreenPixels>();
-  const std::size_t bandWidth = kScreenWidth * scale_.x;
-  for (std::size_t row = 0; row < kScreenHeight; row += kBandRows) {
-    convertFrame(frame.subspan(row * kScreenWidth, kBandRows * kScreenWidth), colors, band_, bandWidth, scale_);
-    const SDL_Rect band{0, static_cast<int>(row * scale_.y), static_cast<int>(bandWidth),
-                        static_cast<int>(kBandRows * scale_.y)};
-    sdl_.SDL_UpdateTexture(frame_.get(), &band, band_.data(), static_cast<int>(bandWidth * sizeof(std::uint32_t)));
+  if (scaling_.width() > 0) {
+    scaling_.startFrame();
+    for (int row = 0; row < scaling_.height(); row += kBandRows) {
+      scaling_.drawRows(frame, colors, row, band_);
+      const SDL_Rect band{0, row, scaling_.width(), std::min(kBandRows, scaling_.height() - row)};
+      sdl_.SDL_UpdateTexture(frame_.get(), &band, band_.data(),
+                             static_cast<int>(static_cast<std::size_t>(band.w) * sizeof(std::uint32_t)));
+    }
+  } else {
+    for (int row = 0; row < kPictureHeight; row += kBandRows) {
+      convertFrame(frame.subspan(static_cast<std::size_t>(row) * kScreenWidth, kBandRows * kScreenWidth), colors, band_,
+                   kScreenWidth);
+      const SDL_Rect band{0, row, kPictureWidth, kBandRows};
+      sdl_.SDL_UpdateTexture(frame_.get(), &band, band_.data(), kPictureWidth * sizeof(std::uint32_t));
+    }
   }
 
   SDL_Renderer* r = renderer_.get();

@@ -8,6 +8,7 @@
 #include "hosts/sdl/sdl_library.h"
 #include "hosts/shared/frame_conversion.h"
 #include "hosts/shared/screen_geometry.h"
+#include "hosts/shared/sharp_scaling.h"
 
 namespace selfshow {
 
@@ -28,10 +29,10 @@ class SdlScreen {
   [[nodiscard]] std::int64_t refreshIntervalUs() const { return refreshIntervalUs_; }
 
  private:
-  // Rows of the frame converted and uploaded at a time: a band of an
-  // enlargement is small beside the whole (a renderer's own copy of a
-  // streaming texture would double the whole's memory).
-  static constexpr std::size_t kBandRows = 8;
+  // Rows converted and uploaded at a time: a band is small beside the whole
+  // (a renderer's own copy of a streaming texture would double the whole's
+  // memory).
+  static constexpr int kBandRows = 8;
   static_assert(kScreenHeight % kBandRows == 0);
 
   SdlScreen(const SdlLibrary& sdl, WindowHandle window, RendererHandle renderer);
@@ -40,10 +41,10 @@ class SdlScreen {
   const SdlLibrary& sdl_;
   WindowHandle window_;
   RendererHandle renderer_;
-  TextureHandle frame_;     // the frame through the DAC, enlarged by `scale_` on the way
-  TextureHandle enlarged_;  // the frame enlarged by the renderer (none: frame_ is shown)
-  WholeScale scale_;
-  std::vector<std::uint32_t> band_;  // one band of the frame on its way to the texture
+  TextureHandle frame_;              // the frame through the DAC: 320×200, or the finished rectangle
+  TextureHandle enlarged_;           // the frame enlarged by the renderer (none: frame_ is shown)
+  SharpScaling scaling_;             // the rectangle drawn here (width 0: not here)
+  std::vector<std::uint32_t> band_;  // one band of rows on its way to the texture
   bool enlargesOnGpu_ = false;
   int outputWidth_ = 0;
   int outputHeight_ = 0;

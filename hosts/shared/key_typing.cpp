@@ -29,7 +29,13 @@ void type(Pc& pc, std::optional<std::uint16_t> word) {
 void KeyTyping::keyDown(Pc& pc, PcKey key, ShiftState state, bool altGr) {
   inputTaken(pc);  // a key still waiting typed nothing, or its text would have come first
   if (isTypingKey(key) && !state.ctrl && (!state.alt || altGr)) {
-    waiting_ = WaitingKey{key, state};
+    // AltGr is the layout's shift here, not the PC's Alt: a key whose text
+    // never comes (a dead key) or has no code page 437 form goes in as the
+    // key itself, not as an Alt combination, which the BIOS's older calls
+    // drop for most keys of the main block.
+    ShiftState typed = state;
+    if (altGr) typed.alt = false;
+    waiting_ = WaitingKey{key, typed};
   } else {
     type(pc, biosKeyWord(key, state));
   }

@@ -17,7 +17,8 @@ struct Pc;
 // goes in with the key's scan code. Where code page 437 lacks that character,
 // or the key typed none (a dead key: the next key carries what it composed),
 // the word the BIOS gives the key's position goes in instead, as the BIOS
-// does without a driver. Every press thus reaches the buffer.
+// does without a driver (without the AltGr that the layout used to type
+// with). Every press thus reaches the buffer, in a word every BIOS call gives.
 //
 // A full buffer loses the key, as the BIOS's does.
 class KeyTyping {

@@ -225,6 +225,7 @@ TerminalKey KeyParser::csiFinal(std::uint8_t final) {
       numbers[index] = numbers[index] * 10 + (c - '0');
     }
   }
+  if (final == 'n') return numbers[0] == 0 ? TerminalKey{TerminalKey::Kind::TerminalReady, 0} : TerminalKey{};
   const ShiftState state = modifiers(numbers[1]);
   if (final == '~') return wordOf(tildeKey(numbers[0]), state);
   if (final == 'Z') return wordOf(main(0x0F), ShiftState{true, false, false, false, false});  // Shift+Tab

@@ -7,9 +7,10 @@
 
 namespace selfshow {
 
-// What the terminal's bytes mean to the PC: a key's BIOS word, or Ctrl-Break.
+// What the terminal's bytes mean: a key's BIOS word, Ctrl-Break, or the
+// terminal's answer to a status request (it has drawn all sent before it).
 struct TerminalKey {
-  enum class Kind : std::uint8_t { Nothing, Word, CtrlBreak };
+  enum class Kind : std::uint8_t { Nothing, Word, CtrlBreak, TerminalReady };
   Kind kind = Kind::Nothing;
   std::uint16_t word = 0;
   friend constexpr bool operator==(const TerminalKey&, const TerminalKey&) = default;
@@ -22,8 +23,9 @@ struct TerminalKey {
 // Home, End, Insert, Delete, Page Up and Down and F1 to F12 (xterm's, VT220's
 // and the Linux console's forms, with their Shift, Alt and Ctrl) give those
 // keys' words, ESC before a character gives Alt with it, and Ctrl+\ (FS,
-// the terminal's quit character) is Ctrl-Break. The terminal's answers to
-// queries (device attributes, kitty's) and other strings are passed over.
+// the terminal's quit character) is Ctrl-Break. The answer to a status
+// request ("CSI 0 n") is told apart; the terminal's other answers (device
+// attributes, kitty's) and strings are passed over.
 class KeyParser {
  public:
   KeyParser();

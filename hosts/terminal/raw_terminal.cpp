@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "hosts/posix/last_words.h"
 #include "hosts/terminal/picture_layout.h"
 
 namespace selfshow {
@@ -18,11 +19,16 @@ RawTerminal::RawTerminal(int fd) : fd_(fd) {
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  // Noted first, so that a fatal signal from here on puts the modes back.
+  last_words::rememberTerminal(fd_, saved_);
   changed_ = tcsetattr(fd_, TCSANOW, &raw) == 0;
+  if (!changed_) last_words::forgetTerminal();
 }
 
 RawTerminal::~RawTerminal() {
-  if (changed_) tcsetattr(fd_, TCSADRAIN, &saved_);
+  if (!changed_) return;
+  last_words::forgetTerminal();
+  tcsetattr(fd_, TCSADRAIN, &saved_);
 }
 
 TerminalSize terminalSizeOf(int fd) {

@@ -21,20 +21,21 @@ namespace {
 constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 
-// How long the terminal has to answer what it can draw; one that does not
-// answer at all gets half blocks.
+// How long the terminal has to answer what it can draw (one that does not
+// answer at all gets half blocks), and that it has drawn a frame.
 constexpr std::int64_t kAnswerWaitUs = 500'000;
 // An ESC with nothing after it for this long was the Esc key.
 constexpr std::int64_t kLoneEscapeUs = 50'000;
-// Frames go out at most this often, and no more often than the terminal
-// takes them: a frame's bytes leave only as fast as the terminal reads them.
+// Frames go out at most this often.
 constexpr std::int64_t kFastestFrameUs = 16'667;
 
 }  // namespace
 
 bool terminalCanShow() {
   const char* term = std::getenv("TERM");
-  return isatty(kIn) == 1 && isatty(kOut) == 1 && term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
+  // A show started in the background would be stopped by the terminal.
+  return isatty(kIn) == 1 && isatty(kOut) == 1 && tcgetpgrp(kIn) == getpgrp() && term != nullptr && *term != '\0' &&
+         std::string_view(term) != "dumb";
 }
 
 TerminalHost::TerminalHost() : raw_(kIn), out_(static_cast<ByteSink&>(*this)) {
@@ -125,7 +126,6 @@ void TerminalHost::leavePicture() {
 }
 
 void TerminalHost::present(const Pc& pc) {
-  const std::int64_t startUs = nowUs();
   if (resized_) {
     resized_ = false;
     size_ = terminalSizeOf(kOut);
@@ -134,14 +134,26 @@ void TerminalHost::present(const Pc& pc) {
   }
   const auto colors = dacToArgb(pc.dac);
   encodeFrame(drawing_, layout_, TerminalFrame{pc.memory.frameBuffer().first<kScreenPixels>(), colors}, out_);
+  // The terminal answers a status request once it has drawn all before it.
+  out_.put("\x1b[5n");
   out_.flush();
-  presentTookUs_ = nowUs() - startUs;
+  awaitingTerminal_ = true;
+  frameSentUs_ = nowUs();
 }
 
-std::int64_t TerminalHost::refreshIntervalUs() const { return std::max(kFastestFrameUs, presentTookUs_); }
+// A frame goes out once the terminal has drawn the last, so that frames are
+// dropped in the show rather than queued in the terminal's input: a slow
+// terminal (a slow link, a large picture) draws fewer of a fade's passes,
+// and the fade keeps its length.
+bool TerminalHost::canPresent() const {
+  return onPicture_ && (!awaitingTerminal_ || monotonicNowUs() - frameSentUs_ >= kAnswerWaitUs);
+}
+
+std::int64_t TerminalHost::refreshIntervalUs() const { return kFastestFrameUs; }
 
 void TerminalHost::sleepUntil(Pc&, std::int64_t untilUs, bool) {
   if (keys_.waiting()) untilUs = std::min(untilUs, lastByteUs_ + kLoneEscapeUs);
+  if (awaitingTerminal_) untilUs = std::min(untilUs, frameSentUs_ + kAnswerWaitUs);
   (void)waitReadableUntilUs({kIn, signals_.wakeFd(), resize_.fd()}, untilUs);
 }
 
@@ -156,9 +168,10 @@ void TerminalHost::takeInput(Pc& pc) {
 }
 
 void TerminalHost::readKeys(Pc& pc) {
-  const auto deliver = [&pc](TerminalKey key) {
+  const auto deliver = [&](TerminalKey key) {
     if (key.kind == TerminalKey::Kind::Word) (void)pc.typeKey(key.word);
     if (key.kind == TerminalKey::Kind::CtrlBreak) pc.pressCtrlBreak();
+    if (key.kind == TerminalKey::Kind::TerminalReady) awaitingTerminal_ = false;
   };
   pollfd in{kIn, POLLIN, 0};
   while (!gone_ && ::poll(&in, 1, 0) > 0) {

@@ -14,8 +14,8 @@
 namespace selfshow {
 
 // Whether the show can be drawn in the terminal it was started from: its
-// standard input and output are that terminal, and TERM names one that
-// takes escape sequences.
+// standard input and output are that terminal, the show is in its
+// foreground, and TERM names one that takes escape sequences.
 [[nodiscard]] bool terminalCanShow();
 
 // The show in the terminal it was started from, for a machine with no
@@ -42,14 +42,9 @@ class TerminalHost final : public HostLoop, private ByteSink {
   void writeConsole(std::string_view text) override;
   std::string_view ownProgramPath() override { return "/proc/self/exe"; }
 
-  // How the picture is drawn: known from the first switch to the 256-colour mode.
-  [[nodiscard]] Drawing drawing() const { return drawing_; }
-  // Every byte sent to the terminal so far.
-  [[nodiscard]] std::size_t bytesSent() const { return out_.total(); }
-
  private:
   void takeInput(Pc& pc) override;
-  [[nodiscard]] bool canPresent() const override { return onPicture_; }
+  [[nodiscard]] bool canPresent() const override;
   void present(const Pc& pc) override;
   [[nodiscard]] std::int64_t refreshIntervalUs() const override;
   void sleepUntil(Pc& pc, std::int64_t untilUs, bool inputEnds) override;
@@ -76,7 +71,8 @@ class TerminalHost final : public HostLoop, private ByteSink {
   TerminalSize size_;
   PictureLayout layout_;
   std::int64_t lastByteUs_ = 0;
-  std::int64_t presentTookUs_ = 0;
+  bool awaitingTerminal_ = false;  // a frame went out, and the terminal has not said it drew it
+  std::int64_t frameSentUs_ = 0;
   // Console text written on the picture's screen, for the terminal's own.
   std::array<char, 512> heldText_{};
   std::size_t heldLength_ = 0;

@@ -14,15 +14,17 @@ namespace {
 
 constexpr std::uint8_t kMonochromeTextMode = 0x07;
 
-// The video BIOS's account of the screen, in its data area at segment 40h.
-constexpr std::uint16_t kBiosData = 0x40;
-constexpr std::uint16_t kVideoModeAt = 0x49;
-constexpr std::uint16_t kColumnsAt = 0x4A;
-constexpr std::uint16_t kPage0CursorAt = 0x50;  // column, then row
-constexpr std::uint16_t kLastRowAt = 0x84;      // rows less one; 0 before the EGA kept it
+// The video BIOS's account of the screen, in its data area at 40:49h.
+struct VideoData {  // 40:49h to 40:51h
+  std::uint8_t mode;
+  std::uint8_t columns;       // of a word whose high byte no text mode needs
+  std::uint8_t unused[5];     // that high byte, the page's size and start
+  std::uint8_t cursorColumn;  // page 0's
+  std::uint8_t cursorRow;
+};
+constexpr FarPointer kVideoDataAt{0x40, 0x49};
+constexpr FarPointer kLastRowAt{0x40, 0x84};  // rows less one; 0 before the EGA kept it
 constexpr std::uint8_t kRowsBeforeEga = 25;
-
-std::uint8_t biosByte(std::uint16_t at) { return dos::peekByte(FarPointer{kBiosData, at}); }
 
 void videoCall(RegisterBlock& regs) { dosInterrupt(0x10, &regs); }
 
@@ -40,13 +42,16 @@ class TextCursor {
  public:
   // The screen's size from the BIOS data area, so that a 43- or 50-row
   // text mode scrolls at its own bottom row.
-  explicit TextCursor(std::uint8_t attribute)
-      : attribute_(attribute),
-        segment_((biosByte(kVideoModeAt) & 0x7F) == kMonochromeTextMode ? 0xB000 : 0xB800),
-        columns_(biosByte(kColumnsAt)),
-        rows_(biosByte(kLastRowAt) == 0 ? kRowsBeforeEga : static_cast<std::uint8_t>(biosByte(kLastRowAt) + 1)),
-        row_(biosByte(kPage0CursorAt + 1)),
-        column_(biosByte(kPage0CursorAt)) {}
+  explicit TextCursor(std::uint8_t attribute) : attribute_(attribute) {
+    VideoData video;
+    dos::copyFromFar(&video, kVideoDataAt, sizeof video);
+    const std::uint8_t lastRow = dos::peekByte(kLastRowAt);
+    segment_ = (video.mode & 0x7F) == kMonochromeTextMode ? 0xB000 : 0xB800;
+    columns_ = video.columns;
+    rows_ = lastRow == 0 ? kRowsBeforeEga : static_cast<std::uint8_t>(lastRow + 1);
+    row_ = video.cursorRow;
+    column_ = video.cursorColumn;
+  }
   TextCursor(const TextCursor&) = delete;
   TextCursor& operator=(const TextCursor&) = delete;
   ~TextCursor() {
@@ -109,12 +114,10 @@ class TextCursor {
 // arguments.
 Machine* runningMachine = nullptr;
 
-bool keyInBuffer() {
-  RegisterBlock regs;
-  regs.setAh(0x01);
-  dosInterrupt(0x16, &regs);
-  return (regs.flags & RegisterBlock::kZeroFlag) == 0;
-}
+// The BIOS key buffer's head and tail, in its data area: the buffer is
+// empty when they meet.
+constexpr FarPointer kKeyBufferHeadAt{0x40, 0x1A};
+constexpr FarPointer kKeyBufferTailAt{0x40, 0x1C};
 
 }  // namespace
 
@@ -146,10 +149,7 @@ void writeConsoleText(Machine& machine, std::string_view cp437) {
 bool takeCtrlBreak(Machine& /*machine*/) {
   if (breakFlag == 0) return false;
   breakFlag = 0;
-  while (keyInBuffer()) {
-    RegisterBlock regs;
-    dosInterrupt(0x16, &regs);  // AH = 00h: take the key
-  }
+  dos::pokeWord(kKeyBufferHeadAt, dos::peekWord(kKeyBufferTailAt));
   return true;
 }
 

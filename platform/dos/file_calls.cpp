@@ -27,22 +27,24 @@ bool failed(const RegisterBlock& regs) { return (regs.flags & dos::kCarryFlag) !
 std::uint32_t longResult(const RegisterBlock& regs) { return std::uint32_t{regs.dx} << 16 | regs.ax; }
 
 // Function 42h: moves the position of `handle` from `origin` (0 the start,
-// 1 the current position, 2 the end) and gives the new one, or nothing.
-std::optional<std::uint32_t> movePosition(int handle, std::uint8_t origin, std::uint32_t distance) {
+// 1 the current position, 2 the end) and gives the new one; false if DOS
+// refused.
+bool movePosition(int handle, std::uint8_t origin, std::uint32_t distance, std::uint32_t& position) {
   RegisterBlock regs;
   regs.ax = static_cast<std::uint16_t>(0x4200 | origin);
   regs.bx = static_cast<std::uint16_t>(handle);
   regs.cx = static_cast<std::uint16_t>(distance >> 16);
   regs.dx = static_cast<std::uint16_t>(distance & 0xFFFF);
   dosCall(regs);
-  if (failed(regs)) return std::nullopt;
-  return longResult(regs);
+  position = longResult(regs);
+  return !failed(regs);
 }
 
 }  // namespace
 
 void skipBytes(Machine& /*machine*/, int handle, std::int64_t count) {
-  (void)movePosition(handle, 1, static_cast<std::uint32_t>(count));
+  std::uint32_t position = 0;
+  (void)movePosition(handle, 1, static_cast<std::uint32_t>(count), position);
 }
 
 void closeHandle(int handle) {
@@ -78,9 +80,9 @@ std::string_view Platform::ownProgramPath() {
 
 void Platform::openFile(DosFile& file, std::string_view path) {
   closeFile(file);
-  std::array<char, kMostPathCharacters + 1> terminated{};
+  std::array<char, kMostPathCharacters + 1> terminated;
   const auto kept = path.substr(0, kMostPathCharacters);
-  std::copy(kept.begin(), kept.end(), terminated.begin());
+  *std::copy(kept.begin(), kept.end(), terminated.begin()) = '\0';
   RegisterBlock regs;
   regs.ax = 0x3D00;  // open, read only, compatibility sharing
   const auto name = dos::farAddressInProgram(terminated.data());
@@ -92,11 +94,11 @@ void Platform::openFile(DosFile& file, std::string_view path) {
 
 std::int64_t Platform::fileLength(const DosFile& file) {
   if (file.handle_ < 0) return 0;
-  const auto position = movePosition(file.handle_, 1, 0);
-  const auto end = movePosition(file.handle_, 2, 0);
-  if (!position || !end) return 0;
-  (void)movePosition(file.handle_, 0, *position);
-  return static_cast<std::int32_t>(*end);  // DOS counts a file's length in 32 bits, signed for the size rule
+  std::uint32_t position = 0;
+  std::uint32_t end = 0;
+  if (!movePosition(file.handle_, 1, 0, position) || !movePosition(file.handle_, 2, 0, end)) return 0;
+  (void)movePosition(file.handle_, 0, position, position);
+  return static_cast<std::int32_t>(end);  // DOS counts a file's length in 32 bits, signed for the size rule
 }
 
 void Platform::readBytes(DosFile& file, std::span<std::uint8_t> destination) {

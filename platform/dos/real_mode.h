@@ -34,6 +34,14 @@ inline void pokeWord(FarPointer at, std::uint16_t value) {
                : "memory");
 }
 
+// `count` bytes from far memory into the program's segment.
+inline void copyFromFar(void* near, FarPointer from, std::uint16_t count) {
+  asm volatile("pushw %%ds\n\tmovw %w3, %%ds\n\trep movsb\n\tpopw %%ds"
+               : "+D"(near), "+S"(from.offset), "+c"(count)
+               : "r"(from.segment)
+               : "memory");
+}
+
 [[nodiscard]] inline std::uint8_t inByte(std::uint16_t port) {
   std::uint8_t value;
   asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port));

@@ -24,9 +24,7 @@ void videoService(Machine& machine, RegisterBlock& regs) {
       // A display that cannot show the mode ignores the request, as a BIOS
       // does for a mode its adapter lacks: the old mode stays.
       if (!machine.host.takeVideoMode(mode)) return;
-      // The modes of 40 columns: the two narrow text modes and 320×200×256.
-      const bool narrow = mode == 0x00 || mode == 0x01 || mode == kVgaMode;
-      machine.pc.setDisplay(mode, narrow ? 40 : 80, 25);
+      machine.pc.setDisplay(mode, textColumns(mode), 25);
       if (mode == kVgaMode) {
         if (!keepMemory) {
           const auto frame = machine.pc.memory.frameBuffer();
@@ -40,7 +38,7 @@ void videoService(Machine& machine, RegisterBlock& regs) {
     }
     case 0x0F:
       regs.setAl(machine.pc.videoMode());
-      regs.setAh(static_cast<std::uint8_t>(machine.pc.textColumns()));
+      regs.setAh(static_cast<std::uint8_t>(machine.pc.screenColumns()));
       regs.setBh(0);  // active page
       return;
     case 0x10:

@@ -31,15 +31,15 @@ struct Pc {
   KeyBuffer keys;
   bool breakFlag = false;  // raised by Ctrl-Break, tested by the key wait and the console
 
-  Pc() { setDisplay(kTextMode, 80, 25); }
+  Pc() { setDisplay(kTextMode, textColumns(kTextMode), 25); }
 
   // The video BIOS's account of the display, in its data area at segment
   // 40h, where programs read it: the mode (40:49h), the text columns
   // (40:4Ah) and the rows less one (40:84h). Each mode set writes it; a text
   // screen of 43 or 50 rows is one whose data area says so.
   [[nodiscard]] std::uint8_t videoMode() const { return memory.read(kBiosModeAt); }
-  [[nodiscard]] int textColumns() const { return memory.read(kBiosColumnsAt) | memory.read(kBiosColumnsAt + 1) << 8; }
-  [[nodiscard]] int textRows() const { return memory.read(kBiosLastRowAt) + 1; }
+  [[nodiscard]] int screenColumns() const { return memory.read(kBiosColumnsAt) | memory.read(kBiosColumnsAt + 1) << 8; }
+  [[nodiscard]] int screenRows() const { return memory.read(kBiosLastRowAt) + 1; }
   void setDisplay(std::uint8_t mode, int columns, int rows) {
     memory.write(kBiosModeAt, mode);
     memory.write(kBiosColumnsAt, static_cast<std::uint8_t>(columns));

@@ -15,6 +15,8 @@ constexpr PcKey kA{0x1E, false};  // the A key's position
 constexpr PcKey kF{0x21, false};
 constexpr PcKey kTwo{0x03, false};
 constexpr PcKey kEquals{0x0D, false};
+constexpr PcKey kQ{0x10, false};
+constexpr PcKey kQuote{0x28, false};
 constexpr PcKey kLeft{0x4B, true};
 constexpr ShiftState kAlone{};
 constexpr ShiftState kShift{true, false, false, false, false};
@@ -66,7 +68,10 @@ TEST(KeyTyping, EveryPressReachesTheBufferOnce) {
   EXPECT_EQ(typed({down(kA), text("ф"), kBatchEnd}), Words{0x1E61});
   EXPECT_EQ(typed({down(kF, kShift), text("А"), kBatchEnd}), Words{0x2146});
   EXPECT_EQ(typed({down(kTwo), text("ě"), kBatchEnd}), Words{0x0332});
-  EXPECT_EQ(typed({down(PcKey{0x12, false}, kAltGr, true), text("€"), kBatchEnd}), Words{0x1200});  // AltGr is Alt
+  // AltGr is the layout's: what it typed with the key, else the key alone.
+  EXPECT_EQ(typed({down(kQ, kAltGr, true), text("@"), kBatchEnd}), Words{0x1040});
+  EXPECT_EQ(typed({down(PcKey{0x12, false}, kAltGr, true), text("€"), kBatchEnd}), Words{0x1265});
+  EXPECT_EQ(typed({down(kQuote, kAltGr, true), kBatchEnd}), Words{0x2827});  // a dead key on AltGr
   // A dead key types nothing: its own press, then the letter it composed with.
   EXPECT_EQ(typed({down(kEquals), kBatchEnd, down(kA), text("á"), kBatchEnd}), (Words{0x0D3D, 0x1EA0}));
   EXPECT_EQ(typed({down(kEquals), down(kA), text("á"), kBatchEnd}), (Words{0x0D3D, 0x1EA0}));

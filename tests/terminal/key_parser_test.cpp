@@ -98,6 +98,13 @@ TEST(KeyParser, GivesTheWordsOfTheEscapeSequencesOfTheExtendedKeys) {
   }
 }
 
+TEST(KeyParser, TellsTheAnswerToAStatusRequestApart) {
+  KeyParser parser;
+  TerminalKey last;
+  for (const char c : std::string_view("\x1b[0n")) last = parser.take(static_cast<std::uint8_t>(c));
+  EXPECT_EQ(last, (TerminalKey{TerminalKey::Kind::TerminalReady, 0}));
+}
+
 TEST(KeyParser, PassesOverTheTerminalsAnswers) {
   EXPECT_EQ(printed(keysOf("\x1b[?62;4c"
                            "\x1b_Gi=31;OK\x1b\\"

@@ -90,6 +90,10 @@ class Tmux:
     def keys(self, *keys):
         self.tmux("send-keys", "-t", "0", *keys)
 
+    def pane(self, name):
+        """One of tmux's formats for the pane (cursor_flag, alternate_on, ...)."""
+        return self.tmux("display-message", "-p", "-t", "0", "#{" + name + "}").strip()
+
     def text(self):
         return self.tmux("capture-pane", "-p", "-t", "0")
 
@@ -212,10 +216,13 @@ def half_block_case(args, folder, colorterm, colour_near):
         for y, row in enumerate(rows[:24]):
             for x in list(range(0, 8)) + list(range(72, min(80, len(row)))):
                 check(rgb_of(row[x][2]) == (0, 0, 0), f"cell {x},{y} beside the picture is {row[x]}, not black")
+        check(t.pane("cursor_flag") == "0" and t.pane("alternate_on") == "1",
+              "the picture is not on the alternate screen with the cursor hidden")
         t.keys("x")
         check(t.exit_code() == 0, "exit code not 0")
         check(t.modes_kept(), "the terminal's modes were not put back")
-        check("\u2580" not in t.text(), "the picture is still on the screen: the alternate screen was not left")
+        check(t.pane("alternate_on") == "0" and "\u2580" not in t.text(), "the alternate screen was not left")
+        check(t.pane("cursor_flag") == "1", "the cursor was not shown again")
 
 
 def case_tmux_24bit(args, folder):
@@ -229,6 +236,25 @@ def nearest_palette_rgb(rgb):
 
 def case_tmux_256_colours(args, folder):
     half_block_case(args, folder, None, lambda got, want: got == nearest_palette_rgb(want))
+
+
+def case_tmux_resize(args, folder):
+    """A resized terminal gets the picture again at 4:3 in its new size: 80×30 cells at 100×30."""
+    path = make_show(args, folder, "picture")
+    with Tmux(folder, shlex.quote(path), no_display_env(COLORTERM="truecolor")) as t:
+        picture_running(t)
+        t.tmux("resize-window", "-t", "0", "-x", "100", "-y", "30")
+
+        def picture_shown():
+            picture = [row[10:90] for row in dots(t.cells(), rgb_of)]
+            try:
+                check_quadrants(picture, lambda got, want: got == want, 80, 60)
+            except Failure:
+                return False
+            return True
+        t.wait_for("the picture at the new size", picture_shown)
+        t.keys("x")
+        check(t.exit_code() == 0, "exit code not 0")
 
 
 def picture_running(t):
@@ -267,11 +293,13 @@ def case_tmux_stop(args, folder):
     run_folder = tempfile.mkdtemp(dir=folder)
     with Tmux(run_folder, shlex.quote(path), no_display_env(COLORTERM="truecolor")) as t:
         picture_running(t)
-        shell = t.tmux("display-message", "-p", "-t", "0", "#{pane_pid}").strip()
+        shell = t.pane("pane_pid")
         with open(f"/proc/{shell}/task/{shell}/children") as f:
             os.kill(int(f.read().split()[0]), 15)
         check(t.exit_code() == 255, "SIGTERM: exit code not 255")
         check(t.modes_kept(), "SIGTERM: the terminal's modes were not put back")
+        check(t.pane("alternate_on") == "0" and t.pane("cursor_flag") == "1",
+              "SIGTERM: the alternate screen was not left, or the cursor not shown")
     for name, trap in (("SIGHUP", "trap : HUP"), ("a failed read", "trap '' HUP")):
         run_folder = tempfile.mkdtemp(dir=folder)
         with Tmux(run_folder, f"{trap}; {shlex.quote(path)}", no_display_env(COLORTERM="truecolor")) as t:

@@ -1,21 +1,26 @@
 // TGA, QOI and PNM as their formats define them, where writers and readers
 // meet in files the format table's ImageMagick files do not show: a TGA's
 // extension area deciding what its alpha bits are, grey with alpha, and what
-// each format forbids, refused.
+// each format forbids, refused; and headers of large images without their
+// pixels, refused as cut short before anything is allocated for them.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "veldran/decode/png_decoding.h"
 #include "veldran/decode/pnm_decoding.h"
 #include "veldran/decode/qoi_decoding.h"
 #include "veldran/decode/tga_decoding.h"
+#include "veldran/decode/tiff_decoding.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran::testing {
 namespace {
 
+using namespace std::literals;
 using Bytes = std::vector<std::uint8_t>;
 
 const SizeCheck kAnySize = [](std::uint64_t, std::uint64_t) {};
@@ -117,6 +122,46 @@ Bytes qoi(std::uint32_t width, std::uint32_t height, std::uint8_t channels, std:
 
 Bytes text(std::string_view s) { return {s.begin(), s.end()}; }
 
+void putBe32(Bytes& b, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+// A PNG whose IHDR says 10000×10000 RGB, followed by the start of a tiny IDAT.
+Bytes pngWithoutItsPixels() {
+  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  Bytes ihdr = text("IHDR");
+  putBe32(ihdr, 10000);
+  putBe32(ihdr, 10000);
+  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+  putBe32(png, 13);
+  png.insert(png.end(), ihdr.begin(), ihdr.end());
+  putBe32(png, static_cast<std::uint32_t>(crc32(0, ihdr.data(), static_cast<uInt>(ihdr.size()))));
+  putBe32(png, 12);
+  const Bytes idat = text("IDAT\x78\x9C\x01\x02\x03\x04\x05\x06\x07\x08"sv);
+  png.insert(png.end(), idat.begin(), idat.end());
+  return png;
+}
+
+// A little-endian TIFF of 10000×10000 grey whose one strip lies far past the file's end.
+Bytes tiffWithoutItsPixels() {
+  Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 7, 0};
+  const auto entry = [&](std::uint16_t tag, std::uint16_t type, std::uint32_t value) {
+    for (const std::uint16_t v : {tag, type})
+      tiff.insert(tiff.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)});
+    tiff.insert(tiff.end(), {1, 0, 0, 0});
+    for (int shift = 0; shift < 32; shift += 8) tiff.push_back(static_cast<std::uint8_t>(value >> shift));
+  };
+  entry(256, 4, 10000);           // width
+  entry(257, 4, 10000);           // length
+  entry(258, 3, 8);               // bits a sample
+  entry(262, 3, 1);               // black is zero
+  entry(273, 4, 1'000'000);       // the strip's offset
+  entry(278, 4, 10000);           // rows a strip
+  entry(279, 4, 100'000'000);     // the strip's bytes
+  tiff.insert(tiff.end(), 4, 0);  // no next directory
+  return tiff;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, Forbidden,
     ::testing::Values(
@@ -135,7 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"QoiNineChannels", qoi(1, 1, 9, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0, 1}), decodeQoi, "9 channels"},
         Refusal{"QoiColourSpace7", qoi(1, 1, 4, 7, {0xC0, 0, 0, 0, 0, 0, 0, 0, 1}), decodeQoi, "colour space 7"},
         Refusal{"QoiPixelsMissing", qoi(10000, 10000, 4, 0, {}), decodeQoi, "cut short"},
-        Refusal{"PnmBitMapDigitTwo", text("P1\n2 1\n0 2\n"), decodePnm, "other than 0 and 1"}),
+        Refusal{"PnmBitMapDigitTwo", text("P1\n2 1\n0 2\n"), decodePnm, "other than 0 and 1"},
+        Refusal{"PngPixelsMissing", pngWithoutItsPixels(), decodePng, "cut short"},
+        Refusal{"TiffPixelsMissing", tiffWithoutItsPixels(), decodeTiff, "cut short"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

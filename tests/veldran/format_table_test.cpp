@@ -61,6 +61,7 @@ const std::vector<Variant>& variants() {
       {"TiffCmyk", "a.tif", {"-colorspace", "CMYK"}},
       {"TiffPlanar", "a.tif", {"-interlace", "Plane"}},
       {"TiffTiled", "a.tif", {"-define", "tiff:tile-geometry=32x32"}},
+      {"TiffBottomLeft", "a.tif", {"-orient", "BottomLeft", "-define", "tiff:rows-per-strip=5"}},
       {"Tiff16Bit", "a.tif", {"-depth", "16"}},
       {"Pcx24Bit", "a.pcx", {}},
       {"Pcx8Bit", "a.pcx", {"-colors", "200", "-type", "Palette"}},

@@ -43,22 +43,33 @@ void ImageRows::put(int y, std::span<const Rgba8> pixels, int first, int step) {
   const auto blockRow = static_cast<std::size_t>(y / factor_);
   Pending& pending = pending_[blockRow];
   if (pending.sums.empty()) pending.sums.assign(outWidth * 4, 0.0f);
-  int x = first;
-  for (const Rgba8 p : pixels) {
-    float* sum = pending.sums.data() + static_cast<std::size_t>(x / factor_) * 4;
-    if (p.a == 255) {
-      sum[0] += srgbToLinear(p.r);
-      sum[1] += srgbToLinear(p.g);
-      sum[2] += srgbToLinear(p.b);
-      sum[3] += 1.0f;
-    } else if (p.a != 0) {
-      const float a = static_cast<float>(p.a) / 255.0f;
-      sum[0] += srgbToLinear(p.r) * a;
-      sum[1] += srgbToLinear(p.g) * a;
-      sum[2] += srgbToLinear(p.b) * a;
-      sum[3] += a;
+  const std::array<float, 256>& linear = srgbToLinearTable();
+  // Whole blocks' worth of pixels at a time, so the block is found once for each.
+  const auto blockOf = [this](int x) { return static_cast<std::size_t>(x / factor_); };
+  std::size_t i = 0;
+  for (int x = first; i < pixels.size();) {
+    float* sum = pending.sums.data() + blockOf(x) * 4;
+    const int blockEnd = (x / factor_ + 1) * factor_;
+    float r = 0, g = 0, b = 0, a = 0;
+    for (; i < pixels.size() && x < blockEnd; ++i, x += step) {
+      const Rgba8 p = pixels[i];
+      if (p.a == 255) {
+        r += linear[p.r];
+        g += linear[p.g];
+        b += linear[p.b];
+        a += 1.0f;
+      } else if (p.a != 0) {
+        const float coverage = static_cast<float>(p.a) / 255.0f;
+        r += linear[p.r] * coverage;
+        g += linear[p.g] * coverage;
+        b += linear[p.b] * coverage;
+        a += coverage;
+      }
     }
-    x += step;
+    sum[0] += r;
+    sum[1] += g;
+    sum[2] += b;
+    sum[3] += a;
   }
   pending.pixels += pixels.size();
   const int rowsInBlock = std::min(factor_, height_ - static_cast<int>(blockRow) * factor_);

@@ -58,6 +58,10 @@ constexpr int kExifMarker = JPEG_APP0 + 1;
 // file can repeat a small scan thousands of times: tens of seconds. Encoders
 // write ten or so; past this many the file is refused as it is read.
 constexpr int kMostScans = 300;
+// A progressive image is held whole as DCT coefficients, two bytes each,
+// whatever scale it is decoded at (CMYK of 100 megapixels: 800 MB). libjpeg
+// refuses one that needs more than this ("backing store not supported").
+constexpr long kMostDecoderBytes = 200L << 20;
 
 void onProgress(j_common_ptr info) {
   if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kMostScans) return;
@@ -111,10 +115,15 @@ LoadedImage decodeJpeg(std::span<const std::uint8_t> bytes, const SizeCheck& che
       failBadInput("the JPEG image has more than " + std::to_string(kMostScans) +
                    " scans, far more than encoders write; the file is corrupt or made to be slow");
     }
+    if (errors.manager.msg_code == JERR_NO_BACKING_STORE) {
+      failBadInput("the progressive JPEG image needs more than " + std::to_string(kMostDecoderBytes >> 20) +
+                   " MiB to decode, more than veldran takes; save it as a baseline JPEG or scale it down first");
+    }
     failBadInput(std::string("cannot decode the JPEG image (") + errors.message + "); the file is corrupt");
   }
   jpeg_create_decompress(&info);
   info.progress = &progress;
+  info.mem->max_memory_to_use = kMostDecoderBytes;
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_save_markers(&info, kExifMarker, 0xFFFF);
   (void)jpeg_read_header(&info, TRUE);

@@ -2,14 +2,18 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "veldran/decode/image_loading.h"
+#include "veldran/decode/image_rows.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
@@ -56,6 +60,17 @@ int keepError(TIFF*, void* user, const char*, const char* format, va_list args) 
 }
 int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
+struct RgbaReading {
+  TIFFRGBAImage image{};
+  bool begun = false;
+  RgbaReading() = default;
+  RgbaReading(const RgbaReading&) = delete;
+  RgbaReading& operator=(const RgbaReading&) = delete;
+  ~RgbaReading() {
+    if (begun) TIFFRGBAImageEnd(&image);
+  }
+};
+
 struct OptionsDeleter {
   void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
 };
@@ -91,23 +106,64 @@ LoadedImage decodeTiff(std::span<const std::uint8_t> bytes, const SizeCheck& che
     fail(file);
   }
   checkSize(width, height);
+  // Every strip or tile must lie within the file before the image is made
+  // for them: a header alone does not make veldran allocate for its pixels.
+  const bool tiled = TIFFIsTiled(tiff.get()) != 0;
+  const std::uint32_t pieces = tiled ? TIFFNumberOfTiles(tiff.get()) : TIFFNumberOfStrips(tiff.get());
+  for (std::uint32_t i = 0; i < pieces; ++i) {
+    const std::uint64_t at = TIFFGetStrileOffset(tiff.get(), i), count = TIFFGetStrileByteCount(tiff.get(), i);
+    if (at > bytes.size() || count > bytes.size() - at) {
+      failBadInput("the TIFF data is cut short (its " + std::string(tiled ? "tile " : "strip ") + std::to_string(i) +
+                   " lies past the end of the file)");
+    }
+  }
 
-  RgbaImage image{static_cast<int>(width), static_cast<int>(height), {}};
-  image.pixels.resize(std::size_t{width} * height);
+  // A band of rows at a time, as many as a strip or a tile holds: libtiff
+  // decodes each strip or tile once, and the image is never whole.
+  char why[1024] = {};
+  RgbaReading reading;
+  if (TIFFRGBAImageOK(tiff.get(), why) == 0 || TIFFRGBAImageBegin(&reading.image, tiff.get(), 1, why) == 0) {
+    if (file.firstError.empty()) file.firstError = why;
+    fail(file);
+  }
+  reading.begun = true;
+  reading.image.req_orientation = ORIENTATION_TOPLEFT;
+  std::uint32_t band = 0;
+  TIFFGetFieldDefaulted(tiff.get(), tiled ? TIFFTAG_TILELENGTH : TIFFTAG_ROWSPERSTRIP, &band);
+  band = std::clamp<std::uint32_t>(band, 1, height);
+  std::uint16_t orientation = ORIENTATION_TOPLEFT;
+  TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_ORIENTATION, &orientation);
+  // libtiff turns each band upright, so a file stored from the bottom has
+  // its bands in the other order.
+  const bool fromTheBottom = orientation == ORIENTATION_BOTRIGHT || orientation == ORIENTATION_BOTLEFT ||
+                             orientation == ORIENTATION_RIGHTBOT || orientation == ORIENTATION_LEFTBOT;
+
+  ImageRows rows(static_cast<int>(width), static_cast<int>(height));
+  std::vector<Rgba8> raster(std::size_t{width} * band);
   // libtiff's RGBA words hold R, G, B and A from the lowest byte up: on this
   // little-endian machine, the bytes of Rgba8 in order.
   static_assert(std::endian::native == std::endian::little);
-  auto* raster = reinterpret_cast<std::uint32_t*>(image.pixels.data());
-  if (TIFFReadRGBAImageOriented(tiff.get(), width, height, raster, ORIENTATION_TOPLEFT, 1) != 1) fail(file);
-  // The colours come premultiplied by alpha, whichever alpha the file has.
-  for (Rgba8& p : image.pixels) {
-    if (p.a == 0 || p.a == 255) continue;
-    const auto straight = [a = p.a](std::uint8_t c) {
-      return static_cast<std::uint8_t>(std::min(255, (c * 255 + a / 2) / a));
-    };
-    p = Rgba8{straight(p.r), straight(p.g), straight(p.b), p.a};
+  for (std::uint32_t first = 0; first < height; first += band) {
+    const std::uint32_t count = std::min(band, height - first);
+    reading.image.row_offset = static_cast<int>(first);
+    reading.image.col_offset = 0;
+    if (TIFFRGBAImageGet(&reading.image, reinterpret_cast<std::uint32_t*>(raster.data()), width, count) != 1) {
+      fail(file);
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const std::span<Rgba8> row(raster.data() + std::size_t{i} * width, width);
+      // The colours come premultiplied by alpha, whichever alpha the file has.
+      for (Rgba8& p : row) {
+        if (p.a == 0 || p.a == 255) continue;
+        const auto straight = [a = p.a](std::uint8_t c) {
+          return static_cast<std::uint8_t>(std::min(255, (c * 255 + a / 2) / a));
+        };
+        p = Rgba8{straight(p.r), straight(p.g), straight(p.b), p.a};
+      }
+      rows.put(static_cast<int>(fromTheBottom ? height - first - count + i : first + i), row);
+    }
   }
-  return {std::move(image), std::nullopt};
+  return {std::move(rows).take(), std::nullopt};
 }
 
 }  // namespace selfshow::veldran

@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "veldran/decode/image_rows.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
@@ -46,14 +47,35 @@ LoadedImage decodeWebp(std::span<const std::uint8_t> bytes, const SizeCheck& che
     failBadInput("cannot decode the WebP image (its first frame lies outside the canvas)");
   }
 
+  // A frame that fills the canvas (a still image's) is decoded straight at
+  // the size it would be shrunk to, by libwebp's own scaling.
+  const int factor = shrinkFactor(width, height);
+  const bool whole = f.x_offset == 0 && f.y_offset == 0 && static_cast<std::uint32_t>(f.width) == width &&
+                     static_cast<std::uint32_t>(f.height) == height;
+  const int scale = whole ? factor : 1;
+  const int outWidth = (f.width + scale - 1) / scale, outHeight = (f.height + scale - 1) / scale;
+  const int canvasWidth = (static_cast<int>(width) + scale - 1) / scale;
+  const int canvasHeight = (static_cast<int>(height) + scale - 1) / scale;
+
   // The frame on a transparent canvas, as an animation's first frame shows.
-  RgbaImage image{static_cast<int>(width), static_cast<int>(height), {}};
-  image.pixels.assign(std::size_t{width} * height, Rgba8{0, 0, 0, 0});
-  auto* at = reinterpret_cast<std::uint8_t*>(image.pixels.data() + static_cast<std::size_t>(f.y_offset) * width +
-                                             static_cast<std::size_t>(f.x_offset));
-  const std::size_t stride = std::size_t{width} * 4;
-  const std::size_t room = stride * static_cast<std::size_t>(f.height - 1) + static_cast<std::size_t>(f.width) * 4;
-  if (WebPDecodeRGBAInto(f.fragment.bytes, f.fragment.size, at, room, static_cast<int>(stride)) == nullptr) {
+  RgbaImage image{canvasWidth, canvasHeight, {}};
+  image.pixels.assign(static_cast<std::size_t>(canvasWidth) * static_cast<std::size_t>(canvasHeight),
+                      Rgba8{0, 0, 0, 0});
+  WebPDecoderConfig config;
+  if (WebPInitDecoderConfig(&config) == 0) failBadInput("cannot decode the WebP image (libwebp will not start)");
+  const std::size_t stride = static_cast<std::size_t>(canvasWidth) * 4;
+  config.output.colorspace = MODE_RGBA;
+  config.output.is_external_memory = 1;
+  config.output.u.RGBA.rgba = reinterpret_cast<std::uint8_t*>(image.pixels.data()) +
+                              static_cast<std::size_t>(f.y_offset) * stride + static_cast<std::size_t>(f.x_offset) * 4;
+  config.output.u.RGBA.stride = static_cast<int>(stride);
+  config.output.u.RGBA.size = stride * static_cast<std::size_t>(outHeight - 1) + static_cast<std::size_t>(outWidth) * 4;
+  if (scale > 1) {
+    config.options.use_scaling = 1;
+    config.options.scaled_width = outWidth;
+    config.options.scaled_height = outHeight;
+  }
+  if (WebPDecode(f.fragment.bytes, f.fragment.size, &config) != VP8_STATUS_OK) {
     failBadInput("cannot decode the WebP image (libwebp refuses its data); the file is corrupt");
   }
   return {std::move(image), std::nullopt};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace selfshow::veldran {
@@ -8,6 +9,8 @@ namespace selfshow::veldran {
 // back. Mixing colours (filtering, laying on black, drawing) happens in
 // linear light; images are stored encoded.
 [[nodiscard]] float srgbToLinear(std::uint8_t encoded);
+// srgbToLinear of every 8-bit value, for loops over many pixels.
+[[nodiscard]] const std::array<float, 256>& srgbToLinearTable();
 [[nodiscard]] std::uint8_t linearToSrgb(float linear);
 
 }  // namespace selfshow::veldran

@@ -1,0 +1,88 @@
+#include "hosts/shared/sharp_scaling.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/emulated/memory.h"
+
+namespace selfshow {
+
+namespace {
+
+constexpr std::uint32_t kFullWeight = 256;
+
+// The two colours mixed, `weight` of 256 of `b`, each channel apart and
+// rounded (red and blue side by side in one word: neither spills over).
+std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+  const std::uint32_t rest = kFullWeight - weight;
+  const std::uint32_t redBlue = (((a & 0xFF00FFu) * rest + (b & 0xFF00FFu) * weight + 0x800080u) >> 8) & 0xFF00FFu;
+  const std::uint32_t green = (((a & 0x00FF00u) * rest + (b & 0x00FF00u) * weight + 0x008000u) >> 8) & 0x00FF00u;
+  return 0xFF000000u | redBlue | green;
+}
+
+}  // namespace
+
+std::vector<SharpScaling::Sample> SharpScaling::samplesOf(int pictureSize, int upscale, int outputSize) {
+  std::vector<Sample> samples(static_cast<std::size_t>(std::max(outputSize, 0)));
+  const int enlarged = pictureSize * upscale;
+  for (int i = 0; i < outputSize; ++i) {
+    // The filter samples the enlargement at the output pixel's centre,
+    // between the enlarged pixels on either side of it.
+    const double at = (i + 0.5) * enlarged / outputSize - 0.5;
+    const double left = std::floor(at);
+    const int first = std::clamp(static_cast<int>(left), 0, enlarged - 1);
+    const int second = std::min(first + 1, enlarged - 1);
+    Sample& s = samples[static_cast<std::size_t>(i)];
+    s.first = static_cast<std::uint16_t>(first / upscale);
+    s.second = static_cast<std::uint16_t>(second / upscale);
+    const auto weight = static_cast<std::uint16_t>(std::lround((at - left) * kFullWeight));
+    s.weight = s.first == s.second || at < 0 ? 0 : weight;
+    if (s.weight == kFullWeight) s = Sample{s.second, s.second, 0};
+  }
+  return samples;
+}
+
+void SharpScaling::fit(const ScreenGeometry& geometry) {
+  columns_ = samplesOf(static_cast<int>(kScreenWidth), geometry.upscaleX, geometry.picture.width);
+  rows_ = samplesOf(static_cast<int>(kScreenHeight), geometry.upscaleY, geometry.picture.height);
+  for (auto& row : scaled_) row.assign(columns_.size(), 0);
+  startFrame();
+}
+
+std::span<const std::uint32_t> SharpScaling::scaledRow(std::span<const std::uint8_t> frame,
+                                                       const std::array<std::uint32_t, Dac::kRegisters>& colors,
+                                                       int pictureRow, std::size_t slot) {
+  std::vector<std::uint32_t>& out = scaled_[slot];
+  if (cachedRows_[slot] == pictureRow) return out;
+  cachedRows_[slot] = pictureRow;
+  const auto pixels = frame.subspan(static_cast<std::size_t>(pictureRow) * kScreenWidth, kScreenWidth);
+  for (std::size_t x = 0; x < columns_.size(); ++x) {
+    const Sample& s = columns_[x];
+    const std::uint32_t first = colors[pixels[s.first]];
+    out[x] = s.weight == 0 ? first : mix(first, colors[pixels[s.second]], s.weight);
+  }
+  return out;
+}
+
+void SharpScaling::drawRows(std::span<const std::uint8_t> frame,
+                            const std::array<std::uint32_t, Dac::kRegisters>& colors, int firstRow,
+                            std::span<std::uint32_t> out) {
+  const std::size_t width = columns_.size();
+  if (width == 0) return;
+  const std::size_t count = std::min(out.size() / width, rows_.size() - static_cast<std::size_t>(firstRow));
+  for (std::size_t y = 0; y < count; ++y) {
+    const Sample& s = rows_[static_cast<std::size_t>(firstRow) + y];
+    const auto row = out.subspan(y * width, width);
+    // The slots follow the rows' parity, so that a row shared by two
+    // neighbouring samples is made once.
+    const auto first = scaledRow(frame, colors, s.first, s.first % 2);
+    if (s.weight == 0) {
+      std::copy(first.begin(), first.end(), row.begin());
+      continue;
+    }
+    const auto second = scaledRow(frame, colors, s.second, s.second % 2);
+    for (std::size_t x = 0; x < width; ++x) row[x] = mix(first[x], second[x], s.weight);
+  }
+}
+
+}  // namespace selfshow
