@@ -16,6 +16,11 @@ namespace selfshow {
 // takes the finished picture as a plain copy: GDI's own filtering stretch
 // costs more than a display refresh on a large screen.
 //
+// hosts/shared's SharpScaling does the same for the desktop, but its vectors
+// bring the C++ library's error reporting into a static Windows program, and
+// with it more than a picture block's worth of size, so that the bare program
+// could no longer be refused; this one keeps to arrays.
+//
 // Where a picture pixel spans two output pixels or more, it keeps its colour
 // but where it meets a neighbour, and there at most one output pixel across
 // is a blend of the two.
