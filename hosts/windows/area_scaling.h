@@ -17,9 +17,9 @@ namespace selfshow {
 // costs more than a display refresh on a large screen.
 //
 // hosts/shared's SharpScaling does the same for the desktop, but its vectors
-// bring the C++ library's error reporting into a static Windows program, and
-// with it more than a picture block's worth of size, so that the bare program
-// could no longer be refused; this one keeps to arrays.
+// bring the C++ library's error reporting (50 KB) into a static Windows
+// program, which must stay smaller than a picture block for the bare program
+// to be refused; this one keeps to arrays.
 //
 // Where a picture pixel spans two output pixels or more, it keeps its colour
 // but where it meets a neighbour, and there at most one output pixel across
