@@ -3,7 +3,7 @@
 
     bench/terminal_runs.py BUILD_DIR
 
-BUILD_DIR is a release build holding selfshow and make_show_file (bench/run
+BUILD_DIR is a release build holding selfshow and make_test_picture (bench/run
 makes one). Prints a table; bench/run takes the rows from measure().
 
 The show runs with no display on an 80×24 pseudo-terminal (half blocks in
@@ -17,6 +17,7 @@ frame as it arrives. Measured, against 64 passes × stepDelay:
 - the fade-out, from the key to leaving the alternate screen;
 - the frames each fade took and the bytes a frame.
 """
+import fcntl
 import os
 import pathlib
 import pty
@@ -27,7 +28,6 @@ import subprocess
 import sys
 import tempfile
 import termios
-import fcntl
 import time
 
 FADE_PASSES = 64
@@ -129,7 +129,7 @@ def measure(build):
     """Rows of (measurement, figure, beside, ratio)."""
     build = pathlib.Path(build)
     selfshow = build / "hosts/sdl/selfshow"
-    maker = build / "hosts/sdl/make_show_file"
+    maker = build / "tests/tools/make_test_picture"
     for needed in (selfshow, maker):
         if not needed.exists():
             raise FileNotFoundError(f"{needed} is not built")
@@ -137,7 +137,8 @@ def measure(build):
     with tempfile.TemporaryDirectory(prefix="selfshow-terminal-bench-") as work:
         for step_delay in (1, 10):
             picture = os.path.join(work, f"fade{step_delay}")
-            subprocess.run([str(maker), str(selfshow), picture, "1", "1", "0", "0", str(step_delay)], check=True)
+            subprocess.run([str(maker), "--target", "linux", "--program", str(selfshow), "--pattern", "quadrants",
+                            "-o", picture, "fadeInFlag=1", "fadeOutFlag=1", f"stepDelay={step_delay}"], check=True)
             os.chmod(picture, 0o755)
             nominal = FADE_PASSES * step_delay
             for reader, bytes_per_s in (("a fast terminal", None), ("a terminal reading 50 kB/s", 50_000)):

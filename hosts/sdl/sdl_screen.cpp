@@ -130,16 +130,19 @@ bool SdlScreen::fitTo(int outputWidth, int outputHeight) {
     return TextureHandle(sdl_.SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, access, width, height),
                          sdl_.SDL_DestroyTexture);
   };
-  scaling_ = SharpScaling{};
+  // The frame is drawn into the texture at the rectangle's size where the
+  // renderer copies it as it is, else at its own.
+  ScreenGeometry drawn{PixelRect{0, 0, kPictureWidth, kPictureHeight}, 1, 1};
   if (enlargesOnGpu_) {
     enlarged_ = make("linear", SDL_TEXTUREACCESS_TARGET, kPictureWidth * geometry_.upscaleX,
                      kPictureHeight * geometry_.upscaleY);
   } else {
     frame_ = make("nearest", SDL_TEXTUREACCESS_STATIC, geometry_.picture.width, geometry_.picture.height);
-    if (frame_) scaling_.fit(geometry_);
+    if (frame_) drawn = geometry_;
   }
   if (!frame_) frame_ = make(enlarged_ ? "nearest" : "linear", SDL_TEXTUREACCESS_STATIC, kPictureWidth, kPictureHeight);
-  band_.assign(static_cast<std::size_t>(scaling_.width() > 0 ? scaling_.width() : kPictureWidth) * kBandRows, 0);
+  scaling_.fit(drawn);
+  band_.assign(static_cast<std::size_t>(scaling_.width()) * kBandRows, 0);
   return frame_ != nullptr;
 }
 
@@ -158,21 +161,12 @@ void SdlScreen::present(const Pc& pc) {
 
   const auto colors = dacToArgb(pc.dac);
   const auto frame = pc.memory.frameBuffer().first<kScreenPixels>();
-  if (scaling_.width() > 0) {
-    scaling_.startFrame();
-    for (int row = 0; row < scaling_.height(); row += kBandRows) {
-      scaling_.drawRows(frame, colors, row, band_);
-      const SDL_Rect band{0, row, scaling_.width(), std::min(kBandRows, scaling_.height() - row)};
-      sdl_.SDL_UpdateTexture(frame_.get(), &band, band_.data(),
-                             static_cast<int>(static_cast<std::size_t>(band.w) * sizeof(std::uint32_t)));
-    }
-  } else {
-    for (int row = 0; row < kPictureHeight; row += kBandRows) {
-      convertFrame(frame.subspan(static_cast<std::size_t>(row) * kScreenWidth, kBandRows * kScreenWidth), colors, band_,
-                   kScreenWidth);
-      const SDL_Rect band{0, row, kPictureWidth, kBandRows};
-      sdl_.SDL_UpdateTexture(frame_.get(), &band, band_.data(), kPictureWidth * sizeof(std::uint32_t));
-    }
+  scaling_.startFrame();
+  for (int row = 0; row < scaling_.height(); row += kBandRows) {
+    scaling_.drawRows(frame, colors, row, band_);
+    const SDL_Rect band{0, row, scaling_.width(), std::min(kBandRows, scaling_.height() - row)};
+    sdl_.SDL_UpdateTexture(frame_.get(), &band, band_.data(),
+                           static_cast<int>(static_cast<std::size_t>(band.w) * sizeof(std::uint32_t)));
   }
 
   SDL_Renderer* r = renderer_.get();

@@ -1,7 +1,6 @@
 #include "hosts/shared/sharp_scaling.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/emulated/memory.h"
 
@@ -27,16 +26,19 @@ std::vector<SharpScaling::Sample> SharpScaling::samplesOf(int pictureSize, int u
   const int enlarged = pictureSize * upscale;
   for (int i = 0; i < outputSize; ++i) {
     // The filter samples the enlargement at the output pixel's centre,
-    // between the enlarged pixels on either side of it.
-    const double at = (i + 0.5) * enlarged / outputSize - 0.5;
-    const double left = std::floor(at);
-    const int first = std::clamp(static_cast<int>(left), 0, enlarged - 1);
+    // (i + 1/2) × enlarged / outputSize − 1/2, between the enlarged pixels
+    // on either side of it: in whole numbers, over 2 × outputSize. Left of
+    // the first pixel's centre (an enlargement a renderer's limit kept
+    // smaller than the output) the first pixel alone counts.
+    const int at = std::max(0, (2 * i + 1) * enlarged - outputSize);
+    const int over = 2 * outputSize;
+    const int first = at / over;
     const int second = std::min(first + 1, enlarged - 1);
+    const int weight = ((at % over) * 2 * static_cast<int>(kFullWeight) + over) / (2 * over);  // rounded
     Sample& s = samples[static_cast<std::size_t>(i)];
     s.first = static_cast<std::uint16_t>(first / upscale);
     s.second = static_cast<std::uint16_t>(second / upscale);
-    const auto weight = static_cast<std::uint16_t>(std::lround((at - left) * kFullWeight));
-    s.weight = s.first == s.second || at < 0 ? 0 : weight;
+    s.weight = s.first == s.second ? 0 : static_cast<std::uint16_t>(weight);
     if (s.weight == kFullWeight) s = Sample{s.second, s.second, 0};
   }
   return samples;

@@ -56,7 +56,7 @@ class SharpScaling {
   std::vector<Sample> columns_;
   std::vector<Sample> rows_;
   std::array<std::vector<std::uint32_t>, 2> scaled_;  // two picture rows across the output's width
-  std::array<int, 2> cachedRows_{-1, -1};              // the picture rows they hold
+  std::array<int, 2> cachedRows_{-1, -1};             // the picture rows they hold
 };
 
 }  // namespace selfshow

@@ -316,12 +316,15 @@ def case_quiet_console(args, folder):
 
 
 # Keys whose characters code page 437 lacks, dead keys, and keys xdotool puts
-# on a spare key code: each one press, and each must end the key wait.
+# on a spare key code: each one press, and each must end the key wait. (Not
+# xdotool's dead_circumflex on de, which it types as AltGr+Ä: Alt+' for the
+# BIOS, one of the combinations the 101-key keyboard added, which the show's
+# key call passes over as DOS does.)
 LAYOUT_KEYS = {
     "us": ["EuroSign"],
     "ru": ["Cyrillic_a", "Cyrillic_ef"],
     "cz": ["ecaron", "scaron"],
-    "de": ["dead_circumflex", "dead_acute"],
+    "de": ["dead_grave", "dead_acute"],
 }
 
 

@@ -19,30 +19,14 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from end_to_end import add_picture_arguments, make_picture  # noqa: E402
-from x_desktop import DesktopError, XDesktop, poll  # noqa: E402
+from end_to_end import (BAD_SIZE_MESSAGE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure,  # noqa: E402
+                        add_picture_arguments, check, make_picture, shown)
+from x_desktop import XDesktop, poll  # noqa: E402
 
-Failure = DesktopError
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def shown(v):
-    """A 6-bit DAC intensity as the screen shows it."""
-    return (v * 255 + 31) // 63
-
-
-QUADRANTS = {"top left": (63, 32, 1), "top right": (0, 63, 0), "bottom left": (10, 20, 40),
-             "bottom right": (63, 63, 63)}
-COLOURS = {name: tuple(map(shown, dac)) for name, dac in QUADRANTS.items()}
-BAD_SIZE = "To be used by VELDRAN Only \u2500 Unacceptable File Size \u2500 File Corrupt"
-NO_VGA = "\nThis Program Requires VGA\n"
+COLOURS = {name: tuple(map(shown, dac)) for name, dac in QUADRANT_DAC.items()}
+NO_VGA = f"\n{NO_VGA_MESSAGE}\n"
 WAIT = 20.0
 
 
@@ -312,7 +296,7 @@ def case_tmux_bad_size(args, folder):
     """The bare program carries no picture: the message as text on the terminal, exit code 1."""
     with Tmux(folder, shlex.quote(args.selfshow), no_display_env()) as t:
         check(t.exit_code() == 1, "exit code not 1")
-        check(BAD_SIZE in t.text(), f"no bad-size message: {t.text()!r}")
+        check(BAD_SIZE_MESSAGE in t.text(), f"no bad-size message: {t.text()!r}")
         check(t.modes_kept(), "the terminal's modes were not put back")
 
 
@@ -445,10 +429,18 @@ def main():
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
     folder = tempfile.mkdtemp(prefix="selfshow-terminal-")
+    # A sanitizer build's reports go to files, as the show's standard error
+    # and its terminal are what the cases read.
+    reports = os.path.join(folder, "sanitizer")
+    os.environ["ASAN_OPTIONS"] = f"detect_leaks=0:log_path={reports}"
+    os.environ["UBSAN_OPTIONS"] = f"print_stacktrace=1:log_path={reports}"
     try:
         CASES[args.case](args, folder)
     except Failure as failure:
         print(f"FAILED {args.case}: {failure}", file=sys.stderr)
+        for report in glob.glob(reports + "*"):
+            with open(report, encoding="utf-8", errors="replace") as f:
+                print(f.read(), file=sys.stderr)
         return 1
     finally:
         shutil.rmtree(folder, ignore_errors=True)

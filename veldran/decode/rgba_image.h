@@ -29,6 +29,9 @@ struct IndexedImage {
   std::vector<std::uint8_t> indices;
 };
 
+// What a decoder gives: the image, shrunk by a whole factor where it is far
+// larger than the screen needs (image_rows.h), so its size may be a fraction
+// of the file's; and, for VGA art, its palette and indices as stored.
 struct LoadedImage {
   RgbaImage rgba;
   std::optional<IndexedImage> indexed;  // only for a 320×200 image stored with a palette
