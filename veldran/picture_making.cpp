@@ -12,8 +12,10 @@ namespace selfshow::veldran {
 void drawPicture(const LoadedImage& image, const PictureOptions& options, PictureBlock& block) {
   std::ranges::fill(block.offscreenBytes, std::uint8_t{0});
   if (image.indexed) {
-    if (keepNativeArt(*image.indexed, block)) return;
-    reportWarning("the 320×200 image uses 256 different colours; it is reduced to the 255 the show displays");
+    if (keepNativeArt(*image.indexed, block, options.quiet)) return;
+    if (!options.quiet) {
+      reportWarning("the 320×200 image uses 256 different colours; it is reduced to the 255 the show displays");
+    }
   }
   quantizeInto(resizeToScreen(image.rgba, options.fit), options.dither, block);
 }

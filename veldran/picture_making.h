@@ -9,6 +9,7 @@ namespace selfshow::veldran {
 struct PictureOptions {
   Fit fit = Fit::contain;
   float dither = 1.0f;  // 0 (none) to 1 (full)
+  bool quiet = false;   // no warnings
 };
 
 // Fills the block's palette and pixels from an image: native VGA art is kept

@@ -16,6 +16,8 @@ void writeLine(std::string_view prefix, std::string_view message) {
 
 }  // namespace
 
+std::string inQuotes(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
 void reportError(std::string_view message) { writeLine("veldran: ", message); }
 void reportWarning(std::string_view message) { writeLine("veldran: warning: ", message); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,6 +25,10 @@ class VeldranError : public std::runtime_error {
 
 [[noreturn]] inline void failBadInput(const std::string& message) { throw VeldranError(kExitBadInput, message); }
 [[noreturn]] inline void failUsage(const std::string& message) { throw VeldranError(kExitUsage, message); }
+
+// A file's name as messages give it: in single quotes, so that a name with
+// spaces, or one that reads as words, stands apart.
+[[nodiscard]] std::string inQuotes(const std::filesystem::path& path);
 
 // "veldran: " and the message as one line on standard error; line breaks in
 // the message (from a library's text, say) become spaces.

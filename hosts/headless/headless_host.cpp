@@ -25,6 +25,7 @@ void HeadlessHost::deliverNext(Pc& pc) {
     pc.pressCtrlBreak();
   } else {
     (void)pc.typeKey(input.code);
+    keyDelivered_ = true;
   }
   trace_.events.emplace_back(trace::InputDelivered{nowUs_, input});
 }
@@ -34,15 +35,27 @@ void HeadlessHost::passTime(Pc& pc, std::int64_t untilUs) {
   nowUs_ = std::max(nowUs_, untilUs);
 }
 
+void HeadlessHost::keyWaitBegins() {
+  if (keyWaitSeen_) return;
+  keyWaitSeen_ = true;
+  trace_.events.emplace_back(trace::KeyWait{nowUs_});
+}
+
 void HeadlessHost::waitForInput(Pc& pc) {
   if (nextInput_ >= options_.script.size()) {
     throw std::logic_error("the show waits for a key, and the script has no input left");
   }
+  keyWaitBegins();
+  ScriptedInput& next = options_.script[nextInput_];
+  if (next.latestAfterWaitUs) next.atUs = std::min(next.atUs, nowUs_ + *next.latestAfterWaitUs);
   // Jump to the next scripted moment and take in everything scripted for it.
-  passTime(pc, options_.script[nextInput_].atUs);
+  passTime(pc, next.atUs);
 }
 
-void HeadlessHost::pollInput(Pc& pc) { passTime(pc, nowUs_); }
+void HeadlessHost::pollInput(Pc& pc) {
+  if (keyDelivered_) keyWaitBegins();
+  passTime(pc, nowUs_);
+}
 
 bool HeadlessHost::takeVideoMode(std::uint8_t mode) {
   const bool taken = !(options_.refuseVga && mode == kVgaMode);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -14,15 +15,21 @@
 
 namespace selfshow {
 
-// Input at a moment of virtual time: a BIOS key code, or Ctrl-Break.
+// Input at a moment of virtual time: a BIOS key code, or Ctrl-Break. A key
+// may come sooner: at the latest `latestAfterWaitUs` after the show begins
+// to wait for it, however late `atUs` is.
 struct ScriptedInput {
   enum class Kind { Key, CtrlBreak };
   std::int64_t atUs = 0;
   Kind kind = Kind::Key;
   std::uint16_t code = 0;
+  std::optional<std::int64_t> latestAfterWaitUs;
 
-  static ScriptedInput key(std::int64_t atUs, std::uint16_t code) { return {atUs, Kind::Key, code}; }
-  static ScriptedInput ctrlBreak(std::int64_t atUs) { return {atUs, Kind::CtrlBreak, 0}; }
+  static ScriptedInput key(std::int64_t atUs, std::uint16_t code) { return {atUs, Kind::Key, code, {}}; }
+  static ScriptedInput keyWithin(std::int64_t atUs, std::int64_t latestAfterWaitUs, std::uint16_t code) {
+    return {atUs, Kind::Key, code, latestAfterWaitUs};
+  }
+  static ScriptedInput ctrlBreak(std::int64_t atUs) { return {atUs, Kind::CtrlBreak, 0, {}}; }
 };
 
 // What a person would have seen and heard, in virtual time.
@@ -54,10 +61,18 @@ struct Console {
   std::int64_t atUs;
   std::string text;
 };
+// The show begins its key wait: it asks for a key and none is there, or,
+// with a key typed ahead, it takes that key and looks for a second one (the
+// only time the show reads the keyboard without waiting). Recorded once, so
+// that every upload before it is of the fade-in or earlier, and every one
+// after it of the fade-out.
+struct KeyWait {
+  std::int64_t atUs;
+};
 }  // namespace trace
 
 using TraceEvent = std::variant<trace::ModeRequest, trace::DacUpload, trace::FrameWrite, trace::Speaker,
-                                trace::InputDelivered, trace::Console>;
+                                trace::InputDelivered, trace::Console, trace::KeyWait>;
 
 struct Trace {
   std::vector<TraceEvent> events;
@@ -105,10 +120,13 @@ class HeadlessHost final : public Host {
 
  private:
   void deliverNext(Pc& pc);
+  void keyWaitBegins();
 
   HeadlessOptions options_;
   std::size_t nextInput_ = 0;
   std::int64_t nowUs_ = 0;
+  bool keyDelivered_ = false;
+  bool keyWaitSeen_ = false;
   Trace trace_;
 };
 

@@ -11,20 +11,15 @@
 
 #include "platform/emulated/dac.h"
 #include "tests/veldran/fake_program.h"
-#include "veldran/preview/preview_command.h"
+#include "veldran/commands/commands.h"
 
 namespace selfshow::testing {
 
 PreviewResult runPreview(const std::vector<std::string>& args) {
-  std::vector<std::string> words{"preview"};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
   PreviewResult result;
-  result.exitCode = veldran::previewCommand(static_cast<int>(words.size()), argv.data());
+  result.exitCode = veldran::runCommand(veldran::kPreviewCommand, args);
   result.out = ::testing::internal::GetCapturedStdout();
   result.err = ::testing::internal::GetCapturedStderr();
   return result;

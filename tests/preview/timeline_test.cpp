@@ -88,7 +88,8 @@ TEST(PreviewTimeline, AKeyAfterTheFadeInComesAtMostTheHoldAfterTheWaitBegan) {
       {{"--key-at", "640"}, {"640 key", "640 upload max 63", "640 mode 3", "640 exit 0"}},
       {{"--key-at", "700"}, {"640 upload max 63", "700 key", "700 mode 3", "700 exit 0"}},
       {{"--key-at", "5000"}, {"640 upload max 63", "2640 key", "2640 mode 3", "2640 exit 0"}},
-      {{"--key-at", "5000", "--hold", "0"}, {"640 key", "640 upload max 63", "640 mode 3", "640 exit 0"}},
+      // A hold of 0: the key comes as the wait begins, after the last upload.
+      {{"--key-at", "5000", "--hold", "0"}, {"640 upload max 63", "640 key", "640 mode 3", "640 exit 0"}},
       {{"--key-at", "300"}, {"630 upload fade-in pass 64 max 63", "640 upload max 63", "640 mode 3", "640 exit 0"}},
       // No key given: the picture is held for the hold.
       {{"--hold", "2000"}, {"640 upload max 63", "2640 key", "2640 mode 3", "2640 exit 0"}},

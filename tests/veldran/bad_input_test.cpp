@@ -250,8 +250,9 @@ std::vector<BadCase> badCases() {
        [](const CaseFolder& f) {
          return std::vector<std::string>{"make", "-o", f.out};
        },
-       2, "make needs 1 file name"},
-      {"TwoImages", goodImage, [](const CaseFolder& f) { return makeWith(f, {f.image}); }, 2, "unexpected argument"},
+       2, "make needs at least 1 file name"},
+      {"TwoImages", goodImage, [](const CaseFolder& f) { return makeWith(f, {f.image}); }, 2,
+       "-o names one OUT for one image; give -d FOLDER for several"},
       {"UnknownCommand", goodImage, [](const CaseFolder&) { return std::vector<std::string>{"paint"}; }, 2,
        "unknown command 'paint'"},
       {"InfoOnATooSmallFile", [](CaseFolder& f) { writeBytes(f.image, std::vector<std::uint8_t>(kBlockSize, 0)); },
@@ -270,7 +271,7 @@ std::vector<BadCase> badCases() {
        [](const CaseFolder& f) {
          return std::vector<std::string>{"info", f.image};
        },
-       1, "in.png is not a self-showing picture (it does not begin with a show program)"},
+       1, "in.png' is not a self-showing picture (it does not begin with a show program)"},
       {"ExtractOfAnImage", goodImage,
        [](const CaseFolder& f) {
          return std::vector<std::string>{"extract", f.image, "-o", f.out};
@@ -301,7 +302,7 @@ std::vector<BadCase> badCases() {
          goodImage(f);
          f.program = f.image;
        },
-       make, 1, "in.png is not a show program"},
+       make, 1, "in.png' is not a show program"},
       {"ProgramIsAPicture",
        [](CaseFolder& f) {
          goodImage(f);

@@ -1,8 +1,11 @@
-// A stop signal in the middle of a write leaves nothing behind: the write is
-// held at its fsync (a preloaded fsync waits first), the signal sent, and the
-// folder must hold only what it held before.
+// A signal that ends veldran in the middle of a write leaves nothing behind:
+// the write is held at its fsync (a preloaded fsync waits first), the signal
+// sent, and the folder must hold only what it held before. A file-size
+// limit fails the write with a message, and a closed pipe on standard error
+// fails a command by its exit code, not by the signal.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,14 +27,16 @@ bool hasTemporary(const TempFolder& folder) {
   return false;
 }
 
-TEST(InterruptedWrite, LeavesNoTemporaryOnAnyStopSignal) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+TEST(InterruptedWrite, LeavesNoTemporaryOnAnySignalThatEndsIt) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM}) {
     const TempFolder folder;
     savePng(folder / "in.png", photoLike(64, 48));
     const std::string program = showProgram(folder), in = folder / "in.png", out = folder / "out";
     const pid_t veldran = ::fork();
     ASSERT_GE(veldran, 0);
     if (veldran == 0) {
+      const rlimit noCore{0, 0};  // SIGQUIT's and SIGXCPU's default would write one
+      ::setrlimit(RLIMIT_CORE, &noCore);
       ::setenv("LD_PRELOAD", SLOW_FSYNC_PATH, 1);
       // A sanitizer build's runtime wants to be the first library loaded; the
       // preloaded fsync comes before it, which is harmless here.
@@ -55,6 +60,48 @@ TEST(InterruptedWrite, LeavesNoTemporaryOnAnyStopSignal) {
         << "ended by the signal, as without veldran's handler";
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"in.png"})) << "signal " << signal;
   }
+}
+
+TEST(InterruptedWrite, AFileSizeLimitFailsTheWriteWithAMessage) {
+  const TempFolder folder;
+  savePng(folder / "in.png", photoLike(64, 48));
+  const std::string program = showProgram(folder), in = folder / "in.png", out = folder / "out";
+  writeBytes(out, {'o', 'l', 'd'});
+  const pid_t veldran = ::fork();
+  ASSERT_GE(veldran, 0);
+  if (veldran == 0) {
+    const rlimit limit{20 * 1024, 20 * 1024};  // ulimit -f 20
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::freopen("/dev/null", "w", stderr);
+    ::execl(VELDRAN_PATH, VELDRAN_PATH, "make", in.c_str(), "-o", out.c_str(), "--program", program.c_str(), "--force",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(veldran, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"in.png", "out"}));
+  EXPECT_EQ(readBytes(out), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+}
+
+TEST(InterruptedWrite, AClosedStandardErrorIsReportedByTheExitCode) {
+  const TempFolder folder;
+  writeBytes(folder / "no-picture", std::vector<std::uint8_t>(100, 0));
+  const std::string file = folder / "no-picture", gif = folder / "out.gif";
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  ::close(pipeEnds[0]);
+  const pid_t veldran = ::fork();
+  ASSERT_GE(veldran, 0);
+  if (veldran == 0) {
+    ::dup2(pipeEnds[1], STDERR_FILENO);
+    ::execl(VELDRAN_PATH, VELDRAN_PATH, "preview", file.c_str(), "-o", gif.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(pipeEnds[1]);
+  int status = 0;
+  ::waitpid(veldran, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
 }
 
 }  // namespace

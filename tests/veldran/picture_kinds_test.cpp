@@ -73,7 +73,8 @@ TEST(PictureKinds, TheKindFollowsTargetOrOutsNameAndItsProgramIsFound) {
     const VeldranRun info = runVeldranAt(tree.veldran, {"info", tree.folder / c.out});
     ASSERT_EQ(info.exitCode, 0) << info.err;
     EXPECT_EQ(infoLine(info.out, "kind"), c.kind + " picture") << c.out;
-    EXPECT_EQ(infoLine(info.out, "leading part"), std::to_string(program.size()) + " bytes (the show program)");
+    EXPECT_EQ(infoLine(info.out, "show program"),
+              std::to_string(program.size()) + " bytes, then the picture (64780 bytes)");
   }
 }
 
@@ -116,8 +117,9 @@ TEST(PictureKinds, NoProgramOfTheKindSaysWhereItLooked) {
   savePng(folder / "in.png", photoLike(16, 16));
   const VeldranRun run = runVeldranAt(veldran, {"make", folder / "in.png", "-o", folder / "x.exe"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("no show program for windows found at " + (folder / "selfshow-windows.exe").string() + " or "),
-            std::string::npos)
+  EXPECT_NE(
+      run.err.find("no show program for windows found at '" + (folder / "selfshow-windows.exe").string() + "' or "),
+      std::string::npos)
       << run.err;
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"in.png", "veldran"}));
 }
@@ -158,6 +160,35 @@ TEST(PictureKinds, ADosPictureReadsAsTheLinuxOneOfTheSameBlock) {
   const VeldranRun info = runVeldran({"info", dos});
   EXPECT_EQ(infoLine(info.out, "kind"), "dos picture");
   EXPECT_EQ(infoLine(info.out, "fade-in time"), infoLine(runVeldran({"info", linux}).out, "fade-in time"));
+}
+
+// A page cut off after its picture still carries a whole own file, but the
+// browser shows it plain black: every command calls it damaged.
+TEST(PictureKinds, ACutOffWebPictureIsDamaged) {
+  const TempFolder folder;
+  savePng(folder / "in.png", photoLike(32, 24));
+  const std::string page =
+      "<!doctype html>\n<!-- selfshow show program for html -->\n<html>\n"
+      "<script type=\"application/octet-stream\" id=\"own-file\"></script>\n"
+      "<script>run()</script>\n</html>\n";
+  writeBytes(folder / "selfshow.html", std::vector<std::uint8_t>(page.begin(), page.end()));
+  const std::string picture = folder / "picture.html";
+  ASSERT_EQ(runVeldran({"make", folder / "in.png", "-o", picture, "--program", folder / "selfshow.html"}).exitCode, 0);
+  ASSERT_EQ(runVeldran({"info", picture}).exitCode, 0);
+
+  auto bytes = readBytes(picture);
+  bytes.resize(bytes.size() - std::string("</script>\n</html>\n").size());
+  writeBytes(picture, bytes);
+  for (const std::vector<std::string>& command : {std::vector<std::string>{"info", picture},
+                                                  {"extract", picture, "-o", folder / "out.png"},
+                                                  {"preview", picture, "-o", folder / "out.gif"}}) {
+    const VeldranRun run = runVeldran(command);
+    EXPECT_EQ(run.exitCode, 1) << command[0];
+    EXPECT_NE(run.err.find("picture.html' is a damaged selfshow web page: it is cut short"), std::string::npos)
+        << command[0] << ": " << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "out.png"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "out.gif"));
 }
 
 }  // namespace

@@ -37,10 +37,10 @@ TEST(RoundTrip, MakeInfoExtractMakeGivesBackTheSamePicture) {
   const std::string text = "\n" + info.out;
   const auto programSize = readBytes(program).size();
   EXPECT_EQ(infoValue(text, "size"), std::to_string(programSize + kBlockSize) + " bytes");
-  EXPECT_EQ(infoValue(text, "leading part"), std::to_string(programSize) + " bytes (the show program)");
+  EXPECT_EQ(infoValue(text, "show program"), std::to_string(programSize) + " bytes, then the picture (64780 bytes)");
   EXPECT_EQ(infoValue(text, "tone in"), "on");
   EXPECT_EQ(infoValue(text, "step delay"), "20 ms");
-  EXPECT_EQ(infoValue(text, "writer rules"), "followed");
+  EXPECT_EQ(infoValue(text, "shows as made"), "yes");
   const int highest = *std::max_element(first.blockPalette.begin(), first.blockPalette.end());
   EXPECT_EQ(infoValue(text, "fade-in time"),
             std::to_string(highest + 1) + " passes × 20 ms = " + std::to_string((highest + 1) * 20) + " ms");
@@ -81,11 +81,11 @@ TEST(Info, ReportsWhereABlockBreaksTheWriterRules) {
   const VeldranRun info = runVeldran({"info", folder / "odd"});
   ASSERT_EQ(info.exitCode, 0) << info.err;
   const std::string text = "\n" + info.out;
-  EXPECT_EQ(infoValue(text, "writer rules"), "broken");
-  EXPECT_NE(info.out.find("  1 palette byte above 63"), std::string::npos) << info.out;
+  EXPECT_EQ(infoValue(text, "shows as made"), "no: the show displays some of it otherwise");
+  EXPECT_NE(info.out.find("  1 colour level beyond the display's 0 to 63"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("  1 pixel of colour 255"), std::string::npos);
-  EXPECT_NE(info.out.find("  1 non-zero off-screen byte"), std::string::npos);
-  EXPECT_NE(info.out.find("  1 flag stored as neither 0 nor 1"), std::string::npos);
+  EXPECT_NE(info.out.find("  1 stray byte after the image"), std::string::npos);
+  EXPECT_NE(info.out.find("  1 setting stored as neither 0 (off) nor 1 (on)"), std::string::npos);
   EXPECT_EQ(infoValue(text, "fade out"), "on (stored as 2)");
   EXPECT_EQ(infoValue(text, "fade-in time"), "none");
   // Without a fade-in the fade-out counts down from the highest byte, 235 in

@@ -40,7 +40,7 @@ std::optional<std::uint8_t> entryFor255(const std::bitset<256>& used, DacPalette
 
 }  // namespace
 
-bool keepNativeArt(const IndexedImage& image, PictureBlock& block) {
+bool keepNativeArt(const IndexedImage& image, PictureBlock& block, bool quiet) {
   std::bitset<256> used;
   for (const std::uint8_t index : image.indices) used.set(index);
 
@@ -59,8 +59,10 @@ bool keepNativeArt(const IndexedImage& image, PictureBlock& block) {
     if (!entry) return false;
     remap[kUnshownEntry] = *entry;
     colours[*entry] = colours[kUnshownEntry];
-    reportWarning("the image uses colour 255, which the show never displays; its pixels now use entry " +
-                  std::to_string(*entry) + ", of the same colour");
+    if (!quiet) {
+      reportWarning("the image uses colour 255, which the show never displays; its pixels now use entry " +
+                    std::to_string(*entry) + ", of the same colour");
+    }
   }
 
   std::ranges::transform(image.indices, block.blockPixels.begin(), [&](std::uint8_t i) { return remap[i]; });

@@ -12,7 +12,8 @@ namespace selfshow::veldran {
 // an entry it leaves free or one that shows the same DAC colour (after
 // merging two entries of one colour, if need be): nothing changes on
 // screen. Returns false, and leaves the block alone, for an image whose 256
-// entries are all used and all different: it has to be quantized.
-[[nodiscard]] bool keepNativeArt(const IndexedImage& image, PictureBlock& block);
+// entries are all used and all different: it has to be quantized. `quiet`
+// holds the warning back.
+[[nodiscard]] bool keepNativeArt(const IndexedImage& image, PictureBlock& block, bool quiet = false);
 
 }  // namespace selfshow::veldran

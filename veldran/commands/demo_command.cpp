@@ -1,4 +1,3 @@
-#include "veldran/commands/command_line.h"
 #include "veldran/commands/commands.h"
 #include "veldran/commands/demo_scene.h"
 #include "veldran/commands/picture_request.h"
@@ -16,15 +15,24 @@ constexpr int kSceneHeight = 720;
 // The demo shows everything the show does: fades and tones on.
 constexpr BlockTrailer kDemoDefaults{1, 1, 1, 1, 15};
 
-}  // namespace
-
-int demoCommand(std::span<const std::string> argv) {
-  const Arguments args("demo", argv, {kShowSettingOptions, kPictureOptions}, 0);
-  if (args.wantsHelp()) return printCommandHelp("demo");
-  const PictureRequest request = pictureRequest(args, kDemoDefaults);
-  checkOutputPath(request.out, {request.program.path}, request.overwrite);
-  writePicture(request, LoadedImage{drawDemoScene(kSceneWidth, kSceneHeight), std::nullopt});
+int demo(const Arguments& args) {
+  const std::filesystem::path out = args.required("-o");
+  const PictureRequest request = pictureRequest(args, kDemoDefaults, out);
+  warnOfOutName(args, request, out);
+  checkOutputPath(out, {request.program.path}, request.overwrite);
+  writePicture(request, LoadedImage{drawDemoScene(kSceneWidth, kSceneHeight), std::nullopt}, out);
   return kExitOk;
 }
+
+}  // namespace
+
+const Command kDemoCommand{"demo",
+                           "demo -o OUT [options]",
+                           "a self-showing demo picture drawn in code",
+                           "A picture drawn in code, with fades and tones on.\n",
+                           kPictureOptionGroups,
+                           "",
+                           {0, 0},
+                           demo};
 
 }  // namespace selfshow::veldran

@@ -1,7 +1,6 @@
 #include <array>
 
 #include "platform/emulated/dac.h"
-#include "veldran/commands/command_line.h"
 #include "veldran/commands/commands.h"
 #include "veldran/files/atomic_writer.h"
 #include "veldran/files/indexed_png.h"
@@ -13,7 +12,11 @@ namespace selfshow::veldran {
 
 namespace {
 
-constexpr OptionSpec kExtractOptions[] = {{"-o", true, "--output"}, {"--force"}};
+constexpr OptionSpec kExtractOptionList[] = {
+    {"-o", "PNG", "the file to write", "--output", nullptr, true},
+    {"--force", "", "replace it if it exists"},
+};
+constexpr OptionGroup kExtractOptions[] = {{"Options", kExtractOptionList}};
 
 // The colours as the display shows them: entries 0 to 254 as uploaded (each
 // byte by its low 6 bits), entry 255 as the mode switch left register 255.
@@ -27,13 +30,10 @@ std::array<Rgb8, 256> shownPalette(const PaletteBuffer& palette) {
   return shown;
 }
 
-}  // namespace
-
-int extractCommand(std::span<const std::string> argv) {
-  const Arguments args("extract", argv, {kExtractOptions}, 1);
-  if (args.wantsHelp()) return printCommandHelp("extract");
+int extract(const Arguments& args) {
   const std::filesystem::path file = args.operand(0);
   const std::filesystem::path out = args.required("-o");
+  requireExtension(out, "-o", ".png", "a PNG");
   const Overwrite overwrite = args.has("--force") ? Overwrite::allow : Overwrite::refuse;
   checkOutputPath(out, {file}, overwrite);
 
@@ -42,5 +42,17 @@ int extractCommand(std::span<const std::string> argv) {
   writeFileAtomically(out, {png}, overwrite, kDataFileMode);
   return kExitOk;
 }
+
+}  // namespace
+
+const Command kExtractCommand{"extract",
+                              "extract FILE -o PNG [--force]",
+                              "the picture back out, as an indexed PNG",
+                              "Writes the picture of a self-showing picture (of any kind) as an indexed\n"
+                              "PNG, in the colours the display shows.\n",
+                              kExtractOptions,
+                              "",
+                              {1, 1},
+                              extract};
 
 }  // namespace selfshow::veldran

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "veldran/commands/commands.h"
+#include "veldran/kinds/picture_kind.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
@@ -14,99 +15,92 @@ MS-DOS, or a web page) with one 320×200, 256-colour picture appended, which
 shows itself when run or opened.
 )";
 
-constexpr std::string_view kUsage = R"(
-Usage:
-  veldran make IMAGE -o OUT [options]   make a self-showing picture from an image
-  veldran info FILE                     what a self-showing picture holds, of any kind
-  veldran extract FILE -o PNG [--force] the picture back out, as an indexed PNG
-  veldran demo -o OUT [options]         a self-showing demo picture drawn in code
-  veldran preview FILE -o OUT.gif ...   the show as an animated GIF (see veldran preview --help)
-  veldran COMMAND --help                one command's help
-  veldran --help | --version | -V
-)";
+// Where an option's help begins.
+constexpr std::size_t kHelpColumn = 21;
 
-constexpr std::string_view kShowSettings = R"(
-Show settings (make and demo):
-  --no-fade-in       show the picture at once instead of fading it in
-  --no-fade-out      end at once after the key instead of fading out
-  --tone-in          a rising tone during the fade-in
-  --tone-out         a falling tone during the fade-out
-  --tones            both tones (the demo has them already)
-  --no-tones         neither tone
-  --delay MS         wait after each fade step, 0 to 255 ms (default 15)
-)";
+void print(std::FILE* to, std::string_view text) { std::fwrite(text.data(), 1, text.size(), to); }
 
-constexpr std::string_view kPictureOptions = R"(
-Picture options (make and demo):
-  -o, --output OUT   the file to write; a linux picture is made executable
-                     (it runs here), windows, dos and html pictures are not
-  --target KIND      linux, windows, dos or html: the kind of picture
-                     (default: from OUT's name: .exe is windows, which MS-DOS
-                     runs too, .html or .htm html, else linux)
-  --fit MODE         contain (default): the whole image, black borders;
-                     cover: fill the screen, cropping the edges;
-                     stretch: fill the screen, ignoring the shape
-  --dither LEVEL     0 (none) to 1 (full, default); give 0 for flat art
-                     (logos, cartoons, pixel art), which dithering speckles
-  --program FILE     the show program to copy (default: selfshow,
-                     selfshow-windows.exe, selfshow.exe or selfshow.html beside
-                     veldran, then the installed one)
-  --force            replace OUT if it exists
-)";
+// Each line of `text` after the first, indented to `column`.
+std::string indented(std::string_view text, std::size_t column) {
+  std::string out;
+  for (const char c : text) {
+    out += c;
+    if (c == '\n') out.append(column, ' ');
+  }
+  return out;
+}
 
-constexpr std::string_view kImages = R"(
-IMAGE may be PNG, JPEG, GIF, BMP, PCX, TGA, TIFF, WebP, QOI or PNM, up to
-100 megapixels. An image of exactly 320×200 is taken as VGA art: it is not
-resized, and if it has a palette of at most 255 colours that palette is kept.
-)";
+std::string optionLine(const OptionSpec& option) {
+  std::string left = "  " + std::string(option.name);
+  if (!option.alias.empty()) left += ", " + std::string(option.alias);
+  if (option.takesValue()) left += " " + std::string(option.valueName);
+  left +=
+      left.size() < kHelpColumn ? std::string(kHelpColumn - left.size(), ' ') : "\n" + std::string(kHelpColumn, ' ');
+  return left + indented(option.help, kHelpColumn) + "\n";
+}
 
-constexpr std::string_view kInfo = R"(Usage: veldran info FILE
-
-What a self-showing picture (of any kind: linux, windows, dos or html)
-holds: its kind and where it runs, its sizes, the show settings, how its block measures up to the rules a
-writer follows, and how long its fades take, as the show itself runs them.
-A file that is not a picture is refused.
-)";
-
-constexpr std::string_view kExtract = R"(Usage: veldran extract FILE -o PNG [--force]
-
-Writes the picture of a self-showing picture (of any kind) as an indexed
-PNG, in the colours the display shows.
-  -o, --output PNG   the file to write
-  --force            replace it if it exists
-)";
-
-constexpr std::string_view kExitCodes = R"(
-Exit codes: 0 done, 1 bad input (an unreadable image, a bad option value,
-an OUT that exists, a file that is not a picture), 2 usage error.
-)";
-
-void print(std::FILE* to, std::initializer_list<std::string_view> parts) {
-  for (const std::string_view part : parts) std::fwrite(part.data(), 1, part.size(), to);
+// Each kind with the extensions that choose it, from the kinds' table.
+std::string kindsHelp() {
+  std::string text = "\nKinds of picture (--target; without it, OUT's extension in any case, else " +
+                     std::string(pictureKinds().front().name) + "):\n";
+  for (const PictureKind& kind : pictureKinds()) {
+    std::string left = "  " + std::string(kind.name);
+    left.resize(kHelpColumn, ' ');
+    // The extensions that choose this kind, not an earlier one.
+    std::string extensions;
+    for (const std::string_view extension : kind.extensions) {
+      if (kindForExtension(std::string("x") + std::string(extension)) != &kind) continue;
+      extensions += (extensions.empty() ? "" : " or ") + std::string(extension);
+    }
+    const std::string chosenBy = &kind == &pictureKinds().front() ? "an OUT of any other name"
+                                 : extensions.empty()             ? "--target only"
+                                                                  : "an OUT ending " + extensions;
+    text += left + std::string(kind.runsOn) + (kind.runsHere ? " (made executable: it runs here)" : "") + "\n" +
+            std::string(kHelpColumn, ' ') + "chosen by " + chosenBy + "\n";
+  }
+  return text;
 }
 
 }  // namespace
 
-int printHelp() {
-  print(stdout, {kAbout, kUsage, kShowSettings, kPictureOptions, kImages, kExitCodes});
-  return kExitOk;
+const std::string_view kExitCodesHelp = R"(
+Exit codes: 0 done, 1 bad input (an unreadable image, a bad option value,
+an output refused, a file that is not a picture), 2 usage error.
+)";
+
+void printHelp(std::span<const Command* const> all, std::FILE* to) {
+  print(to, kAbout);
+  print(to, "\nUsage:\n");
+  constexpr std::size_t kSummaryColumn = 40;
+  for (const Command* command : all) {
+    std::string line = "  veldran " + std::string(command->synopsis.substr(0, command->synopsis.find('\n')));
+    line += line.size() + 1 < kSummaryColumn ? std::string(kSummaryColumn - line.size(), ' ') : " ";
+    print(to, line + std::string(command->summary) + "\n");
+  }
+  print(to, R"(  veldran help COMMAND                  one command's help (or COMMAND --help)
+  veldran --help | --version | -V
+)");
 }
 
-void printUsage(std::FILE* to) { print(to, {kAbout, kUsage}); }
-
-int printCommandHelp(std::string_view command) {
-  if (command == "make") {
-    print(stdout,
-          {"Usage: veldran make IMAGE -o OUT [options]\n", kShowSettings, kPictureOptions, kImages, kExitCodes});
-  } else if (command == "demo") {
-    print(stdout, {"Usage: veldran demo -o OUT [options]\n\nA picture drawn in code, with fades and tones on.\n",
-                   kShowSettings, kPictureOptions, kExitCodes});
-  } else if (command == "info") {
-    print(stdout, {kInfo, kExitCodes});
-  } else {
-    print(stdout, {kExtract, kExitCodes});
+void printCommandHelp(const Command& command, std::FILE* to) {
+  // Each further form of the command lines up under the first.
+  std::string text = "Usage: veldran ";
+  for (const char c : command.synopsis) text += c == '\n' ? std::string("\n       veldran ") : std::string(1, c);
+  text += "\n";
+  if (!command.about.empty()) text += "\n" + std::string(command.about);
+  bool takesTarget = false;
+  for (const OptionGroup& group : command.options) {
+    text += "\n" + std::string(group.title) + ":\n";
+    for (const OptionSpec& option : group.options) {
+      text += optionLine(option);
+      takesTarget = takesTarget || option.name == "--target";
+    }
   }
-  return kExitOk;
+  text += "\n" + optionLine(kHelpOption);
+  if (takesTarget) text += kindsHelp();
+  text += command.notes;
+  text += kExitCodesHelp;
+  print(to, text);
 }
 
 }  // namespace selfshow::veldran

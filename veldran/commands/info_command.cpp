@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <string>
 
-#include "veldran/commands/command_line.h"
 #include "veldran/commands/commands.h"
 #include "veldran/kinds/block_checks.h"
 #include "veldran/kinds/self_showing_file.h"
@@ -33,11 +32,7 @@ std::string fade(int passes, int stepDelayMs) {
          " ms = " + std::to_string(passes * stepDelayMs) + " ms";
 }
 
-}  // namespace
-
-int infoCommand(std::span<const std::string> argv) {
-  const Arguments args("info", argv, {}, 1);
-  if (args.wantsHelp()) return printCommandHelp("info");
+int info(const Arguments& args) {
   const SelfShowingFile file = readSelfShowingFile(args.operand(0));
   const BlockTrailer& t = file.block.trailer;
   const BlockChecks checks = checkBlock(file.block);
@@ -46,25 +41,49 @@ int infoCommand(std::span<const std::string> argv) {
   line("file", args.operand(0));
   line("kind", std::string(file.kind->name) + " picture");
   line("runs on", std::string(file.kind->runsOn));
+  const std::string picture = "the picture (" + std::to_string(kBlockSize) + " bytes)";
   line("size", std::to_string(file.fileSize) + " bytes");
-  line("leading part", std::to_string(file.leadingPartLength) + " bytes (the show program)");
+  if (file.ownFile.empty()) {
+    line("show program", std::to_string(file.leadingPartLength) + " bytes, then " + picture);
+  } else {
+    line("page holds", "the file its show reads, " + std::to_string(file.ownFileSize) + " bytes: a " +
+                           std::to_string(file.leadingPartLength) + "-byte mark, then " + picture);
+  }
   line("fade in", flag(t.fadeInFlag));
   line("fade out", flag(t.fadeOutFlag));
   line("tone in", flag(t.toneInFlag));
   line("tone out", flag(t.toneOutFlag));
   line("step delay", std::to_string(t.stepDelay) + " ms");
   line("colours", count(checks.paletteEntriesInUse, "palette entry", "palette entries") + " in use");
-  line("writer rules", checks.followWriterRules() ? "followed" : "broken");
+  line("shows as made", checks.followWriterRules() ? "yes" : "no: the show displays some of it otherwise");
   for (const std::string& rule :
-       {count(checks.paletteBytesAbove63, "palette byte", "palette bytes") + " above 63 in entries 0 to 254",
-        count(checks.pixelsOfColour255, "pixel", "pixels") + " of colour 255",
-        count(checks.nonZeroOffscreenBytes, "non-zero off-screen byte", "non-zero off-screen bytes"),
-        count(checks.flagsNotZeroOrOne, "flag", "flags") + " stored as neither 0 nor 1"}) {
+       {count(checks.paletteBytesAbove63, "colour level", "colour levels") +
+            " beyond the display's 0 to 63 (shown wrapped round, and the fades stretched)",
+        count(checks.pixelsOfColour255, "pixel", "pixels") +
+            " of colour 255, which the show never sets (they show in a leftover colour)",
+        count(checks.nonZeroOffscreenBytes, "stray byte", "stray bytes") +
+            " after the image (never shown; a picture has zeros there)",
+        count(checks.flagsNotZeroOrOne, "setting", "settings") + " stored as neither 0 (off) nor 1 (on)"}) {
     std::printf("  %s\n", rule.c_str());
   }
   line("fade-in time", fade(passes.fadeIn, t.stepDelay));
   line("fade-out time", fade(passes.fadeOut, t.stepDelay));
   return kExitOk;
 }
+
+}  // namespace
+
+const Command kInfoCommand{"info",
+                           "info FILE",
+                           "what a self-showing picture holds, of any kind",
+                           R"(What a self-showing picture (of any kind) holds: its kind, its sizes, the
+show settings, whether the show displays it as it was made, and how long its
+fades take, as the show itself runs them. A file that is not a picture is
+refused.
+)",
+                           {},
+                           "",
+                           {1, 1},
+                           info};
 
 }  // namespace selfshow::veldran

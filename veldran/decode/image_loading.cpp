@@ -11,7 +11,6 @@ namespace selfshow::veldran {
 namespace {
 
 // Far above any sensible photograph.
-constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
 
 void refuseAbsurdSize(std::string_view format, std::uint64_t width, std::uint64_t height) {
   const std::string size = std::to_string(width) + "×" + std::to_string(height);
@@ -31,8 +30,8 @@ LoadedImage decodeImage(std::span<const std::uint8_t> bytes, std::string_view na
   if (format == nullptr) {
     failBadInput(std::string(name) + " is not an image veldran can read (it reads " + readableFormats() + ")");
   }
-  if (bytes.size() > kMaxFileBytes) {
-    failBadInput(std::string(name) + " is over " + std::to_string(kMaxFileBytes >> 20) +
+  if (bytes.size() > kMaxImageFileBytes) {
+    failBadInput(std::string(name) + " is over " + std::to_string(kMaxImageFileBytes >> 20) +
                  " MiB, more than veldran takes");
   }
   try {

@@ -13,6 +13,8 @@ namespace selfshow::veldran {
 // decompression bomb (or a mistake) and refused before any decoding.
 inline constexpr std::uint64_t kMaxImagePixels = 100'000'000;
 inline constexpr std::uint64_t kMaxImageSide = 65535;
+// The largest image file veldran reads, whatever its header says.
+inline constexpr std::size_t kMaxImageFileBytes = std::size_t{1} << 30;
 
 // Reads an image file in whichever of the formats of image_formats.h its
 // first bytes (or, for TGA, its extension) name. The file is mapped, not

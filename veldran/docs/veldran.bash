@@ -1,30 +1,22 @@
-# bash completion for veldran
+# bash completion for veldran. The words come from veldran itself
+# (veldran --complete, from its commands' own option tables), so they are
+# always those of the veldran that runs.
 _veldran() {
-  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
-  local commands="make info extract demo preview --help --version -V"
-  local settings="--no-fade-in --no-fade-out --tone-in --tone-out --tones --no-tones --delay"
-  local picture="-o --output --target --fit --dither --program --force --help"
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} veldran=${COMP_WORDS[0]} words=""
   if [ "$COMP_CWORD" -eq 1 ]; then
-    mapfile -t COMPREPLY < <(compgen -W "$commands" -- "$cur")
-    return
+    words=$("$veldran" --complete 2>/dev/null)
+  elif [ "$COMP_CWORD" -eq 2 ] && [ "$prev" = help ]; then
+    words=$("$veldran" --complete help 2>/dev/null)
+  elif [[ $prev == -* ]] && words=$("$veldran" --complete "${COMP_WORDS[1]}" "$prev" 2>/dev/null); then
+    # The option's value: one of its choices, or a number (nothing to offer).
+    [ -n "$words" ] || return
+  elif [[ $cur == -* ]]; then
+    words=$("$veldran" --complete "${COMP_WORDS[1]}" 2>/dev/null)
   fi
-  case $prev in
-    --target) mapfile -t COMPREPLY < <(compgen -W "linux windows dos html" -- "$cur"); return ;;
-    --fit) mapfile -t COMPREPLY < <(compgen -W "contain cover stretch" -- "$cur"); return ;;
-    --scale) mapfile -t COMPREPLY < <(compgen -W "1 2 3 4 native" -- "$cur"); return ;;
-    --delay | --dither | --key-at | --hold) return ;;
-  esac
-  if [[ $cur == -* ]]; then
-    local options
-    case ${COMP_WORDS[1]} in
-      make | demo) options="$settings $picture" ;;
-      info) options="--help" ;;
-      extract) options="-o --output --force --help" ;;
-      preview) options="-o --output --wav --timeline --key-at --hold --scale --force --help" ;;
-    esac
-    mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
-    return
+  if [ -n "$words" ]; then
+    mapfile -t COMPREPLY < <(compgen -W "$words" -- "$cur")
+  else
+    mapfile -t COMPREPLY < <(compgen -f -- "$cur")
   fi
-  mapfile -t COMPREPLY < <(compgen -f -- "$cur")
 }
 complete -o filenames -F _veldran veldran

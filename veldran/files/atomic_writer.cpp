@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <bitset>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -31,12 +32,24 @@ struct PendingRemoval {
 };
 PendingRemoval pendingRemoval;
 
-constexpr std::array kStopSignals{SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the process, SIGKILL aside (it
+// cannot be caught), each of which removes the temporary file first. The
+// faults of veldran itself come in the middle of an instruction and cannot
+// be held back; the others are held while the record changes.
+constexpr std::array kFaultSignals{SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
+constexpr std::array kStopSignals{SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1,   SIGUSR2, SIGPIPE, SIGALRM,
+                                  SIGTERM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR};
+
+template <typename Each>
+void forEachStopSignal(const Each& each) {
+  for (const int signal : kStopSignals) each(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) each(signal);
+}
 
 extern "C" void removeTemporaryAndStop(int signal) {
   if (pendingRemoval.armed != 0) ::unlink(pendingRemoval.path.data());
   ::signal(signal, SIG_DFL);
-  ::raise(signal);  // ends the process as the signal would have
+  ::raise(signal);  // ends the process as the signal would have, once this returns
 }
 
 // Blocks the stop signals while it lives, so that a file and its record
@@ -46,7 +59,7 @@ class StopSignalsHeld {
   StopSignalsHeld() {
     sigset_t stops;
     sigemptyset(&stops);
-    for (const int signal : kStopSignals) sigaddset(&stops, signal);
+    forEachStopSignal([&](int signal) { sigaddset(&stops, signal); });
     ::sigprocmask(SIG_BLOCK, &stops, &saved_);
   }
   StopSignalsHeld(const StopSignalsHeld&) = delete;
@@ -71,7 +84,9 @@ std::string temporaryName(const std::filesystem::path& out, unsigned number) {
 
 // Closes the descriptor and removes the temporary file unless the write went
 // through; this is what keeps a failed write from leaving anything behind,
-// and the handler of SIGINT, SIGTERM and SIGHUP removes it on those too.
+// and the handler of every signal that would end the process removes it on
+// those too. SIGXFSZ (a file-size limit) is ignored meanwhile, so that the
+// write fails with a message instead of ending the process.
 class TemporaryFile {
  public:
   explicit TemporaryFile(const std::filesystem::path& out, unsigned mode) {
@@ -83,7 +98,7 @@ class TemporaryFile {
       fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
       if (fd_ < 0 && errno != EEXIST) break;
     }
-    if (fd_ < 0) failBadInput("cannot write " + out.string() + ": " + systemError());
+    if (fd_ < 0) failBadInput("cannot write " + inQuotes(out) + ": " + systemError());
     armRemoval();
   }
   TemporaryFile(const TemporaryFile&) = delete;
@@ -119,18 +134,35 @@ class TemporaryFile {
     struct sigaction action {};
     action.sa_handler = removeTemporaryAndStop;
     sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < kStopSignals.size(); ++i) ::sigaction(kStopSignals[i], &action, &savedActions_[i]);
+    const auto take = [&](int signal) {
+      struct sigaction& saved = savedActions_[static_cast<std::size_t>(signal)];
+      ::sigaction(signal, nullptr, &saved);
+      if (saved.sa_handler == SIG_IGN) return;  // nohup's SIGHUP, say: ignored it stays
+      ::sigaction(signal, &action, nullptr);
+      taken_.set(static_cast<std::size_t>(signal));
+    };
+    for (const int signal : kFaultSignals) take(signal);
+    forEachStopSignal(take);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, &savedActions_[SIGXFSZ]);
+    taken_.set(SIGXFSZ);
   }
   void disarmRemoval() {
     if (pendingRemoval.armed == 0) return;
     pendingRemoval.armed = 0;
-    for (std::size_t i = 0; i < kStopSignals.size(); ++i) ::sigaction(kStopSignals[i], &savedActions_[i], nullptr);
+    for (std::size_t signal = 0; signal < taken_.size(); ++signal) {
+      if (taken_.test(signal)) ::sigaction(static_cast<int>(signal), &savedActions_[signal], nullptr);
+    }
+    taken_.reset();
   }
 
   std::filesystem::path path_;
   int fd_ = -1;
   bool kept_ = false;
-  std::array<struct sigaction, kStopSignals.size()> savedActions_{};
+  std::array<struct sigaction, NSIG> savedActions_{};
+  std::bitset<NSIG> taken_;
 };
 
 bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -175,7 +207,7 @@ void checkOutputPath(const std::filesystem::path& out, std::initializer_list<std
     const std::filesystem::path folder = out.has_parent_path() ? out.parent_path() : ".";
     struct stat folderStat {};
     if (::stat(folder.c_str(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode)) {
-      failBadInput("cannot write " + out.string() + ": its folder " + folder.string() + " does not exist");
+      failBadInput("cannot write " + inQuotes(out) + ": its folder " + inQuotes(folder) + " does not exist");
     }
     return;
   }
@@ -183,22 +215,22 @@ void checkOutputPath(const std::filesystem::path& out, std::initializer_list<std
     struct stat sourceStat {};
     if (::stat(source.c_str(), &sourceStat) == 0 && sourceStat.st_dev == outStat.st_dev &&
         sourceStat.st_ino == outStat.st_ino) {
-      failBadInput(out.string() + " is the same file as " + source.string() + "; choose another output");
+      failBadInput(inQuotes(out) + " is the same file as " + inQuotes(source) + "; choose another output");
     }
   }
   struct stat selfStat {};
   if (::stat("/proc/self/exe", &selfStat) == 0 && selfStat.st_dev == outStat.st_dev &&
       selfStat.st_ino == outStat.st_ino) {
-    failBadInput(out.string() + " is veldran itself; choose another output");
+    failBadInput(inQuotes(out) + " is veldran itself; choose another output");
   }
-  if (S_ISDIR(outStat.st_mode)) failBadInput(out.string() + " is a folder; give the output file's name");
+  if (S_ISDIR(outStat.st_mode)) failBadInput(inQuotes(out) + " is a folder; give the output file's name");
   // The write replaces OUT by a new file: a device, a FIFO or a socket there
   // would be replaced, not written to.
   if (!S_ISREG(outStat.st_mode)) {
-    failBadInput(out.string() + " is not a regular file (a device, a FIFO or a socket); veldran replaces only files");
+    failBadInput(inQuotes(out) + " is not a regular file (a device, a FIFO or a socket); veldran replaces only files");
   }
   if (overwrite == Overwrite::refuse) {
-    failBadInput(out.string() + " already exists; pass --force to replace it");
+    failBadInput(inQuotes(out) + " already exists; pass --force to replace it");
   }
 }
 
@@ -206,16 +238,16 @@ void writeFileAtomically(const std::filesystem::path& out, std::initializer_list
                          Overwrite overwrite, unsigned mode) {
   TemporaryFile temporary(out, mode);
   for (const auto part : parts) {
-    if (!writeAll(temporary.fd(), part)) failBadInput("cannot write " + out.string() + ": " + systemError());
+    if (!writeAll(temporary.fd(), part)) failBadInput("cannot write " + inQuotes(out) + ": " + systemError());
   }
   if (::fsync(temporary.fd()) != 0 || !temporary.close()) {
-    failBadInput("cannot write " + out.string() + ": " + systemError());
+    failBadInput("cannot write " + inQuotes(out) + ": " + systemError());
   }
   {
     const StopSignalsHeld held;  // the rename and the handler's record change together
     if (!moveInPlace(temporary.path(), out, overwrite)) {
-      if (errno == EEXIST) failBadInput(out.string() + " already exists; pass --force to replace it");
-      failBadInput("cannot write " + out.string() + ": " + systemError());
+      if (errno == EEXIST) failBadInput(inQuotes(out) + " already exists; pass --force to replace it");
+      failBadInput("cannot write " + inQuotes(out) + ": " + systemError());
     }
     temporary.keep();
   }

@@ -11,7 +11,7 @@
 namespace selfshow::veldran {
 
 std::ifstream openInputFile(const std::filesystem::path& path, std::string_view what) {
-  const std::string name = (what.empty() ? "" : std::string(what) + " ") + path.string();
+  const std::string name = (what.empty() ? "" : std::string(what) + " ") + inQuotes(path);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) failBadInput("cannot read " + name + ": " + std::strerror(errno));
   if (!S_ISREG(st.st_mode)) failBadInput("cannot read " + name + ": not a regular file");

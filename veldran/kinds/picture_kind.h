@@ -58,24 +58,30 @@ struct PictureKind {
   std::string_view runsOn;
   // The bare show program, as built beside veldran and as installed.
   std::string_view programFile;
-  // OUT's extensions that choose the kind without --target, lower case.
+  // The extensions its pictures take, lower case; without --target, OUT's
+  // extension chooses the first kind in the table that takes it.
   std::span<const std::string_view> extensions;
   // Whether its pictures run as programs on this system, and so are made
   // executable.
   bool runsHere = false;
+  // Whether its pictures run where file names are 8.3 (DOS): OUT is warned of
+  // otherwise.
+  bool shortNames = false;
   // What follows the mark in the program: a C string's NUL, or the end of the
   // page's comment.
   std::string_view markEnd;
   // How long the show program at the start of `file` is, by its own header
   // (for a page, the whole page); nothing where `file` does not start with a
   // program of the kind's form. `file` may be cut short of that length.
-  std::optional<std::uint64_t> (*programLength)(std::span<const std::uint8_t> file);
-  const BlockWrapping* wrapping;
+  std::optional<std::uint64_t> (*programLength)(std::span<const std::uint8_t> file) = nullptr;
+  const BlockWrapping* wrapping = nullptr;
 
   // The text every show program of the kind carries, by which it and the
   // pictures made from it are known: "selfshow show program for " and the
   // name, then markEnd.
   [[nodiscard]] std::string mark() const;
+  // Whether OUT's extension (in any case) is one of the kind's.
+  [[nodiscard]] bool takesExtensionOf(const std::filesystem::path& out) const;
 };
 
 // Every kind, in the order help and messages list them.

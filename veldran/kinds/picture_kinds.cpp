@@ -17,20 +17,47 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// A .exe is the Windows picture, which MS-DOS runs too; the DOS-only one is
-// asked for by name.
-constexpr std::string_view kWindowsExtensions[] = {".exe"};
+// A .exe is the Windows picture, which MS-DOS runs too; the DOS-only one,
+// a .exe as well, is asked for by name (the first kind of an extension is
+// the one it chooses).
+constexpr std::string_view kExeExtensions[] = {".exe"};
 constexpr std::string_view kHtmlExtensions[] = {".html", ".htm"};
 
 constexpr std::string_view kNul = "\0"sv;
 
 const std::array kKinds{
-    PictureKind{"linux", "the Linux desktop or terminal", "selfshow", {}, true, kNul, elfLength, &kAppendedBlock},
-    PictureKind{"windows", "Windows 10 and later, and MS-DOS", "selfshow-windows.exe", kWindowsExtensions, false, kNul,
-                peLength, &kAppendedBlock},
-    PictureKind{"dos", "MS-DOS on a PC with a VGA", "selfshow.exe", {}, false, kNul, mzLength, &kAppendedBlock},
-    PictureKind{"html", "a web browser", "selfshow.html", kHtmlExtensions, false, " -->", htmlPageLength,
-                &kPageWithOwnFile},
+    PictureKind{.name = "linux",
+                .runsOn = "the Linux desktop or terminal",
+                .programFile = "selfshow",
+                .extensions = {},
+                .runsHere = true,
+                .markEnd = kNul,
+                .programLength = elfLength,
+                .wrapping = &kAppendedBlock},
+    // Its DOS stub runs under MS-DOS, where names are 8.3.
+    PictureKind{.name = "windows",
+                .runsOn = "Windows 10 and later, and MS-DOS",
+                .programFile = "selfshow-windows.exe",
+                .extensions = kExeExtensions,
+                .shortNames = true,
+                .markEnd = kNul,
+                .programLength = peLength,
+                .wrapping = &kAppendedBlock},
+    PictureKind{.name = "dos",
+                .runsOn = "MS-DOS on a PC with a VGA",
+                .programFile = "selfshow.exe",
+                .extensions = kExeExtensions,
+                .shortNames = true,
+                .markEnd = kNul,
+                .programLength = mzLength,
+                .wrapping = &kAppendedBlock},
+    PictureKind{.name = "html",
+                .runsOn = "a web browser",
+                .programFile = "selfshow.html",
+                .extensions = kHtmlExtensions,
+                .markEnd = " -->",
+                .programLength = htmlPageLength,
+                .wrapping = &kPageWithOwnFile},
 };
 
 std::string lowerCase(std::string_view text) {
@@ -48,6 +75,10 @@ bool carries(std::span<const std::uint8_t> bytes, std::string_view text) {
 
 std::string PictureKind::mark() const { return std::string(kMarkStart) + std::string(name) + std::string(markEnd); }
 
+bool PictureKind::takesExtensionOf(const std::filesystem::path& out) const {
+  return std::ranges::find(extensions, lowerCase(out.extension().string())) != extensions.end();
+}
+
 std::span<const PictureKind> pictureKinds() { return kKinds; }
 
 const PictureKind& kindNamed(std::string_view name) {
@@ -63,10 +94,8 @@ const PictureKind& kindNamed(std::string_view name) {
 
 const PictureKind* kindForExtension(const std::filesystem::path& out) {
   const std::string extension = lowerCase(out.extension().string());
-  for (const PictureKind& kind : kKinds) {
-    if (std::ranges::find(kind.extensions, extension) != kind.extensions.end()) return &kind;
-  }
-  return nullptr;
+  const auto taking = std::ranges::find_if(kKinds, [&](const PictureKind& kind) { return kind.takesExtensionOf(out); });
+  return taking == kKinds.end() ? nullptr : &*taking;
 }
 
 const PictureKind& chooseKind(const std::optional<std::string>& option, const std::filesystem::path& out) {

@@ -19,7 +19,7 @@ constexpr std::uintmax_t kMaxPictureBytes = kMaxProgramBytes + 2 * kBlockSize;
 }  // namespace
 
 SelfShowingFile readSelfShowingFile(const std::filesystem::path& path) {
-  const std::string name = path.string();
+  const std::string name = inQuotes(path);
   std::ifstream in = openInputFile(path, "");
   const auto size = static_cast<std::uintmax_t>(in.tellg());
   if (size > kMaxPictureBytes) {
@@ -54,7 +54,7 @@ ShowableFile::ShowableFile(const std::filesystem::path& picture, const SelfShowi
     if (written <= 0) {
       ::close(fd);
       ::unlink(name.c_str());
-      failBadInput("cannot write the temporary file " + name);
+      failBadInput("cannot write the temporary file " + inQuotes(name));
     }
     rest = rest.subspan(static_cast<std::size_t>(written));
   }

@@ -1,38 +1,62 @@
 #include "veldran/kinds/show_passes.h"
 
+#include <algorithm>
 #include <string>
 
-#include "hosts/headless/headless_host.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
 
 namespace {
 
-// An hour of show time: past the longest fade-in (64 passes of 255 ms).
-constexpr std::int64_t kKeyAtUs = 3'600'000'000;
 constexpr std::uint16_t kSpaceBar = 0x3920;
+// Later than any fade-in ends (64 passes of 255 ms): the key comes when the
+// show waits for it.
+constexpr std::int64_t kLongAfterUs = 3'600'000'000;
 
 }  // namespace
 
-FadePasses countFadePasses(const std::filesystem::path& ownFile) {
-  const HeadlessRun run =
-      runHeadless(HeadlessOptions{ownFile.string(), {ScriptedInput::key(kKeyAtUs, kSpaceBar)}, false});
-  if (run.trace.exitCode != 0) {
-    failBadInput(ownFile.string() + ": the show refuses it: \"" + run.trace.consoleText() + "\"");
+std::vector<UploadPhase> uploadPhases(const Trace& trace) {
+  using Kind = UploadPhase::Kind;
+  // The show's own uploads before the key wait, the BIOS's aside.
+  int beforeWait = 0;
+  for (const auto& event : trace.events) {
+    if (std::holds_alternative<trace::KeyWait>(event)) break;
+    const auto* upload = std::get_if<trace::DacUpload>(&event);
+    if (upload != nullptr && upload->count != Dac::kRegisters) ++beforeWait;
   }
-  int beforeKey = 0;
-  FadePasses passes;
-  for (const auto& upload : run.trace.all<trace::DacUpload>()) {
-    if (upload.count == Dac::kRegisters) continue;  // the BIOS's own colours at the mode switch
-    if (upload.atUs < kKeyAtUs) {
-      ++beforeKey;
+  std::vector<UploadPhase> phases;
+  int shown = 0;  // the show's own uploads so far
+  for (const auto& upload : trace.all<trace::DacUpload>()) {
+    if (upload.count == Dac::kRegisters) {
+      phases.push_back({Kind::ModeDefaults, 0});
+      continue;
+    }
+    const int n = shown++;
+    if (n == 0) {
+      phases.push_back({Kind::Black, 0});
+    } else if (n + 1 < beforeWait) {
+      phases.push_back({Kind::FadeIn, n});
+    } else if (n + 1 == beforeWait) {
+      phases.push_back({Kind::Shown, 0});
     } else {
-      ++passes.fadeOut;
+      phases.push_back({Kind::FadeOut, n + 1 - beforeWait});
     }
   }
-  // Before the key: the black palette, the fade-in's passes, the palette once more.
-  passes.fadeIn = beforeKey - 2;
+  return phases;
+}
+
+FadePasses countFadePasses(const std::filesystem::path& ownFile) {
+  const HeadlessRun run =
+      runHeadless(HeadlessOptions{ownFile.string(), {ScriptedInput::keyWithin(kLongAfterUs, 0, kSpaceBar)}, false});
+  if (run.trace.exitCode != 0) {
+    failBadInput(inQuotes(ownFile) + ": the show refuses it: \"" + run.trace.consoleText() + "\"");
+  }
+  FadePasses passes;
+  for (const UploadPhase& phase : uploadPhases(run.trace)) {
+    if (phase.kind == UploadPhase::Kind::FadeIn) ++passes.fadeIn;
+    if (phase.kind == UploadPhase::Kind::FadeOut) ++passes.fadeOut;
+  }
   return passes;
 }
 

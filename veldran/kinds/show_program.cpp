@@ -22,7 +22,7 @@ const PictureKind& bareProgramKind(std::span<const std::uint8_t> bytes, const st
 }
 
 ShowProgram readProgram(const PictureKind& kind, const std::filesystem::path& path) {
-  const std::string name = "the show program " + path.string();
+  const std::string name = "the show program " + inQuotes(path);
   std::ifstream in = openInputFile(path, "the show program");
   const auto size = static_cast<std::uintmax_t>(in.tellg());
   if (size > kMaxProgramBytes) failBadInput(name + " is not a show program (it is " + std::to_string(size) + " bytes)");
@@ -53,8 +53,8 @@ ShowProgram findShowProgram(const PictureKind& kind, const std::optional<std::fi
   for (const auto& candidate : {beside, installed}) {
     if (std::filesystem::is_regular_file(candidate, error)) return readProgram(kind, candidate);
   }
-  failBadInput("no show program for " + std::string(kind.name) + " found at " + beside.string() + " or " +
-               installed.string() + "; build it or give its path with --program");
+  failBadInput("no show program for " + std::string(kind.name) + " found at " + inQuotes(beside) + " or " +
+               inQuotes(installed) + "; build it or give its path with --program");
 }
 
 }  // namespace selfshow::veldran

@@ -1,9 +1,6 @@
-#include "veldran/preview/preview_command.h"
-
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "veldran/commands/command_line.h"
+#include "veldran/commands/commands.h"
 #include "veldran/files/atomic_writer.h"
 #include "veldran/kinds/self_showing_file.h"
 #include "veldran/preview/gif_frames.h"
@@ -28,34 +26,14 @@ namespace selfshow::veldran {
 
 namespace {
 
-constexpr std::string_view kHelp =
-    R"(usage: veldran preview FILE -o OUT.gif [--wav OUT.wav] [--timeline] [--key-at MS] [--hold MS]
-                       [--scale N|native] [--force]
-
-Runs the show in FILE (a self-showing picture of any kind, as veldran make
+constexpr std::string_view kAbout = R"(Runs the show in FILE (a self-showing picture of any kind, as veldran make
 writes it) on a virtual clock and writes down what a person would see and
 hear. The show's own code runs; a file that is not a picture is refused.
+)";
 
-  -o OUT.gif     the display as an animated GIF, sampled 50 times a second
-                 (every 20 ms of show time), each frame in the colours the
-                 DAC held at that moment; the last frame shows the display as
-                 the show left it (black after a fade-out); it loops
-  --wav OUT.wav  the speaker as a mono 16-bit 48 kHz WAV file
-  --timeline     the show's events on standard output (below)
-  --key-at MS    the key is pressed MS ms into the show (default: when the
-                 picture has been up for the hold). A key pressed before the
-                 show waits for it stays in the keyboard buffer, and the wait
-                 ends as soon as it begins, as on the real machine: the
-                 fade-out follows the fade-in at once
-  --hold MS      the longest the picture stays up waiting for the key
-                 (default 2000): a key pressed later than that comes MS ms
-                 after the wait began
-  --scale N      frames of 320N×240N, the screen in its 4:3 shape as a
-                 display shows it (default 2: 640×480), N from 1 to 8;
-                 native: 320×200, each screen pixel one GIF pixel
-  --force        replace outputs that exist
-  MS is a whole number of milliseconds from 0 to 600000. Each output is
-  written whole or not at all.
+constexpr std::string_view kNotes = R"(
+MS is a whole number of milliseconds from 0 to 600000. Each output is written
+whole or not at all.
 
 The timeline: one line per event, `T_MS EVENT ...`, T_MS the show time in ms:
   mode 13h                     the switch to 320x200 in 256 colours (the BIOS
@@ -75,6 +53,38 @@ The timeline: one line per event, `T_MS EVENT ...`, T_MS the show time in ms:
 // Above this much show time the rendering takes long enough to report on.
 constexpr std::int64_t kQuietUs = 5'000'000;
 constexpr std::int64_t kLongestMs = 600'000;
+constexpr int kLargestScale = 8;
+
+std::string scaleChoices() {
+  std::string choices;
+  for (int scale = 1; scale <= kLargestScale; ++scale) choices += std::to_string(scale) + " ";
+  return choices + "native";
+}
+
+constexpr OptionSpec kPreviewOptionList[] = {
+    {"-o", "OUT.gif",
+     "the display as an animated GIF, sampled 50 times a second\n(every 20 ms of show time), each frame in the "
+     "colours the\nDAC held at that moment; the last frame shows the display as\nthe show left it (black after a "
+     "fade-out); it loops",
+     "--output", nullptr, true},
+    {"--wav", "OUT.wav", "the speaker as a mono 16-bit 48 kHz WAV file", {}, nullptr, true},
+    {"--timeline", "", "the show's events on standard output (below)"},
+    {"--key-at", "MS",
+     "the key is pressed MS ms into the show (default: when the\npicture has been up for the hold). A key pressed "
+     "before the\nshow waits for it stays in the keyboard buffer, and the wait\nends as soon as it begins, as on the "
+     "real machine: the\nfade-out follows the fade-in at once"},
+    {"--hold", "MS",
+     "the longest the picture stays up waiting for the key\n(default 2000): a key pressed later than that comes MS "
+     "ms\nafter the wait began"},
+    {"--scale",
+     "N|native",
+     "frames of 320N×240N, the screen in its 4:3 shape as a\ndisplay shows it (default 2: 640×480), N from 1 to "
+     "8;\nnative: 320×200, each screen pixel one GIF pixel",
+     {},
+     scaleChoices},
+    {"--force", "", "replace outputs that exist"},
+};
+constexpr OptionGroup kPreviewOptions[] = {{"Options", kPreviewOptionList}};
 
 struct Options {
   std::string file;
@@ -86,60 +96,33 @@ struct Options {
   Overwrite overwrite = Overwrite::refuse;
 };
 
-constexpr int kLargestScale = 8;
-
-FrameSize frameSizeOption(const std::string& text) {
-  if (text == "native") return FrameSize::native();
-  int scale = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
-  if (error != std::errc{} || end != text.data() + text.size() || scale < 1 || scale > kLargestScale) {
-    failBadInput("--scale takes a whole number from 1 to " + std::to_string(kLargestScale) + ", or native, not \"" +
-                 text + "\"");
-  }
-  return FrameSize::fourThirds(scale);
-}
-
-std::int64_t parseMs(std::string_view option, std::string_view text) {
-  std::int64_t value = -1;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || value < 0 || value > kLongestMs) {
-    failBadInput(std::string(option) + " takes a whole number of milliseconds from 0 to " + std::to_string(kLongestMs) +
-                 ", not \"" + std::string(text) + "\"");
-  }
-  return value;
-}
-
-constexpr OptionSpec kPreviewOptions[] = {
-    {"-o", true, "--output"}, {"--wav", true},   {"--timeline"}, {"--key-at", true},
-    {"--hold", true},         {"--scale", true}, {"--force"},
-};
-
-// Returns nothing when the command line asks for the help.
-std::optional<Options> parseOptions(int argc, char** argv) {
-  const std::vector<std::string> words(argv + 1, argv + argc);
-  const Arguments args("preview", words, {kPreviewOptions}, 1);
-  if (args.wantsHelp()) return std::nullopt;
+Options parseOptions(const Arguments& args) {
   Options options;
   options.file = args.operand(0);
   options.gif = args.required("-o");
   options.wav = args.value("--wav");
+  if (options.wav &&
+      std::filesystem::path(*options.wav).lexically_normal() == std::filesystem::path(options.gif).lexically_normal()) {
+    failUsage("-o and --wav name the same file, " + inQuotes(options.gif) + "; give each its own");
+  }
+  requireExtension(options.gif, "-o", ".gif", "a GIF");
+  if (options.wav) requireExtension(*options.wav, "--wav", ".wav", "a WAV file");
   options.timeline = args.has("--timeline");
   options.overwrite = args.has("--force") ? Overwrite::allow : Overwrite::refuse;
-  if (const auto ms = args.value("--key-at")) options.key.keyAtMs = parseMs("--key-at", *ms);
-  if (const auto ms = args.value("--hold")) options.key.holdMs = parseMs("--hold", *ms);
-  if (const auto scale = args.value("--scale")) options.frameSize = frameSizeOption(*scale);
+  options.key.keyAtMs = args.wholeNumber("--key-at", 0, kLongestMs, "milliseconds");
+  options.key.holdMs = args.wholeNumber("--hold", 0, kLongestMs, "milliseconds").value_or(options.key.holdMs);
+  if (const auto scale = args.value("--scale")) {
+    options.frameSize =
+        *scale == "native"
+            ? FrameSize::native()
+            : FrameSize::fourThirds(static_cast<int>(*args.wholeNumber("--scale", 1, kLargestScale, "")));
+  }
   return options;
 }
 
 void checkOutputs(const Options& options) {
   checkOutputPath(options.gif, {options.file}, options.overwrite);
-  if (options.wav) {
-    checkOutputPath(*options.wav, {options.file}, options.overwrite);
-    if (std::filesystem::path(*options.wav).lexically_normal() ==
-        std::filesystem::path(options.gif).lexically_normal()) {
-      failUsage("-o and --wav name the same file, " + options.gif + "; give each its own");
-    }
-  }
+  if (options.wav) checkOutputPath(*options.wav, {options.file}, options.overwrite);
 }
 
 // One line on standard error, rewritten in place on a terminal.
@@ -189,7 +172,8 @@ std::string refusalText(const Trace& trace) {
   return text;
 }
 
-int preview(const Options& options) {
+int preview(const Arguments& args) {
+  const Options options = parseOptions(args);
   // Only a picture is run: anything else is refused before the show sees it.
   const SelfShowingFile picture = readSelfShowingFile(options.file);
   checkOutputs(options);
@@ -197,7 +181,7 @@ int preview(const Options& options) {
   const ShowableFile ownFile(options.file, picture);
   const ShowRecording recording = recordShow(ownFile.path(), picture.block, options.key);
   if (recording.refused()) {
-    failBadInput(options.file + ": the show refuses it: \"" + refusalText(recording.trace) +
+    failBadInput(inQuotes(options.file) + ": the show refuses it: \"" + refusalText(recording.trace) +
                  "\"; make a self-showing file with veldran make");
   }
 
@@ -218,21 +202,13 @@ int preview(const Options& options) {
 
 }  // namespace
 
-int previewCommand(int argc, char** argv) {
-  try {
-    const auto options = parseOptions(argc, argv);
-    if (!options) {
-      std::fputs(kHelp.data(), stdout);
-      return kExitOk;
-    }
-    return preview(*options);
-  } catch (const VeldranError& error) {
-    reportError(error.what());
-    return error.exitCode();
-  } catch (const std::exception& error) {
-    reportError(std::string("preview failed: ") + error.what());
-    return kExitBadInput;
-  }
-}
+const Command kPreviewCommand{"preview",
+                              "preview FILE -o OUT.gif [options]",
+                              "the show as an animated GIF (and its sound)",
+                              kAbout,
+                              kPreviewOptions,
+                              kNotes,
+                              {1, 1},
+                              preview};
 
 }  // namespace selfshow::veldran

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <span>
 
-#include "veldran/kinds/show_passes.h"
-
 namespace selfshow::veldran {
 
 namespace {
@@ -18,27 +16,9 @@ int highest(std::span<const std::uint8_t> bytes, std::uint8_t cap) {
   return top;
 }
 
-ShowRecording record(const std::string& path, std::int64_t keyAtUs) {
-  HeadlessRun run = runHeadless(HeadlessOptions{path, {ScriptedInput::key(keyAtUs, kPreviewKey)}, false});
-  ShowRecording recording{std::move(run.trace), {}, 0, 0};
-  // Time passes only while the show waits, and every run ends with a step
-  // that the trace records (the switch to text mode, or a refusal's message).
-  if (!recording.trace.events.empty()) recording.endUs = eventTimeUs(recording.trace.events.back());
-  return recording;
-}
-
-void nameUploads(ShowRecording& recording, const PictureBlock& block, int fadeInPasses) {
-  const auto loads = recording.trace.all<trace::DacUpload>();
-  recording.uploads = uploadSteps(block, fadeInPasses, loads);
-  for (std::size_t i = 0; i < loads.size(); ++i) {
-    if (recording.uploads[i].kind == UploadStep::Kind::Shown) recording.keyWaitUs = loads[i].atUs;
-  }
-}
-
 }  // namespace
 
-std::vector<UploadStep> uploadSteps(const PictureBlock& block, int fadeInPasses,
-                                    const std::vector<trace::DacUpload>& loads) {
+std::vector<UploadStep> uploadSteps(const PictureBlock& block, const Trace& trace) {
   const std::span<const std::uint8_t> all(block.blockPalette);
   // Entries 0 to 254 reach the DAC; entry 255 only counts for the passes.
   const auto sent = all.first(kPaletteBytes - 3);
@@ -46,28 +26,31 @@ std::vector<UploadStep> uploadSteps(const PictureBlock& block, int fadeInPasses,
   const int sentLevel = highest(sent, kMaxIntensity);
   const int shownSent = fadeIn ? sentLevel : highest(sent, 0xFF);
 
+  const auto loads = trace.all<trace::DacUpload>();
+  const auto phases = uploadPhases(trace);
   std::vector<UploadStep> steps;
   steps.reserve(loads.size());
-  int showUpload = 0;  // the show's own uploads, counted from 0
-  for (const auto& load : loads) {
+  for (std::size_t i = 0; i < loads.size(); ++i) {
     using Kind = UploadStep::Kind;
-    if (load.count == Dac::kRegisters) {
-      int top = 0;
-      for (const DacColor c : load.registers) top = std::max({top, int{c.red}, int{c.green}, int{c.blue}});
-      steps.push_back({Kind::ModeDefaults, 0, top});
-      continue;
+    const UploadPhase phase = phases[i];
+    int top = 0;
+    switch (phase.kind) {
+      case Kind::ModeDefaults:
+        for (const DacColor c : loads[i].registers) top = std::max({top, int{c.red}, int{c.green}, int{c.blue}});
+        break;
+      case Kind::Black:
+        break;
+      case Kind::FadeIn:
+        top = std::min(phase.pass, sentLevel);
+        break;
+      case Kind::Shown:
+        top = shownSent;
+        break;
+      case Kind::FadeOut:
+        top = std::max(shownSent - phase.pass, 0);
+        break;
     }
-    const int n = showUpload++;
-    if (n == 0) {
-      steps.push_back({Kind::Black, 0, 0});
-    } else if (n <= fadeInPasses) {
-      steps.push_back({Kind::FadeIn, n, std::min(n, sentLevel)});
-    } else if (n == fadeInPasses + 1) {
-      steps.push_back({Kind::Shown, 0, shownSent});
-    } else {
-      const int pass = n - fadeInPasses - 1;
-      steps.push_back({Kind::FadeOut, pass, std::max(shownSent - pass, 0)});
-    }
+    steps.push_back({phase.kind, phase.pass, top});
   }
   return steps;
 }
@@ -75,16 +58,13 @@ std::vector<UploadStep> uploadSteps(const PictureBlock& block, int fadeInPasses,
 ShowRecording recordShow(const std::string& path, const PictureBlock& block, KeyTiming timing) {
   // No key given: one long after the hold, so that the hold decides.
   const std::int64_t keyAtUs = timing.keyAtMs ? *timing.keyAtMs * kUsPerMs : kNoKeyUs;
-  ShowRecording recording = record(path, keyAtUs);
-  if (recording.refused()) return recording;
-  const int fadeInPasses = countFadePasses(path).fadeIn;
-  nameUploads(recording, block, fadeInPasses);
-  // The key wait's start is known only once the show has run up to it.
-  const std::int64_t latestUs = recording.keyWaitUs + timing.holdMs * kUsPerMs;
-  if (keyAtUs > latestUs) {
-    recording = record(path, latestUs);
-    nameUploads(recording, block, fadeInPasses);
-  }
+  const ScriptedInput key = ScriptedInput::keyWithin(keyAtUs, timing.holdMs * kUsPerMs, kPreviewKey);
+  HeadlessRun run = runHeadless(HeadlessOptions{path, {key}, false});
+  ShowRecording recording{std::move(run.trace), {}, 0};
+  // Time passes only while the show waits, and every run ends with a step
+  // that the trace records (the switch to text mode, or a refusal's message).
+  if (!recording.trace.events.empty()) recording.endUs = eventTimeUs(recording.trace.events.back());
+  if (!recording.refused()) recording.uploads = uploadSteps(block, recording.trace);
   return recording;
 }
 

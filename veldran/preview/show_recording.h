@@ -7,6 +7,7 @@
 
 #include "hosts/headless/headless_host.h"
 #include "picture/picture_block.h"
+#include "veldran/kinds/show_passes.h"
 
 namespace selfshow::veldran {
 
@@ -23,15 +24,9 @@ struct KeyTiming {
 // The key the preview presses: the space bar.
 inline constexpr std::uint16_t kPreviewKey = 0x3920;
 
-// What made one DAC load of the run.
+// What made one DAC load of the run, and the highest byte it sent.
 struct UploadStep {
-  enum class Kind {
-    ModeDefaults,  // the BIOS's colours at the switch to mode 13h
-    Black,         // the black palette the picture loads behind
-    FadeIn,
-    Shown,  // the palette sent once more before the key wait
-    FadeOut,
-  };
+  using Kind = UploadPhase::Kind;
   Kind kind = Kind::ModeDefaults;
   int pass = 0;         // 1, 2, ... within its fade; 0 outside the fades
   int highestSent = 0;  // the highest byte sent, before the DAC keeps its low 6 bits
@@ -48,24 +43,19 @@ struct ShowRecording {
   Trace trace;
   std::vector<UploadStep> uploads;  // one for each trace::DacUpload, in order
   std::int64_t endUs = 0;
-  std::int64_t keyWaitUs = 0;  // when the show began to wait for the key
 
   [[nodiscard]] bool refused() const { return trace.exitCode != 0; }
 };
 
-// Runs the show in `path`, the own file of a picture of `block`, pressing the
-// key as `timing` says. A file the show refuses comes back refused(), with
-// the show's message in its trace's console text.
+// Runs the show in `path`, the own file of a picture of `block`, once,
+// pressing the key as `timing` says. A file the show refuses comes back
+// refused(), with the show's message in its trace's console text.
 [[nodiscard]] ShowRecording recordShow(const std::string& path, const PictureBlock& block, KeyTiming timing);
 
-// Which step made each of `loads`, the DAC loads of a run of `block` whose
-// fade-in makes `fadeInPasses` passes (as countFadePasses has them from the
-// show's own run). The show's structure says it: the defaults at the mode
-// switch, the black upload, the fade-in's passes, the upload before the key
-// wait, and the fade-out's passes for the rest. A fade pass sends every byte
-// at its level or at the pass number, whichever is lower; a fade-out pass k
-// sends what the upload before the key wait sent, less k, down to 0.
-[[nodiscard]] std::vector<UploadStep> uploadSteps(const PictureBlock& block, int fadeInPasses,
-                                                  const std::vector<trace::DacUpload>& loads);
+// Which step made each DAC load of `trace`, a run of `block` (uploadPhases),
+// and the highest byte each sent: a fade pass sends every byte at its level
+// or at the pass number, whichever is lower; a fade-out pass k sends what
+// the upload before the key wait sent, less k, down to 0.
+[[nodiscard]] std::vector<UploadStep> uploadSteps(const PictureBlock& block, const Trace& trace);
 
 }  // namespace selfshow::veldran
