@@ -27,18 +27,16 @@ import time
 import wave
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from end_to_end import (BAD_SIZE_MESSAGE, HIGHEST_LEVEL, QUADRANT_DAC, Failure, add_picture_arguments,  # noqa: E402
-                        bursts, check, load_constants, make_picture, pitch, rising_crossings, shown, sounded_hz)
+from end_to_end import (BAD_SIZE_MESSAGE, QUADRANT_DAC, Failure, add_picture_arguments, bursts, check,  # noqa: E402
+                        constants, load_constants, make_picture, pitch, rising_crossings, shown, sounded_hz)
 from x_desktop import XDesktop, poll  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 720
 PIC_X, PIC_Y, PIC_W, PIC_H = 160, 0, 960, 720  # the picture at 4:3 on that screen, centred
 QUADRANTS = {name: tuple(map(shown, dac)) for name, dac in QUADRANT_DAC.items()}
 BLACK = (0, 0, 0)
-BAD_SIZE = "\n" + BAD_SIZE_MESSAGE + "\n"
+BAD_SIZE = f"\n{BAD_SIZE_MESSAGE}\n"
 WINDOWS_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "winmm.dll", "msvcrt.dll"}
-FADE_PASSES = HIGHEST_LEVEL + 1  # up to the highest level, and the pass that changes nothing
-CONSTANTS = None  # the build's, once the arguments are read
 
 
 def wine_env(args, x=None):
@@ -132,7 +130,7 @@ def case_bare(args, folder, x):
     bare = os.path.join(folder, "selfshow.exe")
     shutil.copy(args.program, bare)
     with Show(x, args, bare) as show:
-        err = expect_exit(show, CONSTANTS.exit_bad_size)
+        err = expect_exit(show, constants.exit_bad_size)
     check(err == BAD_SIZE, f"stderr: {err!r}")
 
 
@@ -151,7 +149,7 @@ def case_bare_double_clicked(args, folder, x):
         if process.poll() is None:
             process.kill()
             process.wait()
-    check(code == CONSTANTS.exit_bad_size, f"exit code {code}, expected {CONSTANTS.exit_bad_size}")
+    check(code == constants.exit_bad_size, f"exit code {code}, expected {constants.exit_bad_size}")
 
 
 def case_picture(args, folder, x):
@@ -174,7 +172,7 @@ def case_picture(args, folder, x):
         blended = [c for c in down if c not in (QUADRANTS["top left"], QUADRANTS["bottom left"])]
         check(len(blended) <= 1, f"the horizontal border is blurred: {down}")
         x.xdotool("key", "a")
-        expect_exit(show, CONSTANTS.exit_shown)
+        expect_exit(show, constants.exit_shown)
 
 
 def case_ctrl_break(args, folder, x):
@@ -182,7 +180,7 @@ def case_ctrl_break(args, folder, x):
     with Show(x, args, make_show(args, folder, "break.exe")) as show:
         show.wait_shown()
         x.xdotool("key", "ctrl+Break")
-        err = expect_exit(show, CONSTANTS.exit_break)
+        err = expect_exit(show, constants.exit_break)
     check("^C" in err, f"no ^C on the console: {err!r}")
 
 
@@ -191,7 +189,7 @@ def case_close(args, folder, x):
     with Show(x, args, make_show(args, folder, "close.exe")) as show:
         show.wait_shown()
         x.xdotool("key", "alt+F4")
-        expect_exit(show, CONSTANTS.exit_break)
+        expect_exit(show, constants.exit_break)
 
 
 def case_fullscreen_toggle(args, folder, x):
@@ -206,7 +204,7 @@ def case_fullscreen_toggle(args, folder, x):
              interval=0.2)
         show.wait_shown()
         x.xdotool("key", "a")
-        expect_exit(show, CONSTANTS.exit_shown)
+        expect_exit(show, constants.exit_shown)
 
 
 def case_idle(args, folder, x):
@@ -218,13 +216,13 @@ def case_idle(args, folder, x):
         time.sleep(3)
         used = (show.cpu_seconds() - before) / (time.monotonic() - start)
         x.xdotool("key", "a")
-        expect_exit(show, CONSTANTS.exit_shown)
+        expect_exit(show, constants.exit_shown)
     check(used < 0.02, f"the key wait took {used:.1%} of a core")
 
 
 def case_sweep(args, folder, x):
     """The rising sweep from 250 Hz and the falling one to 251 Hz, each lasting
-    its passes × the step delay within 1%, from the host's sound log."""
+    64 passes × the step delay within 1%, from the host's sound log."""
     log = os.path.join(folder, "sound.wav")
     step_delay = 30
     picture = make_show(args, folder, "sweep.exe", fadeInFlag=1, fadeOutFlag=1, toneInFlag=1, toneOutFlag=1,
@@ -234,25 +232,24 @@ def case_sweep(args, folder, x):
         show.wait_shown()
         time.sleep(0.5)  # a silence between the sweeps
         x.xdotool("key", "a")
-        expect_exit(show, CONSTANTS.exit_shown)
+        expect_exit(show, constants.exit_shown)
     with wave.open(log) as recording:
         rate = recording.getframerate()
         samples = array.array("h", recording.readframes(recording.getnframes()))
     found = bursts(samples, rate // 50, quiet=3)
     check(len(found) == 2, f"{len(found)} stretches of sound, expected the two sweeps: {found}")
     ms = rate // 1000
-    top = 250 + FADE_PASSES - 1
-    expected = [(sounded_hz(CONSTANTS, 250), sounded_hz(CONSTANTS, top)),
-                (sounded_hz(CONSTANTS, top + 1), sounded_hz(CONSTANTS, 251))]
+    expected = [(sounded_hz(250), sounded_hz(313)), (sounded_hz(314), sounded_hz(251))]
     for (first, last), (first_hz, last_hz), name in zip(found, expected, ("rising", "falling")):
-        got_first = pitch(rate, rising_crossings(samples, 0, first + 3 * ms, first + (step_delay - 2) * ms))
-        got_last = pitch(rate, rising_crossings(samples, 0, last - (step_delay - 2) * ms, last - 3 * ms))
+        pass_ms = step_delay - 2
+        got_first = pitch(rate, rising_crossings(samples, start=first + 3 * ms, end=first + pass_ms * ms))
+        got_last = pitch(rate, rising_crossings(samples, start=last - pass_ms * ms, end=last - 3 * ms))
         check(abs(got_first - first_hz) < 0.5, f"{name} sweep starts at {got_first:.2f} Hz, not {first_hz:.2f}")
         check(abs(got_last - last_hz) < 0.5, f"{name} sweep ends at {got_last:.2f} Hz, not {last_hz:.2f}")
         duration_ms = (last - first) / ms
         print(f"{name} sweep: {duration_ms:.1f} ms, {got_first:.2f} Hz to {got_last:.2f} Hz")
-        check(abs(duration_ms - FADE_PASSES * step_delay) < 0.01 * FADE_PASSES * step_delay,
-              f"the {name} sweep lasted {duration_ms:.1f} ms, not {FADE_PASSES * step_delay} ms within 1%")
+        check(abs(duration_ms - 64 * step_delay) < 0.01 * 64 * step_delay,
+              f"the {name} sweep lasted {duration_ms:.1f} ms, not {64 * step_delay} ms within 1%")
 
 
 CASES = {name[len("case_"):].replace("_", "-"): fn for name, fn in globals().items() if name.startswith("case_")}
@@ -279,9 +276,8 @@ def main():
     parser.add_argument("case", choices=sorted(CASES) + ["prefix"])
     args = parser.parse_args()
     args.prefix = os.path.abspath(args.prefix)
-    if args.case != "prefix":
-        global CONSTANTS
-        CONSTANTS = load_constants(args.constants)
+    if args.constants:
+        load_constants(args.constants)
     folder = tempfile.mkdtemp(prefix="selfshow-wine-")
     try:
         if args.case == "prefix":
