@@ -22,7 +22,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from end_to_end import (BAD_SIZE_MESSAGE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure,  # noqa: E402
-                        add_picture_arguments, check, make_picture, shown)
+                        add_picture_arguments, check, constants, load_constants, make_picture, shown)
 from x_desktop import XDesktop, poll  # noqa: E402
 
 COLOURS = {name: tuple(map(shown, dac)) for name, dac in QUADRANT_DAC.items()}
@@ -183,7 +183,7 @@ def check_quadrants(picture, colour_near, width, height):
 
 def half_block_case(args, folder, colorterm, colour_near):
     """The picture in half blocks: 64×24 cells (64×48 dots, 4:3) centred in 80×24, black around it,
-    the key ends it with exit code 0, the alternate screen is left and the terminal's modes are kept."""
+    the key ends it with the shown exit code, the alternate screen is left and the terminal's modes are kept."""
     path = make_show(args, folder, "picture", fadeInFlag=1, fadeOutFlag=1, stepDelay=2)
     env = no_display_env(**({"COLORTERM": colorterm} if colorterm else {}))
     with Tmux(folder, shlex.quote(path), env) as t:
@@ -203,7 +203,7 @@ def half_block_case(args, folder, colorterm, colour_near):
         check(t.pane("cursor_flag") == "0" and t.pane("alternate_on") == "1",
               "the picture is not on the alternate screen with the cursor hidden")
         t.keys("x")
-        check(t.exit_code() == 0, "exit code not 0")
+        check(t.exit_code() == constants.exit_shown, f"exit code not {constants.exit_shown}")
         check(t.modes_kept(), "the terminal's modes were not put back")
         check(t.pane("alternate_on") == "0" and "\u2580" not in t.text(), "the alternate screen was not left")
         check(t.pane("cursor_flag") == "1", "the cursor was not shown again")
@@ -238,7 +238,7 @@ def case_tmux_resize(args, folder):
             return True
         t.wait_for("the picture at the new size", picture_shown)
         t.keys("x")
-        check(t.exit_code() == 0, "exit code not 0")
+        check(t.exit_code() == constants.exit_shown, f"exit code not {constants.exit_shown}")
 
 
 def picture_running(t):
@@ -247,19 +247,20 @@ def picture_running(t):
 
 
 KEY_CASES = [
-    # tmux's name of the key, the exit code, whether "^C" is written after the show
-    ("F5", 0, False),
-    ("Up", 0, False),
-    ("C-c", 0, False),  # an ordinary key, as Ctrl+C is in the show
-    ("Escape", 0, False),  # alone: it waits a moment for a sequence that never comes
-    ("C-\\", 255, True),  # Ctrl-Break
+    # tmux's name of the key, the exit code's constant, whether "^C" is written after the show
+    ("F5", "exit_shown", False),
+    ("Up", "exit_shown", False),
+    ("C-c", "exit_shown", False),  # an ordinary key, as Ctrl+C is in the show
+    ("Escape", "exit_shown", False),  # alone: it waits a moment for a sequence that never comes
+    ("C-\\", "exit_break", True),  # Ctrl-Break
 ]
 
 
 def case_tmux_keys(args, folder):
-    """Each key ends the wait; Ctrl+\\ is Ctrl-Break: "^C" on the terminal's screen and exit code 255."""
+    """Each key ends the wait; Ctrl+\\ is Ctrl-Break: "^C" on the terminal's screen and the break's exit code."""
     path = make_show(args, folder, "picture")
-    for key, code, mark in KEY_CASES:
+    for key, code_name, mark in KEY_CASES:
+        code = getattr(constants, code_name)
         run_folder = tempfile.mkdtemp(dir=folder)
         with Tmux(run_folder, shlex.quote(path), no_display_env(COLORTERM="truecolor")) as t:
             picture_running(t)
@@ -271,7 +272,7 @@ def case_tmux_keys(args, folder):
 
 
 def case_tmux_stop(args, folder):
-    """SIGTERM in the key wait ends the show with exit code 255 and the terminal put back;
+    """SIGTERM in the key wait ends the show with the break's exit code and the terminal put back;
     so does the terminal closing, by SIGHUP or, where SIGHUP is ignored, by reads that fail."""
     path = make_show(args, folder, "picture")
     run_folder = tempfile.mkdtemp(dir=folder)
@@ -280,7 +281,7 @@ def case_tmux_stop(args, folder):
         shell = t.pane("pane_pid")
         with open(f"/proc/{shell}/task/{shell}/children") as f:
             os.kill(int(f.read().split()[0]), 15)
-        check(t.exit_code() == 255, "SIGTERM: exit code not 255")
+        check(t.exit_code() == constants.exit_break, f"SIGTERM: exit code not {constants.exit_break}")
         check(t.modes_kept(), "SIGTERM: the terminal's modes were not put back")
         check(t.pane("alternate_on") == "0" and t.pane("cursor_flag") == "1",
               "SIGTERM: the alternate screen was not left, or the cursor not shown")
@@ -289,13 +290,13 @@ def case_tmux_stop(args, folder):
         with Tmux(run_folder, f"{trap}; {shlex.quote(path)}", no_display_env(COLORTERM="truecolor")) as t:
             picture_running(t)
             t.tmux("kill-window", "-t", "0")
-            check(t.exit_code() == 255, f"{name}: exit code not 255")
+            check(t.exit_code() == constants.exit_break, f"{name}: exit code not {constants.exit_break}")
 
 
 def case_tmux_bad_size(args, folder):
-    """The bare program carries no picture: the message as text on the terminal, exit code 1."""
+    """The bare program carries no picture: the message as text on the terminal, the bad size's exit code."""
     with Tmux(folder, shlex.quote(args.selfshow), no_display_env()) as t:
-        check(t.exit_code() == 1, "exit code not 1")
+        check(t.exit_code() == constants.exit_bad_size, f"exit code not {constants.exit_bad_size}")
         check(BAD_SIZE_MESSAGE in t.text(), f"no bad-size message: {t.text()!r}")
         check(t.modes_kept(), "the terminal's modes were not put back")
 
@@ -329,7 +330,7 @@ def case_no_sdl_terminal(args, folder):
         with t:
             picture_running(t)
             t.keys("x")
-            check(t.exit_code() == 0, "exit code not 0")
+            check(t.exit_code() == constants.exit_shown, f"exit code not {constants.exit_shown}")
 
 
 def run_without_terminal(command, env):
@@ -339,13 +340,13 @@ def run_without_terminal(command, env):
 
 
 def case_no_display_no_terminal(args, folder):
-    """Neither a display nor a terminal: the VGA message, exit code 2, and one line that says why;
+    """Neither a display nor a terminal: the VGA message and its exit code, and one line that says why;
     with SDL2 hidden, the line names the package that brings it."""
     path = make_show(args, folder, "picture")
     for name, command, cause in (("no display", [path], "no display"),
                                  ("no SDL2", without_sdl(shlex.quote(path)), "libsdl2-2.0-0")):
         code, err = run_without_terminal(command, no_display_env())
-        check(code == 2, f"{name}: exit code {code}; stderr {err!r}")
+        check(code == constants.exit_no_vga, f"{name}: exit code {code}; stderr {err!r}")
         check(err.startswith(NO_VGA), f"{name}: stderr {err!r}")
         cause_lines = err[len(NO_VGA):].splitlines()
         check(len(cause_lines) == 1 and cause in cause_lines[0], f"{name}: not one line naming {cause!r}: {err!r}")
@@ -400,7 +401,7 @@ def terminal_case(args, folder, command, env, tolerance):
             poll("the show's exit", 15, lambda: os.path.exists(code_path) and os.path.getsize(code_path) > 0)
             with open(code_path) as f:
                 code = int(f.read())
-            check(code == 0, f"exit code {code}")
+            check(code == constants.exit_shown, f"exit code {code}")
         finally:
             process.kill()
             process.wait()
@@ -428,6 +429,7 @@ def main():
     add_picture_arguments(parser)
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
+    load_constants(args.constants)
     folder = tempfile.mkdtemp(prefix="selfshow-terminal-")
     # A sanitizer build's reports go to files, as the show's standard error
     # and its terminal are what the cases read.
