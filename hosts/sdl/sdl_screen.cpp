@@ -115,7 +115,8 @@ void SdlScreen::toggleFullscreen() {
 
 // The textures are made again only when the output's size changes. A
 // renderer that can hold neither the enlargement nor the finished rectangle
-// gets the frame filtered straight to the rectangle.
+// (or a rectangle too long to be drawn here) gets the frame filtered straight
+// to the rectangle.
 bool SdlScreen::fitTo(int outputWidth, int outputHeight) {
   if (frame_ && outputWidth == outputWidth_ && outputHeight == outputHeight_) return true;
   outputWidth_ = outputWidth;
@@ -132,16 +133,17 @@ bool SdlScreen::fitTo(int outputWidth, int outputHeight) {
   };
   // The frame is drawn into the texture at the rectangle's size where the
   // renderer copies it as it is, else at its own.
-  ScreenGeometry drawn{PixelRect{0, 0, kPictureWidth, kPictureHeight}, 1, 1};
+  const ScreenGeometry unscaled{PixelRect{0, 0, kPictureWidth, kPictureHeight}, 1, 1};
   if (enlargesOnGpu_) {
     enlarged_ = make("linear", SDL_TEXTUREACCESS_TARGET, kPictureWidth * geometry_.upscaleX,
                      kPictureHeight * geometry_.upscaleY);
-  } else {
+  } else if (scaling_.fit(geometry_)) {
     frame_ = make("nearest", SDL_TEXTUREACCESS_STATIC, geometry_.picture.width, geometry_.picture.height);
-    if (frame_) drawn = geometry_;
   }
-  if (!frame_) frame_ = make(enlarged_ ? "nearest" : "linear", SDL_TEXTUREACCESS_STATIC, kPictureWidth, kPictureHeight);
-  scaling_.fit(drawn);
+  if (!frame_) {
+    frame_ = make(enlarged_ ? "nearest" : "linear", SDL_TEXTUREACCESS_STATIC, kPictureWidth, kPictureHeight);
+    scaling_.fit(unscaled);
+  }
   band_.assign(static_cast<std::size_t>(scaling_.width()) * kBandRows, 0);
   return frame_ != nullptr;
 }

@@ -21,8 +21,8 @@ std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
 
 }  // namespace
 
-std::vector<SharpScaling::Sample> SharpScaling::samplesOf(int pictureSize, int upscale, int outputSize) {
-  std::vector<Sample> samples(static_cast<std::size_t>(std::max(outputSize, 0)));
+void SharpScaling::samplesOf(int pictureSize, int upscale, std::span<Sample> out) {
+  const int outputSize = static_cast<int>(out.size());
   const int enlarged = pictureSize * upscale;
   for (int i = 0; i < outputSize; ++i) {
     // The filter samples the enlargement at the output pixel's centre,
@@ -35,30 +35,35 @@ std::vector<SharpScaling::Sample> SharpScaling::samplesOf(int pictureSize, int u
     const int first = at / over;
     const int second = std::min(first + 1, enlarged - 1);
     const int weight = ((at % over) * 2 * static_cast<int>(kFullWeight) + over) / (2 * over);  // rounded
-    Sample& s = samples[static_cast<std::size_t>(i)];
+    Sample& s = out[static_cast<std::size_t>(i)];
     s.first = static_cast<std::uint16_t>(first / upscale);
     s.second = static_cast<std::uint16_t>(second / upscale);
     s.weight = s.first == s.second ? 0 : static_cast<std::uint16_t>(weight);
     if (s.weight == kFullWeight) s = Sample{s.second, s.second, 0};
   }
-  return samples;
 }
 
-void SharpScaling::fit(const ScreenGeometry& geometry) {
-  columns_ = samplesOf(static_cast<int>(kScreenWidth), geometry.upscaleX, geometry.picture.width);
-  rows_ = samplesOf(static_cast<int>(kScreenHeight), geometry.upscaleY, geometry.picture.height);
-  for (auto& row : scaled_) row.assign(columns_.size(), 0);
+bool SharpScaling::fit(const ScreenGeometry& geometry) {
+  const PixelRect& p = geometry.picture;
+  const bool fits = p.width > 0 && p.height > 0 && p.width <= kMaxSide && p.height <= kMaxSide;
+  width_ = fits ? p.width : 0;
+  height_ = fits ? p.height : 0;
+  samplesOf(static_cast<int>(kScreenWidth), geometry.upscaleX,
+            std::span(columns_).first(static_cast<std::size_t>(width_)));
+  samplesOf(static_cast<int>(kScreenHeight), geometry.upscaleY,
+            std::span(rows_).first(static_cast<std::size_t>(height_)));
   startFrame();
+  return fits;
 }
 
 std::span<const std::uint32_t> SharpScaling::scaledRow(std::span<const std::uint8_t> frame,
                                                        const std::array<std::uint32_t, Dac::kRegisters>& colors,
                                                        int pictureRow, std::size_t slot) {
-  std::vector<std::uint32_t>& out = scaled_[slot];
+  const auto out = std::span(scaled_[slot]).first(static_cast<std::size_t>(width_));
   if (cachedRows_[slot] == pictureRow) return out;
   cachedRows_[slot] = pictureRow;
   const auto pixels = frame.subspan(static_cast<std::size_t>(pictureRow) * kScreenWidth, kScreenWidth);
-  for (std::size_t x = 0; x < columns_.size(); ++x) {
+  for (std::size_t x = 0; x < out.size(); ++x) {
     const Sample& s = columns_[x];
     const std::uint32_t first = colors[pixels[s.first]];
     out[x] = s.weight == 0 ? first : mix(first, colors[pixels[s.second]], s.weight);
@@ -69,9 +74,9 @@ std::span<const std::uint32_t> SharpScaling::scaledRow(std::span<const std::uint
 void SharpScaling::drawRows(std::span<const std::uint8_t> frame,
                             const std::array<std::uint32_t, Dac::kRegisters>& colors, int firstRow,
                             std::span<std::uint32_t> out) {
-  const std::size_t width = columns_.size();
+  const auto width = static_cast<std::size_t>(width_);
   if (width == 0) return;
-  const std::size_t count = std::min(out.size() / width, rows_.size() - static_cast<std::size_t>(firstRow));
+  const std::size_t count = std::min(out.size() / width, static_cast<std::size_t>(height_ - firstRow));
   for (std::size_t y = 0; y < count; ++y) {
     const Sample& s = rows_[static_cast<std::size_t>(firstRow) + y];
     const auto row = out.subspan(y * width, width);

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "hosts/shared/screen_geometry.h"
 #include "platform/emulated/dac.h"
@@ -17,17 +16,27 @@ namespace selfshow {
 // pixel, or two at the line where two of them meet: the picture stays crisp,
 // softened by no more than one output pixel at each pixel's edge.
 //
-// For a renderer whose every pass over the screen is the CPU's work (a GL that
-// rasterises in software): it is given the finished rectangle to copy as it
+// For a screen whose every pass is the CPU's work (a GL that rasterises in
+// software, Windows' GDI): it is given the finished rectangle to copy as it
 // is, one cheap pass, where filtering the enlargement would be a costly one.
+//
+// Its tables are its own, of fixed size, so that neither fitting nor drawing
+// allocates (and a static Windows program takes in none of the C++ library's
+// error reporting).
 class SharpScaling {
  public:
-  // Where each output column and row takes its picture pixels from; made
-  // again for each new geometry (it allocates: not on a show's every frame).
-  void fit(const ScreenGeometry& geometry);
+  // The longest side of a rectangle drawn here: more than any screen's 4:3
+  // rectangle has, and than the largest texture of most GPUs. The tables
+  // for it take 320 KB, held with the screen that draws.
+  static constexpr int kMaxSide = 16384;
 
-  [[nodiscard]] int width() const { return static_cast<int>(columns_.size()); }
-  [[nodiscard]] int height() const { return static_cast<int>(rows_.size()); }
+  // Where each output column and row takes its picture pixels from; made
+  // again for each new geometry. An empty rectangle, or one with a side
+  // longer than kMaxSide, is not drawn: false, and width() and height() are 0.
+  bool fit(const ScreenGeometry& geometry);
+
+  [[nodiscard]] int width() const { return width_; }
+  [[nodiscard]] int height() const { return height_; }
 
   // Output rows from `firstRow` on, as many as `out` holds rows of width(),
   // of the 320×200 `frame` through `colors`. Call startFrame() before the
@@ -44,8 +53,8 @@ class SharpScaling {
     std::uint16_t weight = 0;
   };
   // The samples along one axis of `pictureSize` pixels, enlarged `upscale`
-  // times and filtered down to `outputSize`.
-  [[nodiscard]] static std::vector<Sample> samplesOf(int pictureSize, int upscale, int outputSize);
+  // times and filtered down to `out.size()`.
+  static void samplesOf(int pictureSize, int upscale, std::span<Sample> out);
 
  private:
   // A picture row across the output's width, kept for the next output rows.
@@ -53,10 +62,12 @@ class SharpScaling {
                                            const std::array<std::uint32_t, Dac::kRegisters>& colors, int pictureRow,
                                            std::size_t slot);
 
-  std::vector<Sample> columns_;
-  std::vector<Sample> rows_;
-  std::array<std::vector<std::uint32_t>, 2> scaled_;  // two picture rows across the output's width
-  std::array<int, 2> cachedRows_{-1, -1};             // the picture rows they hold
+  int width_ = 0;
+  int height_ = 0;
+  std::array<Sample, kMaxSide> columns_;
+  std::array<Sample, kMaxSide> rows_;
+  std::array<std::array<std::uint32_t, kMaxSide>, 2> scaled_;  // two picture rows across the output's width
+  std::array<int, 2> cachedRows_{-1, -1};                      // the picture rows they hold
 };
 
 }  // namespace selfshow

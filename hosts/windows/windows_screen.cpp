@@ -101,14 +101,19 @@ void WindowsScreen::measureRefresh() {
   refreshIntervalUs_ = 1'000'000 / (known ? static_cast<int>(mode.dmDisplayFrequency) : kAssumedRefreshHz);
 }
 
-// The scaling is made again only when the output's size changes.
+// The scaling is made again only when the output's size changes. The
+// picture takes the largest 4:3 rectangle that the scaling draws, centred.
 void WindowsScreen::fitTo(int outputWidth, int outputHeight) {
-  if (scaling_ && outputWidth == outputWidth_ && outputHeight == outputHeight_) return;
+  if (picture_ && outputWidth == outputWidth_ && outputHeight == outputHeight_) return;
   outputWidth_ = outputWidth;
   outputHeight_ = outputHeight;
-  geometry_ = fitPicture(outputWidth, outputHeight, 0);
+  const int width = std::min(outputWidth, SharpScaling::kMaxSide);
+  const int height = std::min(outputHeight, SharpScaling::kMaxSide);
+  geometry_ = fitPicture(width, height, 0);
+  geometry_.picture.x += (outputWidth - width) / 2;
+  geometry_.picture.y += (outputHeight - height) / 2;
+  scaling_.fit(geometry_);
   const PixelRect& p = geometry_.picture;
-  scaling_ = std::make_unique<AreaScaling>(p.width, p.height);
   picture_ = std::make_unique<std::uint32_t[]>(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height));
 }
 
@@ -124,8 +129,9 @@ void WindowsScreen::present(const Pc& pc) {
   const int height = client.bottom;
   fitTo(width, height);
   const PixelRect& p = geometry_.picture;
-  scaling_->scale(pc.memory.frameBuffer().first<kScreenPixels>(), dacToArgb(pc.dac),
-                  std::span(picture_.get(), static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height)));
+  scaling_.startFrame();
+  scaling_.drawRows(pc.memory.frameBuffer().first<kScreenPixels>(), dacToArgb(pc.dac), 0,
+                    std::span(picture_.get(), static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height)));
 
   BITMAPINFO bitmap{};
   bitmap.bmiHeader.biSize = sizeof bitmap.bmiHeader;

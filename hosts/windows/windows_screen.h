@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "hosts/shared/screen_geometry.h"
-#include "hosts/windows/area_scaling.h"
+#include "hosts/shared/sharp_scaling.h"
 
 namespace selfshow {
 
@@ -22,7 +22,7 @@ struct WindowEvents {
 // The PC's screen in a window of its own: full screen and borderless on the
 // monitor Windows opens it on, or (Alt+Enter) a window on the desktop. The
 // picture is 4:3 in the largest rectangle that fits, scaled to it as the
-// Linux desktop scales it (AreaScaling).
+// Linux desktop scales it (SharpScaling).
 class WindowsScreen {
  public:
   // Made hidden, shown black: nullptr where no window can be made.
@@ -54,7 +54,7 @@ class WindowsScreen {
   int outputWidth_ = 0;
   int outputHeight_ = 0;
   ScreenGeometry geometry_;
-  std::unique_ptr<AreaScaling> scaling_;
+  SharpScaling scaling_;
   std::unique_ptr<std::uint32_t[]> picture_;  // the scaled frame, rows from the top
 };
 

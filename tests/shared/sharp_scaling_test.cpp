@@ -57,10 +57,11 @@ TEST(SharpScaling, DrawsWhatTheRendererWouldDrawFromTheEnlargement) {
   std::vector<std::uint8_t> frame(kScreenPixels);
   for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::uint8_t>(i * 7 + i / 320 * 13);
   const auto colors = someColors();
+  // One scaling fitted again for each: nothing of a larger fit stays behind.
+  SharpScaling scaling;
   for (const auto& [width, height] : {std::pair{1280, 960}, {1280, 720}, {1366, 768}, {1000, 750}, {320, 240}}) {
     const ScreenGeometry g = fitPicture(width, height, 0);
-    SharpScaling scaling;
-    scaling.fit(g);
+    ASSERT_TRUE(scaling.fit(g));
     ASSERT_EQ(scaling.width(), g.picture.width);
     ASSERT_EQ(scaling.height(), g.picture.height);
     std::vector<std::uint32_t> rows(static_cast<std::size_t>(g.picture.width) * 8);
@@ -84,8 +85,8 @@ TEST(SharpScaling, DrawsWhatTheRendererWouldDrawFromTheEnlargement) {
 // picture pixels meet, and every picture pixel shows.
 TEST(SharpScaling, MixesAtMostOneOutputPixelWherePicturePixelsMeet) {
   for (const auto& [upscale, output] : {std::pair{4, 1280}, {3, 960}, {5, 960}, {4, 750}}) {
-    const auto samples = SharpScaling::samplesOf(320, upscale, output);
-    ASSERT_EQ(samples.size(), static_cast<std::size_t>(output));
+    std::vector<SharpScaling::Sample> samples(static_cast<std::size_t>(output));
+    SharpScaling::samplesOf(320, upscale, samples);
     int mixed = 0;
     int previous = 0;
     for (const auto& s : samples) {
@@ -103,6 +104,29 @@ TEST(SharpScaling, MixesAtMostOneOutputPixelWherePicturePixelsMeet) {
     }
     EXPECT_LE(mixed, 319) << upscale << "x to " << output;
   }
+}
+
+// Its tables are of fixed size: a rectangle longer than they are is refused,
+// and nothing is drawn, where a fit that went ahead would write past them.
+TEST(SharpScaling, RefusesARectangleLongerThanItsTables) {
+  const std::vector<std::uint8_t> frame(kScreenPixels, 1);
+  const auto colors = someColors();
+  SharpScaling scaling;
+  ASSERT_TRUE(scaling.fit(fitPicture(640, 480, 0)));
+  constexpr int kTooLong = SharpScaling::kMaxSide + 1;
+  for (const auto& [width, height] : {std::pair{kTooLong, 4}, {4, kTooLong}, {kTooLong, kTooLong}}) {
+    const ScreenGeometry g{PixelRect{0, 0, width, height}, 52, 82};
+    EXPECT_FALSE(scaling.fit(g)) << width << "x" << height;
+    EXPECT_EQ(scaling.width(), 0);
+    EXPECT_EQ(scaling.height(), 0);
+    std::vector<std::uint32_t> rows(16, 0);
+    scaling.startFrame();
+    scaling.drawRows(frame, colors, 0, rows);
+    EXPECT_EQ(rows, std::vector<std::uint32_t>(16, 0));
+  }
+  const ScreenGeometry longest{PixelRect{0, 0, SharpScaling::kMaxSide, 2}, 52, 1};
+  EXPECT_TRUE(scaling.fit(longest));
+  EXPECT_EQ(scaling.width(), SharpScaling::kMaxSide);
 }
 
 }  // namespace
