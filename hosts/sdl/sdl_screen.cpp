@@ -15,8 +15,6 @@ namespace selfshow {
 
 namespace {
 
-constexpr int kPictureWidth = static_cast<int>(kScreenWidth);
-constexpr int kPictureHeight = static_cast<int>(kScreenHeight);
 constexpr int kAssumedRefreshHz = 60;  // when the display does not say
 
 std::int64_t refreshIntervalOf(const SdlLibrary& sdl_, SDL_Window* window) {

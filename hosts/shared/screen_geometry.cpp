@@ -2,14 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/emulated/memory.h"
-
 namespace selfshow {
 
 namespace {
 
-constexpr int kPictureWidth = static_cast<int>(kScreenWidth);
-constexpr int kPictureHeight = static_cast<int>(kScreenHeight);
 constexpr int kShownWidth = 4;  // the picture's shape on a VGA monitor
 constexpr int kShownHeight = 3;
 

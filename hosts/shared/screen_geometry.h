@@ -1,6 +1,13 @@
 #pragma once
 
+#include "platform/far_pointer.h"
+
 namespace selfshow {
+
+// The picture's size, in the signed numbers that screen coordinates are
+// counted in.
+inline constexpr int kPictureWidth = static_cast<int>(kScreenWidth);
+inline constexpr int kPictureHeight = static_cast<int>(kScreenHeight);
 
 struct PixelRect {
   int x = 0;

@@ -48,10 +48,8 @@ bool SharpScaling::fit(const ScreenGeometry& geometry) {
   const bool fits = p.width > 0 && p.height > 0 && p.width <= kMaxSide && p.height <= kMaxSide;
   width_ = fits ? p.width : 0;
   height_ = fits ? p.height : 0;
-  samplesOf(static_cast<int>(kScreenWidth), geometry.upscaleX,
-            std::span(columns_).first(static_cast<std::size_t>(width_)));
-  samplesOf(static_cast<int>(kScreenHeight), geometry.upscaleY,
-            std::span(rows_).first(static_cast<std::size_t>(height_)));
+  samplesOf(kPictureWidth, geometry.upscaleX, std::span(columns_).first(static_cast<std::size_t>(width_)));
+  samplesOf(kPictureHeight, geometry.upscaleY, std::span(rows_).first(static_cast<std::size_t>(height_)));
   startFrame();
   return fits;
 }

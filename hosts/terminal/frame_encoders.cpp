@@ -3,21 +3,18 @@
 #include <bitset>
 #include <string_view>
 
-#include "platform/emulated/memory.h"
+#include "hosts/shared/screen_geometry.h"
 
 namespace selfshow {
 
 namespace {
-
-constexpr int kWidth = static_cast<int>(kScreenWidth);
-constexpr int kHeight = static_cast<int>(kScreenHeight);
 
 constexpr unsigned red(std::uint32_t rgb) { return rgb >> 16 & 0xFFu; }
 constexpr unsigned green(std::uint32_t rgb) { return rgb >> 8 & 0xFFu; }
 constexpr unsigned blue(std::uint32_t rgb) { return rgb & 0xFFu; }
 
 std::uint8_t pixelAt(const TerminalFrame& frame, int x, int y) {
-  return frame.pixels[static_cast<std::size_t>(y * kWidth + x)];
+  return frame.pixels[static_cast<std::size_t>(y * kPictureWidth + x)];
 }
 
 void moveTo(ByteOutput& out, int row, int column) {
@@ -94,10 +91,10 @@ void encodeCells(bool cube, const PictureLayout& layout, const TerminalFrame& fr
   const int dotRows = layout.rows * 2;
   for (int row = 0; row < layout.rows; ++row) {
     moveTo(out, layout.row + row, layout.column);
-    const int upperY = 2 * row * kHeight / dotRows;
-    const int lowerY = (2 * row + 1) * kHeight / dotRows;
+    const int upperY = 2 * row * kPictureHeight / dotRows;
+    const int lowerY = (2 * row + 1) * kPictureHeight / dotRows;
     for (int column = 0; column < layout.columns; ++column) {
-      const int x = column * kWidth / layout.columns;
+      const int x = column * kPictureWidth / layout.columns;
       colors.cell(frame.colors[pixelAt(frame, x, upperY)], frame.colors[pixelAt(frame, x, lowerY)]);
     }
   }
@@ -170,7 +167,9 @@ class SixelBand {
   };
 
   // The first output column that shows source column `column`.
-  [[nodiscard]] int outputStart(int column) const { return (column * layout_.widthPx + kWidth - 1) / kWidth; }
+  [[nodiscard]] int outputStart(int column) const {
+    return (column * layout_.widthPx + kPictureWidth - 1) / kPictureWidth;
+  }
 
   void gather(int firstRow) {
     head_.fill(-1);
@@ -180,8 +179,8 @@ class SixelBand {
     const int rows = layout_.heightPx - firstRow < 6 ? layout_.heightPx - firstRow : 6;
     std::array<int, 6> sourceRows{};
     for (int k = 0; k < rows; ++k)
-      sourceRows[static_cast<std::size_t>(k)] = (firstRow + k) * kHeight / layout_.heightPx;
-    for (int x = 0; x < kWidth; ++x) {
+      sourceRows[static_cast<std::size_t>(k)] = (firstRow + k) * kPictureHeight / layout_.heightPx;
+    for (int x = 0; x < kPictureWidth; ++x) {
       if (outputStart(x + 1) == outputStart(x)) continue;  // shown in no output column
       for (int k = 0; k < rows; ++k) add(pixelAt(frame_, x, sourceRows[static_cast<std::size_t>(k)]), x, k);
     }
@@ -231,7 +230,7 @@ class SixelBand {
   std::array<std::int16_t, Dac::kRegisters> head_{};
   std::array<std::int16_t, Dac::kRegisters> tail_{};
   std::array<std::uint8_t, Dac::kRegisters> order_{};
-  std::array<Entry, static_cast<std::size_t>(kWidth) * 6> entries_{};
+  std::array<Entry, static_cast<std::size_t>(kPictureWidth) * 6> entries_{};
   int colorCount_ = 0;
   int entryCount_ = 0;
   char runChar_ = 0;

@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "hosts/shared/screen_geometry.h"
 #include "platform/emulated/memory.h"
 
 namespace selfshow {
 namespace {
-
-constexpr int kWidth = static_cast<int>(kScreenWidth);
-constexpr int kHeight = static_cast<int>(kScreenHeight);
 
 struct StringSink final : ByteSink {
   void send(std::string_view bytes) override { text.append(bytes); }
@@ -23,14 +21,14 @@ struct StringSink final : ByteSink {
 // a palette whose every entry differs from the next.
 struct Fixture {
   Fixture() {
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x)
-        pixels[static_cast<std::size_t>(y * kWidth + x)] = static_cast<std::uint8_t>((x / 5 + y / 3) % 256);
+    for (int y = 0; y < kPictureHeight; ++y) {
+      for (int x = 0; x < kPictureWidth; ++x)
+        pixels[static_cast<std::size_t>(y * kPictureWidth + x)] = static_cast<std::uint8_t>((x / 5 + y / 3) % 256);
     }
     for (std::uint32_t i = 0; i < colors.size(); ++i) colors[i] = 0xFF000000u | (i * 0x010307u & 0xFFFFFFu) | i << 16;
   }
   [[nodiscard]] std::uint32_t rgbAt(int x, int y) const {
-    return colors[pixels[static_cast<std::size_t>(y * kWidth + x)]] & 0xFFFFFFu;
+    return colors[pixels[static_cast<std::size_t>(y * kPictureWidth + x)]] & 0xFFFFFFu;
   }
   std::string encode(Drawing drawing, const PictureLayout& layout) const {
     StringSink sink;
@@ -94,9 +92,9 @@ TEST(FrameEncoders, HalfBlocksShowTwoDotsACellInTheirColours) {
     for (int row = 0; row < 24; ++row) {
       for (int column = 0; column < 64; ++column) {
         const Cell cell = cells.at({row, 8 + column});
-        const int x = column * kWidth / 64;
-        const std::uint32_t upper = f.rgbAt(x, 2 * row * kHeight / 48);
-        const std::uint32_t lower = f.rgbAt(x, (2 * row + 1) * kHeight / 48);
+        const int x = column * kPictureWidth / 64;
+        const std::uint32_t upper = f.rgbAt(x, 2 * row * kPictureHeight / 48);
+        const std::uint32_t lower = f.rgbAt(x, (2 * row + 1) * kPictureHeight / 48);
         ASSERT_EQ(cell.upper, cube ? nearestPaletteEntry(upper) : upper) << row << "," << column;
         ASSERT_EQ(cell.lower, cube ? nearestPaletteEntry(lower) : lower) << row << "," << column;
       }
@@ -179,7 +177,7 @@ TEST(FrameEncoders, SixelDrawsEveryPixelInItsColour) {
     ASSERT_EQ(image.pixels.size(), static_cast<std::size_t>(width * height));
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
-        const std::uint32_t want = f.rgbAt(x * kWidth / width, y * kHeight / height);
+        const std::uint32_t want = f.rgbAt(x * kPictureWidth / width, y * kPictureHeight / height);
         const auto& got = image.registers.at(image.pixels.at({x, y}));
         ASSERT_EQ(got, (std::array<unsigned, 3>{percent(want >> 16), percent(want >> 8 & 0xFF), percent(want & 0xFF)}))
             << x << "," << y;
@@ -223,9 +221,9 @@ TEST(FrameEncoders, KittySendsThePictureInChunksScaledToItsCells) {
   }
   EXPECT_TRUE(last);
   ASSERT_EQ(rgb.size(), kScreenPixels * 3);
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const std::size_t at = static_cast<std::size_t>(y * kWidth + x) * 3;
+  for (int y = 0; y < kPictureHeight; ++y) {
+    for (int x = 0; x < kPictureWidth; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y * kPictureWidth + x) * 3;
       const std::uint32_t got = static_cast<std::uint32_t>(static_cast<unsigned char>(rgb[at])) << 16 |
                                 static_cast<std::uint32_t>(static_cast<unsigned char>(rgb[at + 1])) << 8 |
                                 static_cast<unsigned char>(rgb[at + 2]);
