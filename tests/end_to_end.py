@@ -2,9 +2,9 @@
 build's constants, the test pictures and their colours, the show's messages,
 and the reading of a recorded tone.
 
-    from end_to_end import add_picture_arguments, check, make_picture
+    from end_to_end import add_picture_arguments, check, constants, make_picture
     add_picture_arguments(parser)   # --constants and --make-test-picture
-    constants = load_constants(args.constants)
+    load_constants(args.constants)  # fills constants: constants.exit_break, ...
     make_picture(args, "linux", selfshow, path, fadeInFlag=1, stepDelay=30)
 """
 
@@ -30,10 +30,15 @@ def add_picture_arguments(parser, required=True):
     parser.add_argument("--make-test-picture", required=required, help="the build's make_test_picture")
 
 
+# The C++ constants as the build wrote them (constants.block_size, ...),
+# once a script's main() has loaded them.
+constants = types.SimpleNamespace()
+
+
 def load_constants(path):
-    """The C++ constants as the build wrote them: constants.block_size, ..."""
     with open(path, encoding="utf-8") as f:
-        return types.SimpleNamespace(**json.load(f))
+        constants.__dict__.update(json.load(f))
+    return constants
 
 
 def make_picture(args, target, program, out, pattern="quadrants", extra=(), **settings):
@@ -105,7 +110,7 @@ def bursts(samples, gap, quiet=0):
     return found
 
 
-def sounded_hz(constants, hz):
+def sounded_hz(hz):
     """The pitch the speaker sounds for `hz`: the timer's clock over the
     whole divisor that the tone call sets."""
     return constants.pit_clock_hz / (constants.pit_clock_hz // hz)

@@ -83,7 +83,7 @@ void SdlHost::speakerChanged(SpeakerOutput output, std::int64_t atUs) { speaker_
 void SdlHost::writeConsole(std::string_view text) { console_.write(text); }
 
 bool SdlHost::startVideo() {
-  takeXErrorsAsFailedCalls();
+  takeXErrorsFromXlib();
   if (sdl_->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return refuseDisplay(sdl_->SDL_GetError());
   videoStarted_ = true;
   const char* driver = sdl_->SDL_GetCurrentVideoDriver();

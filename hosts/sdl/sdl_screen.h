@@ -33,7 +33,6 @@ class SdlScreen {
   // (a renderer's own copy of a streaming texture would double the whole's
   // memory).
   static constexpr int kBandRows = 8;
-  static_assert(kScreenHeight % kBandRows == 0);
 
   SdlScreen(const SdlLibrary& sdl, WindowHandle window, RendererHandle renderer);
   bool fitTo(int outputWidth, int outputHeight);

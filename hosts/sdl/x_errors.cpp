@@ -25,7 +25,7 @@ int endWithTheDisplay(XDisplay*) { last_words::endNow("selfshow: the display wen
 
 }  // namespace
 
-void takeXErrorsAsFailedCalls() {
+void takeXErrorsFromXlib() {
   // The library stays loaded: SDL loads the same one, and the handlers live
   // as long as it.
   void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL);

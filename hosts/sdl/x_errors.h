@@ -16,6 +16,6 @@ namespace selfshow {
 // Call it before SDL's video starts, which keeps the handlers found here as
 // the ones it passes errors on to. Without libX11 (a desktop without X) it
 // does nothing.
-void takeXErrorsAsFailedCalls();
+void takeXErrorsFromXlib();
 
 }  // namespace selfshow

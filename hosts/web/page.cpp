@@ -36,9 +36,9 @@ EM_JS(void, jsSetText, (const std::uint32_t* characters, const std::uint8_t* att
                        HEAPU32.subarray(palette >> 2, (palette >> 2) + colors));
 });
 EM_JS(void, jsPresentPicture, (const std::uint32_t* rgba, int pictureWidth, int pictureHeight, int x, int y,
-                               int width, int height, int upscaleX, int upscaleY), {
+                               int width, int height), {
   selfshowPage.presentPicture(HEAPU8.subarray(rgba, rgba + pictureWidth * pictureHeight * 4), pictureWidth,
-                              pictureHeight, x, y, width, height, upscaleX, upscaleY);
+                              pictureHeight, x, y, width, height);
 });
 EM_JS(void, jsPresentText, (int x, int y, int width, int height), { selfshowPage.presentText(x, y, width, height); });
 EM_ASYNC_JS(int, jsStartShow, (int tones, const char* showKeyCodes), {
@@ -97,10 +97,8 @@ void setText(const TextScreen& screen) {
             static_cast<int>(palette.size()));
 }
 
-void presentPicture(std::span<const std::uint32_t> rgba, int pictureWidth, int x, int y, int width, int height,
-                    int upscaleX, int upscaleY) {
-  jsPresentPicture(rgba.data(), pictureWidth, static_cast<int>(rgba.size()) / pictureWidth, x, y, width, height,
-                   upscaleX, upscaleY);
+void presentPicture(std::span<const std::uint32_t> rgba, int pictureWidth, int x, int y, int width, int height) {
+  jsPresentPicture(rgba.data(), pictureWidth, static_cast<int>(rgba.size()) / pictureWidth, x, y, width, height);
 }
 
 void presentText(int x, int y, int width, int height) { jsPresentText(x, y, width, height); }
@@ -113,7 +111,7 @@ void playSamples(std::span<const float> samples) { jsPlaySamples(samples.data(),
 // small buffer.
 void readOwnFile(OwnFileDecoding& decoding) {
   const int length = jsOwnFileTextLength();
-  std::array<char, 4096> piece{};
+  std::array<char, 16384> piece{};
   for (int offset = 0; offset < length; offset += static_cast<int>(piece.size())) {
     const int count = std::min(length - offset, static_cast<int>(piece.size()));
     jsCopyOwnFileText(offset, piece.data(), count);

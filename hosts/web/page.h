@@ -45,10 +45,10 @@ struct Size {
 void setVideoMode(std::uint8_t mode);
 // The text screen to draw from now on (over the picture in mode 13h).
 void setText(const TextScreen& screen);
-// The picture as RGBA bytes, put into the rectangle after a whole-number
-// enlargement; the text screen is drawn over it.
-void presentPicture(std::span<const std::uint32_t> rgba, int pictureWidth, int x, int y, int width, int height,
-                    int upscaleX, int upscaleY);
+// The picture as RGBA bytes, put at its own size and enlarged by the browser
+// to the rectangle (nearest-neighbour, which costs the page no pass of its
+// own); the text screen is drawn over it.
+void presentPicture(std::span<const std::uint32_t> rgba, int pictureWidth, int x, int y, int width, int height);
 // The text screen alone (text mode), on black.
 void presentText(int x, int y, int width, int height);
 

@@ -107,8 +107,7 @@ void WebHost::present(const Pc& pc) {
   std::array<std::uint32_t, Dac::kRegisters> colors{};
   for (int i = 0; i < Dac::kRegisters; ++i) colors[static_cast<std::size_t>(i)] = canvasPixel(pc.dac.color(i));
   convertFrame(pc.memory.frameBuffer().first<kScreenPixels>(), colors, rgba_, kScreenWidth);
-  page::presentPicture(rgba_, static_cast<int>(kScreenWidth), r.x, r.y, r.width, r.height, geometry.upscaleX,
-                       geometry.upscaleY);
+  page::presentPicture(rgba_, static_cast<int>(kScreenWidth), r.x, r.y, r.width, r.height);
 }
 
 void WebHost::finish(const Pc& pc) {

@@ -162,8 +162,11 @@ void WindowsHost::keyDown(Pc& pc, const MSG& message) {
   }
 }
 
-// WM_CHAR carries UTF-16: a character beyond it comes in two halves.
+// WM_CHAR carries UTF-16: a character beyond it comes in two halves. The
+// control characters Windows makes of Enter, Esc, Tab, Backspace and Ctrl
+// with a letter are those keys' own, already in the buffer with their words.
 void WindowsHost::character(Pc& pc, wchar_t unit) {
+  if (unit < 0x20 || unit == 0x7F) return;
   if (unit >= 0xD800 && unit < 0xDC00) {
     highSurrogate_ = unit;
     return;
@@ -182,14 +185,19 @@ void WindowsHost::character(Pc& pc, wchar_t unit) {
 void WindowsHost::sleepUntil(Pc&, std::int64_t untilUs, bool) {
   std::array<HANDLE, 2> handles{};
   DWORD count = 0;
+  DWORD timeoutMs = INFINITE;
   if (untilUs != kNoDeadline) {
     const std::int64_t durationUs = untilUs - nowUs();
     if (durationUs <= 0) return;
-    timer_.arm(durationUs);
-    handles[count++] = timer_.handle();
+    if (timer_.handle() != nullptr) {
+      timer_.arm(durationUs);
+      handles[count++] = timer_.handle();
+    } else {  // no timer to be had: the wait's own timeout, to the millisecond
+      timeoutMs = static_cast<DWORD>((durationUs + 999) / 1000);
+    }
   }
   if (const HANDLE sound = speaker_.event()) handles[count++] = sound;
-  MsgWaitForMultipleObjectsEx(count, handles.data(), INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  MsgWaitForMultipleObjectsEx(count, handles.data(), timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
 std::int64_t WindowsHost::tendSound(std::int64_t) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "hosts/shared/frame_conversion.h"
 #include "platform/emulated/pc.h"
 
 namespace selfshow {
@@ -100,42 +101,42 @@ void WindowsScreen::measureRefresh() {
   refreshIntervalUs_ = 1'000'000 / (known ? static_cast<int>(mode.dmDisplayFrequency) : kAssumedRefreshHz);
 }
 
-// The enlargement is made again only when the output's size changes.
-bool WindowsScreen::fitTo(int outputWidth, int outputHeight) {
-  if (picture_ && outputWidth == outputWidth_ && outputHeight == outputHeight_) return true;
+// The scaling is made again only when the output's size changes.
+void WindowsScreen::fitTo(int outputWidth, int outputHeight) {
+  if (scaling_ && outputWidth == outputWidth_ && outputHeight == outputHeight_) return;
   outputWidth_ = outputWidth;
   outputHeight_ = outputHeight;
   geometry_ = fitPicture(outputWidth, outputHeight, 0);
-  scale_ = WholeScale{static_cast<std::size_t>(geometry_.upscaleX), static_cast<std::size_t>(geometry_.upscaleY)};
-  picture_ = std::make_unique<std::uint32_t[]>(kScreenPixels * scale_.x * scale_.y);
-  return true;
+  const PixelRect& p = geometry_.picture;
+  scaling_ = std::make_unique<AreaScaling>(p.width, p.height);
+  picture_ = std::make_unique<std::uint32_t[]>(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height));
 }
 
-// The frame goes through the DAC and is enlarged here; GDI's halftone
-// stretch then filters it down to the 4:3 rectangle, the borders black.
+// The frame goes through the DAC and is scaled to the 4:3 rectangle here;
+// GDI copies it as it is, the borders black.
 void WindowsScreen::present(const Pc& pc) {
   RECT client{};
-  if (!GetClientRect(window_, &client) || client.right <= 0 || client.bottom <= 0) return;
+  if (!GetClientRect(window_, &client) || client.right < static_cast<LONG>(kScreenWidth) ||
+      client.bottom < static_cast<LONG>(kScreenHeight)) {
+    return;
+  }
   const int width = client.right;
   const int height = client.bottom;
   fitTo(width, height);
-
-  const std::size_t pictureWidth = kScreenWidth * scale_.x;
-  const std::size_t pictureHeight = kScreenHeight * scale_.y;
-  convertFrame(pc.memory.frameBuffer().first<kScreenPixels>(), dacToArgb(pc.dac),
-               std::span(picture_.get(), pictureWidth * pictureHeight), pictureWidth, scale_);
+  const PixelRect& p = geometry_.picture;
+  scaling_->scale(pc.memory.frameBuffer().first<kScreenPixels>(), dacToArgb(pc.dac),
+                  std::span(picture_.get(), static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height)));
 
   BITMAPINFO bitmap{};
   bitmap.bmiHeader.biSize = sizeof bitmap.bmiHeader;
-  bitmap.bmiHeader.biWidth = static_cast<LONG>(pictureWidth);
-  bitmap.bmiHeader.biHeight = -static_cast<LONG>(pictureHeight);  // rows from the top
+  bitmap.bmiHeader.biWidth = p.width;
+  bitmap.bmiHeader.biHeight = -p.height;  // rows from the top
   bitmap.bmiHeader.biPlanes = 1;
   bitmap.bmiHeader.biBitCount = 32;  // 0xFFRRGGBB is GDI's blue, green, red, unused in memory
   bitmap.bmiHeader.biCompression = BI_RGB;
 
   const HDC dc = GetDC(window_);
   if (dc == nullptr) return;
-  const PixelRect& p = geometry_.picture;
   const RECT borders[] = {
       {0, 0, width, p.y},
       {0, p.y + p.height, width, height},
@@ -146,10 +147,8 @@ void WindowsScreen::present(const Pc& pc) {
   for (const RECT& border : borders) {
     if (border.right > border.left && border.bottom > border.top) FillRect(dc, &border, black);
   }
-  SetStretchBltMode(dc, HALFTONE);
-  SetBrushOrgEx(dc, 0, 0, nullptr);
-  StretchDIBits(dc, p.x, p.y, p.width, p.height, 0, 0, static_cast<int>(pictureWidth), static_cast<int>(pictureHeight),
-                picture_.get(), &bitmap, DIB_RGB_COLORS, SRCCOPY);
+  SetDIBitsToDevice(dc, p.x, p.y, static_cast<DWORD>(p.width), static_cast<DWORD>(p.height), 0, 0, 0,
+                    static_cast<UINT>(p.height), picture_.get(), &bitmap, DIB_RGB_COLORS);
   ReleaseDC(window_, dc);
 }
 
@@ -184,6 +183,14 @@ LRESULT WindowsScreen::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       events_.exposed = true;
       break;
+    case WM_GETMINMAXINFO: {
+      // A window no smaller than the picture, which is never shown shrunk.
+      RECT frame{0, 0, static_cast<LONG>(kScreenWidth), static_cast<LONG>(kScreenWidth * 3 / 4)};
+      AdjustWindowRectEx(&frame, kWindowedStyle, FALSE, 0);
+      auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+      limits->ptMinTrackSize = POINT{frame.right - frame.left, frame.bottom - frame.top};
+      return 0;
+    }
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT) {
         SetCursor(nullptr);

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "hosts/shared/frame_conversion.h"
 #include "hosts/shared/screen_geometry.h"
+#include "hosts/windows/area_scaling.h"
 
 namespace selfshow {
 
@@ -21,8 +21,8 @@ struct WindowEvents {
 
 // The PC's screen in a window of its own: full screen and borderless on the
 // monitor Windows opens it on, or (Alt+Enter) a window on the desktop. The
-// picture is 4:3 in the largest rectangle that fits, enlarged by whole
-// factors and filtered down to that rectangle, as on the Linux desktop.
+// picture is 4:3 in the largest rectangle that fits, scaled to it as the
+// Linux desktop scales it (AreaScaling).
 class WindowsScreen {
  public:
   // Made hidden, shown black: nullptr where no window can be made.
@@ -43,7 +43,7 @@ class WindowsScreen {
   static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void fillMonitor();
-  bool fitTo(int outputWidth, int outputHeight);
+  void fitTo(int outputWidth, int outputHeight);
   void measureRefresh();
 
   HWND window_ = nullptr;
@@ -54,8 +54,8 @@ class WindowsScreen {
   int outputWidth_ = 0;
   int outputHeight_ = 0;
   ScreenGeometry geometry_;
-  WholeScale scale_;
-  std::unique_ptr<std::uint32_t[]> picture_;  // the enlarged frame, rows from the top
+  std::unique_ptr<AreaScaling> scaling_;
+  std::unique_ptr<std::uint32_t[]> picture_;  // the scaled frame, rows from the top
 };
 
 }  // namespace selfshow

@@ -26,24 +26,18 @@ import wave
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from end_to_end import (BAD_SIZE_MESSAGE, HIGHEST_LEVEL, QUADRANT_DAC, QUADRANT_TEXT_DAC, Failure,  # noqa: E402
-                        add_picture_arguments, check, load_constants, make_picture, pitch, rising_crossings,
+                        add_picture_arguments, check, constants, load_constants, make_picture, pitch, rising_crossings,
                         sounded_hz)
 from x_desktop import XDesktop, XwdImage, poll  # noqa: E402
 
 QUADRANT_AT = {"top left": (80, 50), "top right": (240, 50), "bottom left": (80, 150), "bottom right": (240, 150)}
 BAD_SIZE_CP437 = BAD_SIZE_MESSAGE.encode("cp437")
 TEXT_MODE_SIZE = (640, 400)  # the window, with scaler=none
-# Set from the build's constants by main(): the exit codes, the window in
-# mode 13h (the screen's own size, with scaler=none), and the rest.
-CONSTANTS = EXIT_SHOWN = EXIT_BAD_SIZE = EXIT_NO_VGA = EXIT_BREAK = MODE_13H_SIZE = None
 
 
-def take_constants(path):
-    global CONSTANTS, EXIT_SHOWN, EXIT_BAD_SIZE, EXIT_NO_VGA, EXIT_BREAK, MODE_13H_SIZE
-    CONSTANTS = load_constants(path)
-    EXIT_SHOWN, EXIT_BAD_SIZE = CONSTANTS.exit_shown, CONSTANTS.exit_bad_size
-    EXIT_NO_VGA, EXIT_BREAK = CONSTANTS.exit_no_vga, CONSTANTS.exit_break
-    MODE_13H_SIZE = (CONSTANTS.screen_width, CONSTANTS.screen_height)
+def mode_13h_window():
+    """DOSBox's window in mode 13h, with scaler=none: the screen's own size."""
+    return (constants.screen_width, constants.screen_height)
 
 
 def shown(v):
@@ -66,7 +60,7 @@ class DosBox:
     def write_config(self):
         # The batch file ends by writing the exit code; IF ERRORLEVEL n holds
         # for every code of n and above, so the tests go from the top down.
-        levels = [EXIT_BREAK, EXIT_NO_VGA, EXIT_BAD_SIZE]
+        levels = [constants.exit_break, constants.exit_no_vga, constants.exit_bad_size]
         lines = ["@echo off", f"mount c {self.drive}", "c:", *self.commands]
         lines += [f"if errorlevel {n} goto exit{n}" for n in levels]
         lines += ["echo 0 > RESULT.TXT", "goto done"]
@@ -172,7 +166,7 @@ def quadrant_colours(at):
 
 def showing_picture(size, at):
     expected = {name: tuple(map(shown, dac)) for name, dac in QUADRANT_DAC.items()}
-    return size == MODE_13H_SIZE and quadrant_colours(at) == expected
+    return size == mode_13h_window() and quadrant_colours(at) == expected
 
 
 # --- wave analysis ---------------------------------------------------------
@@ -229,7 +223,7 @@ def case_picture(x, args, folder, program):
     with DosBox(x, folder, ["PICTURE.EXE"]) as box:
         box.wait_for_screen("the picture in its colours", 20, showing_picture)
         box.key("space")
-        check(box.exit_code(20) == EXIT_SHOWN, "the show did not end with exit code 0")
+        check(box.exit_code(20) == constants.exit_shown, "the show did not end with exit code 0")
         box.wait_for_screen("80×25 text mode after the show", 10, lambda size, at: size == TEXT_MODE_SIZE)
 
 
@@ -244,7 +238,7 @@ def case_bare(x, args, folder, program, rows=25, before=()):
     lines = rows + 5
     filler = [f"echo line {n}" for n in range(1, lines + 1)]
     with DosBox(x, folder, [*before, *filler, "SELFSHOW.EXE"], after=["SCREEN.COM"]) as box:
-        check(box.exit_code(20) == EXIT_BAD_SIZE, "the bare program did not end with exit code 1")
+        check(box.exit_code(20) == constants.exit_bad_size, "the bare program did not end with exit code 1")
         screen = box.text_screen(rows)
         (size, _) = box.screen()
         check(size == TEXT_MODE_SIZE, f"the display left text mode: the window is {size}")
@@ -268,7 +262,7 @@ def case_no_vga(x, args, folder, program):
     """On a CGA, mode 13h is not taken: exit code 2."""
     write_picture(args, folder, "PICTURE.EXE")
     with DosBox(x, folder, ["PICTURE.EXE"], machine="cga") as box:
-        check(box.exit_code(20) == EXIT_NO_VGA, "a show on a CGA did not end with exit code 2")
+        check(box.exit_code(20) == constants.exit_no_vga, "a show on a CGA did not end with exit code 2")
 
 
 def case_read_only(x, args, folder, program):
@@ -286,7 +280,7 @@ def case_read_only(x, args, folder, program):
     with DosBox(x, folder, ["PICTURE.EXE"], as_user=as_user) as box:
         box.wait_for_screen("the picture from a read-only file", 20, showing_picture)
         box.key("space")
-        check(box.exit_code(20) == EXIT_SHOWN, "the show of a read-only picture did not end with exit code 0")
+        check(box.exit_code(20) == constants.exit_shown, "the show of a read-only picture did not end with exit code 0")
 
 
 def case_ctrl_break(x, args, folder, program):
@@ -296,13 +290,14 @@ def case_ctrl_break(x, args, folder, program):
     with DosBox(x, folder, ["CTRLBRK.COM", "PICTURE.EXE"]) as box:
         box.wait_for_screen("the picture", 20, showing_picture)
         box.key("F12")
-        check(box.exit_code(20) == EXIT_BREAK, "Ctrl-Break did not end the show with exit code 255")
+        check(box.exit_code(20) == constants.exit_break, "Ctrl-Break did not end the show with exit code 255")
         # "^C" in the top-left corner, over the orange quadrant: two character
         # cells of white on black, still in mode 13h. And no fade-out.
         glyphs = {(0, 0, 0), tuple(map(shown, QUADRANT_TEXT_DAC))}
         size, at = box.wait_for_screen(
             "\"^C\" on the picture", 10,
-            lambda size, at: size == MODE_13H_SIZE and {at(px, py) for px in range(16) for py in range(8)} == glyphs)
+            lambda size, at: (size == mode_13h_window()
+                              and {at(px, py) for px in range(16) for py in range(8)} == glyphs))
         check(quadrant_colours(at)["bottom right"] == tuple(map(shown, QUADRANT_DAC["bottom right"])),
               "the picture faded out after Ctrl-Break")
 
@@ -320,11 +315,11 @@ def case_sweep(x, args, folder, program):
     with DosBox(x, folder, ["pause > nul", "BEEP.COM", "PICTURE.EXE"]) as box:
         time.sleep(1)  # the batch file at its pause
         box.key("ctrl+F6")  # wave capture on
-        box.press("space", "show", lambda size, at: size == MODE_13H_SIZE)
+        box.press("space", "show", lambda size, at: size == mode_13h_window())
         box.wait_for_screen("the end of the fade-in", 30, showing_picture)
         time.sleep(0.5)  # the fade-in's last pass changes nothing and still waits
         box.press("space", "fade-out", lambda size, at: not showing_picture(size, at))
-        check(box.exit_code(30) == EXIT_SHOWN, "the show did not end with exit code 0")
+        check(box.exit_code(30) == constants.exit_shown, "the show did not end with exit code 0")
         box.key("ctrl+F6")  # wave capture off: DOSBox finishes the file
         waves = poll("the wave capture", 10, lambda: [f for f in os.listdir(box.captures) if f.endswith(".wav")])
         time.sleep(0.5)
@@ -337,7 +332,7 @@ def case_sweep(x, args, folder, program):
         # first edge is where the speaker came on, part of the way into a period.
         heard_first, heard_last = run_pitches(rate, run[1:], 0.8 * step_delay / 1000)
         for what, heard, hz in (("first", heard_first, first), ("last", heard_last, last)):
-            divided = sounded_hz(CONSTANTS, hz)
+            divided = sounded_hz(hz)
             check(abs(heard - divided) < 0.5, f"{name}: {what} pitch {heard:.2f} Hz, expected {divided:.2f} Hz")
         # The tone lasts from the first pass's pitch to the end of the last
         # pass's wait, less the part of the last period after its last edge.
@@ -359,18 +354,19 @@ def case_veldran(x, args, folder, program):
     subprocess.run([args.veldran, "extract", picture, "-o", png], check=True, capture_output=True, timeout=60)
     # veldran shows each level v as round(v × 255 / 63), DOSBox as v << 2 | v >> 4: at most 1 apart.
     rgb = subprocess.run(["convert", png, "rgb:-"], check=True, capture_output=True, timeout=60).stdout
-    width, height = MODE_13H_SIZE
-    check(len(rgb) == 3 * width * height, f"veldran extract gave {len(rgb)} bytes of RGB, not a {width}×{height} picture")
+    width, height = mode_13h_window()
+    check(len(rgb) == 3 * width * height,
+          f"veldran extract gave {len(rgb)} bytes of RGB, not a {width}×{height} picture")
     expected = [tuple(rgb[i:i + 3]) for i in range(0, len(rgb), 3)]
 
     def shows_it(size, at):
-        return size == MODE_13H_SIZE and all(
+        return size == mode_13h_window() and all(
             max(abs(a - b) for a, b in zip(at(px, py), expected[width * py + px])) <= 1
             for py in range(height) for px in range(width))
     with DosBox(x, folder, ["DEMO.EXE"]) as box:
         box.wait_for_screen("the demo picture as veldran extracts it", 20, shows_it)
         box.key("space")
-        check(box.exit_code(20) == EXIT_SHOWN, "the demo did not end with exit code 0")
+        check(box.exit_code(20) == constants.exit_shown, "the demo did not end with exit code 0")
 
 
 def case_ctrl_break_fade_out(x, args, folder, program):
@@ -385,7 +381,8 @@ def case_ctrl_break_fade_out(x, args, folder, program):
         box.press("space", "fade-out", lambda size, at: not showing_picture(size, at))
         box.key("F12")
         check(not os.path.exists(box.result), "the show ended before the fade-out was done")
-        check(box.exit_code(20) == EXIT_BREAK, "Ctrl-Break in the fade-out did not end the show with exit code 255")
+        check(box.exit_code(20) == constants.exit_break,
+              "Ctrl-Break in the fade-out did not end the show with exit code 255")
         screen = box.text_screen()
     check(screen[0:4:2] == b"^C", f"the text screen starts with {screen[0:8:2]!r}, not \"^C\"")
 
@@ -409,7 +406,8 @@ def case_device_fault(x, args, folder, program):
         box.wait_for_screen("the picture", 20, showing_picture)
         box.key("F11")
         box.key("space")
-        check(box.exit_code(20) == EXIT_SHOWN, "the show did not end with exit code 0 after the device faults")
+        check(box.exit_code(20) == constants.exit_shown,
+              "the show did not end with exit code 0 after the device faults")
         answers, _ = faults_record(folder)
     check(answers == [3, 0, 2], f"the answers to AH = 38h, 30h, 10h were {answers}, expected fail, ignore, abort "
                                 "(3, 0, 2)")
@@ -442,12 +440,12 @@ def case_dos_break(x, args, folder, program):
         box.wait_for_screen("the picture", 20, showing_picture)
         box.press("space", "fade-out", lambda size, at: not showing_picture(size, at))
         box.key("F12", "F10")
-        check(box.exit_code(20) == EXIT_BREAK, "DOS's break did not end the show with exit code 255")
+        check(box.exit_code(20) == constants.exit_break, "DOS's break did not end the show with exit code 255")
         # "^C" in the top-left corner: black behind its strokes, on the
         # orange quadrant that is still fading.
         size, at = box.screen()
     corner = {at(px, py) for px in range(16) for py in range(8)}
-    check(size == MODE_13H_SIZE and (0, 0, 0) in corner and at(80, 50) != (0, 0, 0),
+    check(size == mode_13h_window() and (0, 0, 0) in corner and at(80, 50) != (0, 0, 0),
           f"no \"^C\" on the picture after DOS's break: the corner holds {sorted(corner)}")
 
 
@@ -565,7 +563,7 @@ def main():
     parser.add_argument("--emulated-key-words", help="emulated_key_words, for the keys case")
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
-    take_constants(args.constants)
+    load_constants(args.constants)
     with open(args.program, "rb") as f:
         program = f.read()
     folder = tempfile.mkdtemp(prefix="selfshow-dosbox-")

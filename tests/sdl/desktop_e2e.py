@@ -26,7 +26,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from end_to_end import (BAD_SIZE_MESSAGE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure, add_picture_arguments,  # noqa: E402
-                        bursts, check, load_constants, make_picture, pitch, rising_crossings, shown, sounded_hz)
+                        bursts, check, constants, load_constants, make_picture, pitch, rising_crossings, shown,
+                        sounded_hz)
 from x_desktop import XDesktop, poll  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 720
@@ -186,16 +187,7 @@ def show_picture(x, path, renderer):
               "the quadrants do not meet sharply at the picture's middle row")
         show.focus()
         x.xdotool("key", "a")
-        expect_exit(show, 0)
-
-
-def case_extended_key(args, folder):
-    with XServer() as x:
-        with Show(x, make_show(args, folder, "extended.exe")) as show:
-            show.wait_shown(at_once=True)
-            show.focus()
-            x.xdotool("key", "Left")
-            expect_exit(show, 0)
+        expect_exit(show, constants.exit_shown)
 
 
 def case_typed_ahead(args, folder):
@@ -205,25 +197,34 @@ def case_typed_ahead(args, folder):
             show.focus()
             x.xdotool("key", "b", "c")
             check(show.process.poll() is None, "the show ended before its fade-in could have")
-            expect_exit(show, 0)
+            expect_exit(show, constants.exit_shown)
 
 
-def case_ctrl_break(args, folder):
-    with XServer() as x:
-        with Show(x, make_show(args, folder, "break.exe")) as show:
-            show.wait_shown(at_once=True)
-            show.focus()
-            x.xdotool("key", "ctrl+Pause")
-            expect_exit(show, 255, with_break_mark=True)
+def press(key):
+    def act(x, show):
+        show.focus()
+        x.xdotool("key", key)
+    return act
 
 
-def case_sigint(args, folder):
-    """Ctrl-C in the terminal that started the show is Ctrl-Break."""
-    with XServer() as x:
-        with Show(x, make_show(args, folder, "sigint.exe")) as show:
-            show.wait_shown(at_once=True)
-            show.process.send_signal(signal.SIGINT)
-            expect_exit(show, 255, with_break_mark=True)
+# The picture shown at once, then one thing done: the exit code the show
+# ends with, and whether "^C" is written.
+ONE_ACTION_CASES = {
+    "extended-key": (press("Left"), "exit_shown", False),
+    "ctrl-break": (press("ctrl+Pause"), "exit_break", True),
+    # Ctrl-C in the terminal that started the show is Ctrl-Break.
+    "sigint": (lambda x, show: show.process.send_signal(signal.SIGINT), "exit_break", True),
+}
+
+
+def one_action_case(name, act, exit_code, with_break_mark):
+    def case(args, folder):
+        with XServer() as x:
+            with Show(x, make_show(args, folder, f"{name}.exe")) as show:
+                show.wait_shown(at_once=True)
+                act(x, show)
+                expect_exit(show, getattr(constants, exit_code), with_break_mark=with_break_mark)
+    return case
 
 
 def case_stop(args, folder):
@@ -237,7 +238,7 @@ def case_stop(args, folder):
                 else:
                     show.process.send_signal(getattr(signal, how))
                 got, err = show.finish(timeout=5)
-                check(got == 255, f"{how}: exit code {got}; stderr: {err!r}")
+                check(got == constants.exit_break, f"{how}: exit code {got}; stderr: {err!r}")
                 check("^C" not in err, f"{how}: ^C written")
                 poll(f"the window gone after {how}", 5, lambda: picture_state(x.screen()) == "other")
 
@@ -257,7 +258,7 @@ def case_fullscreen_toggle(args, folder):
             poll("the picture full screen again", 10, lambda: picture_state(x.screen()) == "shown")
             check(show.process.poll() is None, "Alt+Enter ended the show")
             x.xdotool("key", "a")
-            expect_exit(show, 0)
+            expect_exit(show, constants.exit_shown)
 
 
 def no_display_env():
@@ -270,7 +271,7 @@ def expect_no_vga(command, env, cause):
     """The VGA refusal, exit code 2, and one line more that gives the cause."""
     result = subprocess.run(command, env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
     err = result.stderr.decode("utf-8", errors="replace")
-    check(result.returncode == 2, f"exit code {result.returncode}; stderr: {err!r}")
+    check(result.returncode == constants.exit_no_vga, f"exit code {result.returncode}; stderr: {err!r}")
     check(err.startswith(NO_VGA), f"stderr: {err!r}")
     line = err[len(NO_VGA):]
     check(line.startswith("selfshow: " + cause) and line.endswith("\n") and line.count("\n") == 1,
@@ -312,7 +313,7 @@ def case_quiet_console(args, folder):
             show.focus()
             x.xdotool("key", "a")
             got, err = show.finish()
-            check(got == 0 and err == "", f"exit code {got}; stderr: {err!r}")
+            check(got == constants.exit_shown and err == "", f"exit code {got}; stderr: {err!r}")
 
 
 # Keys whose characters code page 437 lacks, dead keys, and keys xdotool puts
@@ -340,7 +341,7 @@ def case_layouts(args, folder):
                     show.focus()
                     x.xdotool("key", key)
                     got, err = show.finish(timeout=5)
-                    check(got == 0, f"{layout} {key}: exit code {got}; stderr: {err!r}")
+                    check(got == constants.exit_shown, f"{layout} {key}: exit code {got}; stderr: {err!r}")
 
 
 def case_dead_key_then_letter(args, folder):
@@ -353,7 +354,7 @@ def case_dead_key_then_letter(args, folder):
             with Show(x, make_show(args, folder, f"dead-{letter}.exe", fadeInFlag=1, stepDelay=15)) as show:
                 show.focus()
                 x.xdotool("key", "dead_acute", letter)
-                expect_exit(show, 0)
+                expect_exit(show, constants.exit_shown)
 
 
 def case_broken_pipe(args, folder):
@@ -382,7 +383,7 @@ def case_broken_pipe(args, folder):
                 if process.poll() is None:
                     process.kill()
                     process.wait()
-            check(code == 255, f"exit code {code}")
+            check(code == constants.exit_break, f"exit code {code}")
             check(termios.tcgetattr(slave)[3] & termios.ECHOCTL, "the terminal's control-character echo is still off")
         finally:
             os.close(master)
@@ -414,7 +415,7 @@ def case_display_dies(args, folder):
                 check(not show.echoctl(), f"{phase}: the show left the terminal's echo as it was")
                 x.processes[0].kill()  # the X server
                 got, err = show.finish(timeout=10)
-                check(got == 2, f"{phase}: exit code {got}; stderr: {err!r}")
+                check(got == constants.exit_no_vga, f"{phase}: exit code {got}; stderr: {err!r}")
                 check(err == "selfshow: the display went away during the show\n", f"{phase}: stderr: {err!r}")
                 check(show.echoctl(), f"{phase}: the terminal's control-character echo is still off")
 
@@ -469,7 +470,7 @@ def case_break_during_message(args, folder):
             process.wait()
         os.close(read_end)
     err = out[filler:].decode("utf-8", errors="replace")
-    check(code == 255, f"exit code {code}; stderr: {err!r}")
+    check(code == constants.exit_break, f"exit code {code}; stderr: {err!r}")
     # The break is taken at the end of the first write, the empty line.
     check(err == "\n^C\n", f"stderr: {err!r}")
 
@@ -489,7 +490,7 @@ def case_break_during_drain(args, folder):
             x.xdotool("key", "a")
             poll("the window gone", 5, lambda: picture_state(x.screen()) == "other", interval=0.01)
             show.process.send_signal(signal.SIGINT)
-            expect_exit(show, 255, with_break_mark=True)
+            expect_exit(show, constants.exit_break, with_break_mark=True)
 
 
 def case_closed_streams(args, folder):
@@ -515,7 +516,8 @@ def case_closed_streams(args, folder):
                 if process.poll() is None:
                     process.kill()
                     process.wait()
-            check(code == (0 if ending == "key" else 255), f"{ending}: exit code {code}")
+            expected = constants.exit_shown if ending == "key" else constants.exit_break
+            check(code == expected, f"{ending}: exit code {code}")
 
 
 def case_one_map(args, folder):
@@ -529,7 +531,7 @@ def case_one_map(args, folder):
                 show.wait_shown(at_once=True)
                 show.focus()
                 x.xdotool("key", "a")
-                expect_exit(show, 0)
+                expect_exit(show, constants.exit_shown)
         finally:
             events.terminate()
             log = events.communicate(timeout=10)[0]
@@ -562,7 +564,8 @@ def case_display_failure(args, folder):
                 process.wait()
         with open(path + ".stderr", encoding="utf-8", errors="replace") as err:
             text = err.read()
-        check(code == 0 or (code == 2 and text == NO_VGA), f"exit code {code}; stderr: {text!r}")
+        check(code == constants.exit_shown or (code == constants.exit_no_vga and text == NO_VGA),
+              f"exit code {code}; stderr: {text!r}")
 
 
 def case_bare(args, folder):
@@ -570,7 +573,7 @@ def case_bare(args, folder):
     result = subprocess.run([args.selfshow], stdin=subprocess.DEVNULL, capture_output=True, timeout=30,
                             env={k: v for k, v in os.environ.items() if k != "DISPLAY"})
     err = result.stderr.decode("utf-8", errors="replace")
-    check(result.returncode == 1, f"exit code {result.returncode}; stderr: {err!r}")
+    check(result.returncode == constants.exit_bad_size, f"exit code {result.returncode}; stderr: {err!r}")
     check(err == BAD_SIZE, f"stderr: {err!r}")
 
 
@@ -616,19 +619,19 @@ def case_sweep(args, folder):
             rising = read_recording(recording)
             show.focus()
             x.xdotool("key", "a")
-            expect_exit(show, 0)
+            expect_exit(show, constants.exit_shown)
     falling = read_recording(recording)
     ms = SAMPLE_RATE // 1000
     # In the first and the last pass of each sweep, past the 2 ms ramps.
-    constants = load_constants(args.constants)
-    expected = [(sounded_hz(constants, 250), sounded_hz(constants, 313)),
-                (sounded_hz(constants, 314), sounded_hz(constants, 251))]
+    expected = [(sounded_hz(250), sounded_hz(313)),
+                (sounded_hz(314), sounded_hz(251))]
     for samples, (first_hz, last_hz), name in zip((rising, falling), expected, ("rising", "falling")):
         found = bursts(samples, SAMPLE_RATE // 50, quiet=1e-4)
         check(len(found) == 1, f"{len(found)} stretches of sound in the {name} sweep's recording")
         first, last = found[0]
-        got_first = pitch(SAMPLE_RATE, rising_crossings(samples, start=first + 3 * ms, end=first + (step_delay - 2) * ms))
-        got_last = pitch(SAMPLE_RATE, rising_crossings(samples, start=last - (step_delay - 2) * ms, end=last - 3 * ms))
+        pass_ms = step_delay - 2
+        got_first = pitch(SAMPLE_RATE, rising_crossings(samples, start=first + 3 * ms, end=first + pass_ms * ms))
+        got_last = pitch(SAMPLE_RATE, rising_crossings(samples, start=last - pass_ms * ms, end=last - 3 * ms))
         check(abs(got_first - first_hz) < 0.5, f"{name} sweep starts at {got_first:.2f} Hz, not {first_hz:.2f}")
         check(abs(got_last - last_hz) < 0.5, f"{name} sweep ends at {got_last:.2f} Hz, not {last_hz:.2f}")
         duration_ms = (last - first) / ms
@@ -636,6 +639,7 @@ def case_sweep(args, folder):
 
 
 CASES = {name[len("case_"):].replace("_", "-"): fn for name, fn in globals().items() if name.startswith("case_")}
+CASES.update({name: one_action_case(name, *row) for name, row in ONE_ACTION_CASES.items()})
 
 
 def main():
@@ -647,6 +651,7 @@ def main():
     add_picture_arguments(parser)
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
+    load_constants(args.constants)
     folder = tempfile.mkdtemp(prefix="selfshow-e2e-")
     # A sanitizer build's reports go to files, as the show keeps its standard
     # error for its own lines; the X and audio libraries keep what they keep.

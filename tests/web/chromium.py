@@ -70,6 +70,9 @@ class Page(PageActions):
         for kind in ("mousePressed", "mouseReleased"):
             self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
 
+    def screenshot_png(self):
+        return self.send("Page.captureScreenshot", format="png")["data"]
+
     def requested_urls(self):
         return [e["request"]["url"] for e in self.events("Network.requestWillBeSent")]
 

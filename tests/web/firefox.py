@@ -73,6 +73,9 @@ class Page(PageActions):
                 {"type": "pointerMove", "x": x, "y": y},
                 {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]}]})
 
+    def screenshot_png(self):
+        return self._browser.send("browsingContext.captureScreenshot", {"context": self._context})["data"]
+
     def requested_urls(self):
         return [e["request"]["url"] for e in self._browser.events("network.beforeRequestSent")]
 

@@ -2,7 +2,9 @@
 browser."""
 
 import base64
+import struct
 import time
+import zlib
 
 
 class PageActions:
@@ -21,12 +23,52 @@ class PageActions:
                 raise TimeoutError(f"timed out waiting for {what or expression}")
             self.pause(0.02)
 
-    def canvas_pixels(self):
-        """The canvas as it stands: (width, height, RGBA bytes)."""
-        data = self.evaluate("""(() => {
-            const c = document.getElementById('screen');
-            const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-            let s = ''; for (let i = 0; i < d.length; i += 8192) s += String.fromCharCode(...d.subarray(i, i + 8192));
-            return [c.width, c.height, btoa(s)];
-        })()""")
-        return data[0], data[1], base64.b64decode(data[2])
+    def screen_pixels(self):
+        """The page as the browser shows it: (width, height, RGB bytes)."""
+        return decode_png(base64.b64decode(self.screenshot_png()))
+
+
+def decode_png(data):
+    """(width, height, RGB bytes) of an 8-bit RGB or RGBA PNG, as browsers write
+    their screenshots."""
+    width = height = channels = 0
+    compressed = b""
+    at = 8
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, color, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or color not in (2, 6) or interlace:
+                raise ValueError(f"a PNG of depth {depth}, colour type {color}, interlace {interlace}")
+            channels = 3 if color == 2 else 4
+        elif kind == b"IDAT":
+            compressed += body
+        at += 12 + length
+    raw = zlib.decompress(compressed)
+    stride = width * channels
+    rows = []
+    previous = bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        row = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = row[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                row[i] = (row[i] + left) & 0xFF
+            elif kind == 2:
+                row[i] = (row[i] + up) & 0xFF
+            elif kind == 3:
+                row[i] = (row[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                row[i] = (row[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 0xFF
+        rows.append(bytes(row))
+        previous = row
+    pixels = b"".join(rows)
+    if channels == 4:
+        pixels = bytes(b for i, b in enumerate(pixels) if i % 4 != 3)
+    return width, height, pixels

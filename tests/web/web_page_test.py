@@ -22,8 +22,9 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from chromium import Chromium  # noqa: E402
-from end_to_end import (BAD_SIZE_MESSAGE, NO_VGA_MESSAGE, STRIPES_LOWER, STRIPES_UPPER, add_picture_arguments, bursts,  # noqa: E402
-                        check, load_constants, make_picture, rising_crossings, sounded_hz)
+from end_to_end import (BAD_SIZE_MESSAGE, NO_VGA_MESSAGE, STRIPES_LOWER, STRIPES_UPPER,  # noqa: E402
+                        add_picture_arguments, bursts, check, constants, load_constants, make_picture,
+                        rising_crossings, sounded_hz)
 from end_to_end import shown as rgb8  # noqa: E402
 from firefox import Firefox  # noqa: E402
 
@@ -33,15 +34,16 @@ UPPER = STRIPES_UPPER  # colour 1, sampled at (80, 50)
 LOWER = STRIPES_LOWER  # colour 4, sampled at (80, 150)
 AUTOPLAY_PROMPT = "click or press a key"
 
-# Runs before the page's own script: records each presented frame (time and
-# two sampled pixels) and every block of samples sent to the audio worklet,
-# and lets a case hide the page.
+# Runs before the page's own script, after recordedScreen (the screen's size)
+# is set: records each presented frame (time and two sampled pixels) and
+# every block of samples sent to the audio worklet, and lets a case hide the
+# page.
 RECORDER = """
 window.recorded = { frames: [], samples: [], sampleRate: 0 };
 const putImageData = CanvasRenderingContext2D.prototype.putImageData;
 CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
-  if (image.width === 320 && image.height === 200) {
-    const at = (x, y) => Array.from(image.data.subarray((y * 320 + x) * 4, (y * 320 + x) * 4 + 3));
+  if (image.width === recordedScreen.width && image.height === recordedScreen.height) {
+    const at = (x, y) => Array.from(image.data.subarray((y * image.width + x) * 4, (y * image.width + x) * 4 + 3));
     window.recorded.frames.push({ t: performance.now(), upper: at(80, 50), lower: at(80, 150) });
   }
   return putImageData.call(this, image, ...rest);
@@ -77,7 +79,6 @@ class Case:
     def __init__(self, args, workdir):
         self.args = args
         self.workdir = workdir
-        self.constants = load_constants(args.constants)
 
     def browser(self, **options):
         return BROWSERS[self.args.browser](**options)
@@ -89,7 +90,8 @@ class Case:
                             pattern="stripes", extra=[] if leading is None else ["--leading", str(leading)], **settings)
 
     def open(self, browser, path, before_load=""):
-        page = browser.open_page("file://" + path, before_load=RECORDER + before_load)
+        screen = f"window.recordedScreen = {{ width: {constants.screen_width}, height: {constants.screen_height} }};"
+        page = browser.open_page("file://" + path, before_load=screen + RECORDER + before_load)
         page.wait_for("typeof selfshowPage !== 'undefined' && selfshowPage.status.phase !== 'loading'", what="the page's start")
         return page
 
@@ -119,15 +121,18 @@ def wait_ended(page):
 
 
 def lit_cells(page, columns):
-    """The text screen as drawn on the canvas: for each of the 25 rows, the
+    """The text screen as the page shows it: for each of the 25 rows, the
     columns whose cell holds text pixels (light grey, attribute 07h). The
-    picture fills the canvas at the default 4:3 viewport."""
-    width, height, rgba = page.canvas_pixels()
+    screen fills the page at the default 4:3 viewport; the prompt over it is
+    set aside."""
+    page.evaluate("document.getElementById('prompt').style.visibility = 'hidden'")
+    width, height, rgb = page.screen_pixels()
+    page.evaluate("document.getElementById('prompt').style.visibility = ''")
     lit = [set() for _ in range(25)]
     for y in range(height):
         for x in range(width):
-            i = (y * width + x) * 4
-            r, g, b = rgba[i:i + 3]
+            i = (y * width + x) * 3
+            r, g, b = rgb[i:i + 3]
             if r == g == b and 100 <= r <= 200:  # not the white of the stripes
                 lit[y * 25 // height].add(x * columns // width)
     return lit
@@ -185,12 +190,12 @@ def case_geometry(case):
         page = case.open(browser, path)
         wait_key_wait(page)
         browser.pump(0.2)
-        width, height, rgba = page.canvas_pixels()
-    check((width, height) == (1000, 700), f"canvas {width}×{height}")
+        width, height, rgb = page.screen_pixels()
+    check((width, height) == (1000, 700), f"page {width}×{height}")
 
     def pixel(x, y):
-        i = (y * width + x) * 4
-        return tuple(rgba[i:i + 3])
+        i = (y * width + x) * 3
+        return tuple(rgb[i:i + 3])
 
     columns = [x for x in range(width) if pixel(x, 300) != (0, 0, 0) or pixel(x, 100) != (0, 0, 0)]
     rows = [y for y in range(height) if pixel(40, y) != (0, 0, 0)]
@@ -223,7 +228,7 @@ def case_key_and_again(case):
         check(status(page)["exitCode"] is None and prompt_text(page) is None, "the show did not wait")
         page.key("KeyA", "a", 65, text="a")
         ended = wait_ended(page)
-        check(ended["exitCode"] == 0 and ended["videoMode"] == 3, f"after the key: {ended}")
+        check(ended["exitCode"] == constants.exit_shown and ended["videoMode"] == 3, f"after the key: {ended}")
         check(prompt_text(page) == "click or press a key to show it again", f"offer: {prompt_text(page)}")
         page.click()
         page.wait_for("selfshowPage.status.phase === 'showing' && selfshowPage.status.videoMode === 19",
@@ -251,7 +256,7 @@ def case_extended_keys(case):
             check(status(page)["exitCode"] is None, "Alt+Enter reached the show")
             page.key(code, key, key_code)
             ended = wait_ended(page)
-            check(ended["exitCode"] == 0, f"{code}: {ended}")
+            check(ended["exitCode"] == constants.exit_shown, f"{code}: {ended}")
 
 
 def case_ctrl_break(case):
@@ -262,7 +267,7 @@ def case_ctrl_break(case):
         wait_key_wait(page)
         page.key("Pause", "Pause", 19, modifiers=2)
         ended = wait_ended(page)
-        check(ended["exitCode"] == 255 and ended["videoMode"] == 19, f"after Ctrl+Pause: {ended}")
+        check(ended["exitCode"] == constants.exit_break and ended["videoMode"] == 19, f"after Ctrl+Pause: {ended}")
         screen = page.evaluate("selfshowPage.textScreen()")
         check(screen[0] == "^C", f"text screen: {screen[:2]}")
         drawn = lit_cells(page, 40)
@@ -326,7 +331,7 @@ def case_damaged(case):
             page = case.open(browser, path)
             ended = wait_ended(page)
             screen = page.evaluate("selfshowPage.textScreen()")
-            check(ended["exitCode"] == 1 and ended["videoMode"] == 3, f"{name}: {ended}")
+            check(ended["exitCode"] == constants.exit_bad_size and ended["videoMode"] == 3, f"{name}: {ended}")
             check(screen[0] == "" and screen[1] == BAD_SIZE_MESSAGE, f"{name}: {screen[:3]}")
             drawn = lit_cells(page, 80)
             letters = {column for column, c in enumerate(BAD_SIZE_MESSAGE) if c != " "}
@@ -342,7 +347,7 @@ def case_long_leading_part(case):
         wait_key_wait(page)
         page.key("KeyA", "a", 65, text="a")
         ended = wait_ended(page)
-        check(ended["exitCode"] == 0 and ended["failure"] is None, f"after the key: {ended}")
+        check(ended["exitCode"] == constants.exit_shown and ended["failure"] is None, f"after the key: {ended}")
 
 
 def case_no_canvas(case):
@@ -359,7 +364,7 @@ HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
         page = case.open(browser, path, before_load=no_canvas)
         ended = wait_ended(page)
         browser.pump(0.3)
-        check(ended["exitCode"] == 2 and ended["videoMode"] == 3, f"without a canvas: {ended}")
+        check(ended["exitCode"] == constants.exit_no_vga and ended["videoMode"] == 3, f"without a canvas: {ended}")
         shown = page.evaluate("""(() => {
             const e = document.getElementById('text-screen'), box = e.getBoundingClientRect();
             return { hidden: e.hidden, text: e.textContent, width: box.width, height: box.height };
@@ -433,7 +438,7 @@ def case_tone_schedule(case):
         # change of pitch has neither. The passes must follow each other in
         # order, each for about its stepDelay (a late timer moves a change by
         # a few milliseconds, which the next pass makes up).
-        expected = [sounded_hz(case.constants, first_hz + step * n) for n in range(64)]
+        expected = [sounded_hz(first_hz + step * n) for n in range(64)]
         periods = {}
         order = []
         for t, f in pitches:
@@ -496,6 +501,7 @@ def main():
     parser.add_argument("--browser", choices=sorted(BROWSERS), default="chromium")
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
+    load_constants(args.constants)
     with tempfile.TemporaryDirectory(prefix="selfshow-web-") as workdir:
         started = time.monotonic()
         CASES[args.case](Case(args, workdir))

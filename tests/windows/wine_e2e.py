@@ -27,36 +27,16 @@ import time
 import wave
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from end_to_end import add_picture_arguments, make_picture  # noqa: E402
-from x_desktop import DesktopError, XDesktop, poll  # noqa: E402
+from end_to_end import (BAD_SIZE_MESSAGE, QUADRANT_DAC, Failure, add_picture_arguments, bursts, check,  # noqa: E402
+                        constants, load_constants, make_picture, pitch, rising_crossings, shown, sounded_hz)
+from x_desktop import XDesktop, poll  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 720
 PIC_X, PIC_Y, PIC_W, PIC_H = 160, 0, 960, 720  # the picture at 4:3 on that screen, centred
-QUADRANT_DAC = {
-    "top left": (63, 32, 1),
-    "top right": (0, 63, 0),
-    "bottom left": (10, 20, 40),
-    "bottom right": (63, 63, 63),
-}
-
-
-def shown(v):
-    """A 6-bit DAC intensity as the screen shows it: round(v × 255 / 63)."""
-    return (v * 255 + 31) // 63
-
-
 QUADRANTS = {name: tuple(map(shown, dac)) for name, dac in QUADRANT_DAC.items()}
 BLACK = (0, 0, 0)
-BAD_SIZE = "\nTo be used by VELDRAN Only \u2500 Unacceptable File Size \u2500 File Corrupt\n"
-EXIT_SHOWN, EXIT_BAD_SIZE, EXIT_BREAK = 0, 1, 255
+BAD_SIZE = f"\n{BAD_SIZE_MESSAGE}\n"
 WINDOWS_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "winmm.dll", "msvcrt.dll"}
-PIT_CLOCK_HZ = 1193181
-Failure = DesktopError
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def wine_env(args, x=None):
@@ -150,7 +130,7 @@ def case_bare(args, folder, x):
     bare = os.path.join(folder, "selfshow.exe")
     shutil.copy(args.program, bare)
     with Show(x, args, bare) as show:
-        err = expect_exit(show, EXIT_BAD_SIZE)
+        err = expect_exit(show, constants.exit_bad_size)
     check(err == BAD_SIZE, f"stderr: {err!r}")
 
 
@@ -169,7 +149,7 @@ def case_bare_double_clicked(args, folder, x):
         if process.poll() is None:
             process.kill()
             process.wait()
-    check(code == EXIT_BAD_SIZE, f"exit code {code}, expected {EXIT_BAD_SIZE}")
+    check(code == constants.exit_bad_size, f"exit code {code}, expected {constants.exit_bad_size}")
 
 
 def case_picture(args, folder, x):
@@ -192,7 +172,7 @@ def case_picture(args, folder, x):
         blended = [c for c in down if c not in (QUADRANTS["top left"], QUADRANTS["bottom left"])]
         check(len(blended) <= 1, f"the horizontal border is blurred: {down}")
         x.xdotool("key", "a")
-        expect_exit(show, EXIT_SHOWN)
+        expect_exit(show, constants.exit_shown)
 
 
 def case_ctrl_break(args, folder, x):
@@ -200,7 +180,7 @@ def case_ctrl_break(args, folder, x):
     with Show(x, args, make_show(args, folder, "break.exe")) as show:
         show.wait_shown()
         x.xdotool("key", "ctrl+Break")
-        err = expect_exit(show, EXIT_BREAK)
+        err = expect_exit(show, constants.exit_break)
     check("^C" in err, f"no ^C on the console: {err!r}")
 
 
@@ -209,7 +189,7 @@ def case_close(args, folder, x):
     with Show(x, args, make_show(args, folder, "close.exe")) as show:
         show.wait_shown()
         x.xdotool("key", "alt+F4")
-        expect_exit(show, EXIT_BREAK)
+        expect_exit(show, constants.exit_break)
 
 
 def case_fullscreen_toggle(args, folder, x):
@@ -224,7 +204,7 @@ def case_fullscreen_toggle(args, folder, x):
              interval=0.2)
         show.wait_shown()
         x.xdotool("key", "a")
-        expect_exit(show, EXIT_SHOWN)
+        expect_exit(show, constants.exit_shown)
 
 
 def case_idle(args, folder, x):
@@ -236,30 +216,8 @@ def case_idle(args, folder, x):
         time.sleep(3)
         used = (show.cpu_seconds() - before) / (time.monotonic() - start)
         x.xdotool("key", "a")
-        expect_exit(show, EXIT_SHOWN)
+        expect_exit(show, constants.exit_shown)
     check(used < 0.02, f"the key wait took {used:.1%} of a core")
-
-
-def bursts(samples, gap):
-    """(first, last) sample of each stretch of sound, split at silences of `gap` samples."""
-    found, start, last = [], None, None
-    for i, v in enumerate(samples):
-        if abs(v) > 3:
-            if start is None or i - last > gap:
-                if start is not None:
-                    found.append((start, last))
-                start = i
-            last = i
-    if start is not None:
-        found.append((start, last))
-    return found
-
-
-def pitch(samples, rate, start, end):
-    at = [i - 1 + samples[i - 1] / (samples[i - 1] - samples[i])
-          for i in range(max(start, 1), end) if samples[i - 1] < 0 <= samples[i]]
-    check(len(at) >= 3, f"too few periods between samples {start} and {end}")
-    return rate * (len(at) - 1) / (at[-1] - at[0])
 
 
 def case_sweep(args, folder, x):
@@ -274,18 +232,18 @@ def case_sweep(args, folder, x):
         show.wait_shown()
         time.sleep(0.5)  # a silence between the sweeps
         x.xdotool("key", "a")
-        expect_exit(show, EXIT_SHOWN)
+        expect_exit(show, constants.exit_shown)
     with wave.open(log) as recording:
         rate = recording.getframerate()
         samples = array.array("h", recording.readframes(recording.getnframes()))
-    found = bursts(samples, rate // 50)
+    found = bursts(samples, rate // 50, quiet=3)
     check(len(found) == 2, f"{len(found)} stretches of sound, expected the two sweeps: {found}")
     ms = rate // 1000
-    expected = [(PIT_CLOCK_HZ / (PIT_CLOCK_HZ // 250), PIT_CLOCK_HZ / (PIT_CLOCK_HZ // 313)),
-                (PIT_CLOCK_HZ / (PIT_CLOCK_HZ // 314), PIT_CLOCK_HZ / (PIT_CLOCK_HZ // 251))]
+    expected = [(sounded_hz(250), sounded_hz(313)), (sounded_hz(314), sounded_hz(251))]
     for (first, last), (first_hz, last_hz), name in zip(found, expected, ("rising", "falling")):
-        got_first = pitch(samples, rate, first + 3 * ms, first + (step_delay - 2) * ms)
-        got_last = pitch(samples, rate, last - (step_delay - 2) * ms, last - 3 * ms)
+        pass_ms = step_delay - 2
+        got_first = pitch(rate, rising_crossings(samples, start=first + 3 * ms, end=first + pass_ms * ms))
+        got_last = pitch(rate, rising_crossings(samples, start=last - pass_ms * ms, end=last - 3 * ms))
         check(abs(got_first - first_hz) < 0.5, f"{name} sweep starts at {got_first:.2f} Hz, not {first_hz:.2f}")
         check(abs(got_last - last_hz) < 0.5, f"{name} sweep ends at {got_last:.2f} Hz, not {last_hz:.2f}")
         duration_ms = (last - first) / ms
@@ -318,6 +276,8 @@ def main():
     parser.add_argument("case", choices=sorted(CASES) + ["prefix"])
     args = parser.parse_args()
     args.prefix = os.path.abspath(args.prefix)
+    if args.constants:
+        load_constants(args.constants)
     folder = tempfile.mkdtemp(prefix="selfshow-wine-")
     try:
         if args.case == "prefix":

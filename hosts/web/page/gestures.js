@@ -35,7 +35,7 @@ function toggleFullscreen() {
 const isFullscreenKey = (event) =>
   event.code === "F11" || (event.altKey && (event.code === "Enter" || event.code === "NumpadEnter"));
 
-document.getElementById("screen").addEventListener("dblclick", toggleFullscreen);
+document.addEventListener("dblclick", toggleFullscreen);
 document.addEventListener("pointerdown", () => {
   if (gesture) answerGesture();
 });

@@ -5,15 +5,14 @@ const documentRead = new Promise((resolve) => {
   if (document.readyState !== "loading") resolve();
   else document.addEventListener("DOMContentLoaded", resolve, { once: true });
 });
-let ownText = null;
+let ownText = null;  // as UTF-8 bytes: anything but ASCII is no base64 either
 
 async function ownFileText() {
   await documentRead;
-  ownText ??= document.getElementById("own-file")?.textContent ?? "";
+  ownText ??= new TextEncoder().encode(document.getElementById("own-file")?.textContent ?? "");
   return ownText;
 }
 
-// Characters beyond Latin-1 are no base64 either: they arrive as 0xFF.
 function copyOwnFileText(offset, out) {
-  for (let i = 0; i < out.length; ++i) out[i] = Math.min(ownText.charCodeAt(offset + i), 0xff);
+  out.set(ownText.subarray(offset, offset + out.length));
 }

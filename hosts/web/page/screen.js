@@ -1,15 +1,16 @@
-// ---- The screen: the picture, enlarged by whole numbers with
-// nearest-neighbour (each pixel the same size), then smoothed to its
-// rectangle; the text screen's cells over it. A page whose browser gives no
+// ---- The screen: the picture at its own size, which the browser enlarges
+// to its 4:3 rectangle; the text screen's cells over it. A page whose browser gives no
 // 2D canvas shows the text screen as text, and no picture.
 const canvas = document.getElementById("screen");
 const context = canvas.getContext("2d", { alpha: false });
+const textCanvas = document.getElementById("text");  // over the picture, at the rectangle's own size
+const textContext = textCanvas.getContext("2d");
 const textElement = document.getElementById("text-screen");
-let frame = null;  // the picture at its own size, and its enlargement
+let frame = null;  // the picture, as the canvas takes it
 let text = { columns: 80, rows: 25, lines: [], cells: [] };
 
 function hasScreen() {
-  return context !== null;
+  return context !== null && textContext !== null;
 }
 
 function setVideoMode(mode) {
@@ -37,76 +38,78 @@ function setText(characters, attributes, columns, rows, palette) {
     lines.push(line.trimEnd());
   }
   text = { columns, rows, lines, cells };
-  if (!context) {
+  textDrawnAt = null;
+  if (!hasScreen()) {
     textElement.textContent = lines.join("\n").trimEnd();
     textElement.hidden = false;
   }
 }
 
+// The page's size in real pixels.
 function screenSize() {
   const ratio = window.devicePixelRatio || 1;
-  const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
-  const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
-  if (canvas.width !== width || canvas.height !== height) {
-    canvas.width = width;
-    canvas.height = height;
+  return [Math.max(1, Math.round(innerWidth * ratio)), Math.max(1, Math.round(innerHeight * ratio))];
+}
+
+// A canvas takes the rectangle (in real pixels) on the page, drawn at its
+// own size; the browser scales it to the rectangle, smoothing.
+function place(target, x, y, width, height, drawnWidth, drawnHeight) {
+  if (target.width !== drawnWidth || target.height !== drawnHeight) {
+    target.width = drawnWidth;
+    target.height = drawnHeight;
   }
-  return [width, height];
+  const ratio = window.devicePixelRatio || 1;
+  const style = target.style;
+  style.left = `${x / ratio}px`;
+  style.top = `${y / ratio}px`;
+  style.width = `${width / ratio}px`;
+  style.height = `${height / ratio}px`;
 }
 
-function clearScreen() {
-  context.fillStyle = "#000";
-  context.fillRect(0, 0, canvas.width, canvas.height);
-}
-
+// The text screen over the picture, drawn again only when it or its
+// rectangle changed: most frames carry no text.
+let textDrawnAt = null;
 function drawText(x, y, width, height) {
+  const at = `${x},${y},${width},${height}`;
+  if (textDrawnAt === at) return;
+  textDrawnAt = at;
+  // A blank screen, the picture's usual case, needs no canvas at all.
+  textCanvas.hidden = text.cells.length === 0;
+  if (textCanvas.hidden) return;
+  place(textCanvas, x, y, width, height, width, height);
+  textContext.clearRect(0, 0, width, height);
   const cellWidth = width / text.columns;
   const cellHeight = height / text.rows;
-  context.font = `${Math.max(1, Math.floor(cellHeight * 0.9))}px monospace`;
-  context.textBaseline = "middle";
+  textContext.font = `${Math.max(1, Math.floor(cellHeight * 0.9))}px monospace`;
+  textContext.textBaseline = "middle";
   for (const cell of text.cells) {
-    const left = x + cell.column * cellWidth;
+    const left = cell.column * cellWidth;
     if (cell.background) {
-      context.fillStyle = cell.background;
-      context.fillRect(left, y + cell.row * cellHeight, cellWidth, cellHeight);
+      textContext.fillStyle = cell.background;
+      textContext.fillRect(left, cell.row * cellHeight, cellWidth, cellHeight);
     }
-    context.fillStyle = cell.foreground;
-    context.fillText(cell.character, left, y + (cell.row + 0.5) * cellHeight, cellWidth);
+    textContext.fillStyle = cell.foreground;
+    textContext.fillText(cell.character, left, (cell.row + 0.5) * cellHeight, cellWidth);
   }
 }
 
-function pictureCanvases(pictureWidth, pictureHeight) {
-  if (!frame || frame.image.width !== pictureWidth || frame.image.height !== pictureHeight) {
-    const picture = document.createElement("canvas");
-    picture.width = pictureWidth;
-    picture.height = pictureHeight;
-    const pictureContext = picture.getContext("2d");
-    const enlarged = document.createElement("canvas");
-    frame = { picture, pictureContext, image: pictureContext.createImageData(pictureWidth, pictureHeight),
-              enlarged, enlargedContext: enlarged.getContext("2d") };
+// The picture goes in at its own size, and the browser enlarges it to the
+// rectangle, nearest-neighbour (the page's style says so): the page itself
+// draws no pixel more than the picture's.
+function presentPicture(rgba, pictureWidth, pictureHeight, x, y, width, height) {
+  place(canvas, x, y, width, height, pictureWidth, pictureHeight);
+  canvas.style.visibility = "";
+  if (!frame || frame.width !== pictureWidth || frame.height !== pictureHeight) {
+    frame = context.createImageData(pictureWidth, pictureHeight);
   }
-  return frame;
-}
-
-function presentPicture(rgba, pictureWidth, pictureHeight, x, y, width, height, upscaleX, upscaleY) {
-  const { picture, pictureContext, image, enlarged, enlargedContext } = pictureCanvases(pictureWidth, pictureHeight);
-  image.data.set(rgba);
-  pictureContext.putImageData(image, 0, 0);
-  if (enlarged.width !== pictureWidth * upscaleX || enlarged.height !== pictureHeight * upscaleY) {
-    enlarged.width = pictureWidth * upscaleX;
-    enlarged.height = pictureHeight * upscaleY;
-  }
-  enlargedContext.imageSmoothingEnabled = false;
-  enlargedContext.drawImage(picture, 0, 0, enlarged.width, enlarged.height);
-  clearScreen();
-  context.imageSmoothingEnabled = true;
-  context.imageSmoothingQuality = "low";  // bilinear: softens no more than a pixel at each edge
-  context.drawImage(enlarged, x, y, width, height);
+  frame.data.set(rgba);
+  context.putImageData(frame, 0, 0);
   drawText(x, y, width, height);
 }
 
+// Text mode: the text screen alone, on black.
 function presentText(x, y, width, height) {
-  if (!context) return;
-  clearScreen();
+  if (!hasScreen()) return;
+  canvas.style.visibility = "hidden";  // the page's black shows through
   drawText(x, y, width, height);
 }

@@ -1,7 +1,7 @@
 # Fails the build when the show program FILE is not smaller than one picture
 # block, so that the bare program is refused like any file too small to carry
 # a picture. CONSTANTS is the build's selfshow_constants.cmake.
-#   cmake -DFILE=program -DCONSTANTS=selfshow_constants.cmake -P check_size.cmake
+#   cmake -DFILE=program -DCONSTANTS=selfshow_constants.cmake -P check_program_size.cmake
 include(${CONSTANTS})
 file(SIZE ${FILE} size)
 if(NOT size LESS SELFSHOW_BLOCK_SIZE)
