@@ -25,10 +25,10 @@ namespace selfshow {
 // error reporting).
 class SharpScaling {
  public:
-  // The longest side of a rectangle drawn here: more than any screen's 4:3
-  // rectangle has, and than the largest texture of most GPUs. The tables
-  // for it take 320 KB, held with the screen that draws.
-  static constexpr int kMaxSide = 16384;
+  // The longest side of a rectangle drawn here: more than the 4:3 rectangle
+  // of any screen sold has (an 8K screen's is 5760×4320). The tables for it
+  // take 160 KB, held with the screen that draws.
+  static constexpr int kMaxSide = 8192;
 
   // Where each output column and row takes its picture pixels from; made
   // again for each new geometry. An empty rectangle, or one with a side
