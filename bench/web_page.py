@@ -97,9 +97,9 @@ def frames(page):
     return page.evaluate("recorded.frames.length")
 
 
-def measure_show(path):
+def measure_show(path, recorder):
     with Chromium(width=WIDTH, height=HEIGHT) as browser:
-        page = browser.open_page("file://" + path, before_load=RECORDER)
+        page = browser.open_page("file://" + path, before_load=recorder)
         page.wait_for("typeof selfshowPage !== 'undefined' && selfshowPage.status.phase === 'showing' && "
                       "recorded.frames.length > 0 && performance.now() - recorded.frames.at(-1).t > 300",
                       what="the key wait")
@@ -110,9 +110,9 @@ def measure_show(path):
         return first, (browser_cpu_seconds(browser._process.pid) - cpu) / (frames(page) - before)
 
 
-def measure_peer(path):
+def measure_peer(path, recorder):
     with Chromium(width=WIDTH, height=HEIGHT) as browser:
-        page = browser.open_page("file://" + path, before_load=RECORDER)
+        page = browser.open_page("file://" + path, before_load=recorder)
         page.wait_for("typeof peerFade !== 'undefined' && recorded.frames.length > 0", what="the peer's start")
         browser.pump(0.3)
         first = page.evaluate("recorded.frames[0].t")
@@ -124,6 +124,9 @@ def measure_peer(path):
 def main():
     build = sys.argv[1]
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    constants = load_constants(os.path.join(build, "constants", "selfshow_constants.json"))
+    recorder = (f"window.recordedScreen = {{ width: {constants.screen_width}, height: {constants.screen_height} }};" +
+                RECORDER)
     with tempfile.TemporaryDirectory(prefix="selfshow-web-bench-") as workdir:
         show = os.path.join(workdir, "show.html")
         tools = types.SimpleNamespace(make_test_picture=os.path.join(build, "tests/tools/make_test_picture"))
@@ -132,7 +135,6 @@ def main():
         text = open(show).read()
         start = text.index('id="own-file">') + len('id="own-file">')
         own_file = text[start:text.index("</script>", start)]
-        constants = load_constants(os.path.join(build, "constants", "selfshow_constants.json"))
         peer = os.path.join(workdir, "peer.html")
         page = PEER
         # The own file last: its base64 could hold any of the other names.
@@ -144,8 +146,8 @@ def main():
         open(peer, "w").write(page)
         results = {"show": [], "peer": []}
         for _ in range(rounds):
-            results["show"].append(measure_show(show))
-            results["peer"].append(measure_peer(peer))
+            results["show"].append(measure_show(show, recorder))
+            results["peer"].append(measure_peer(peer, recorder))
     median = {name: [statistics.median(r[i] for r in runs) for i in range(2)] for name, runs in results.items()}
     print("| figure | selfshow.html | peer page | ratio |")
     print("|---|---|---|---|")

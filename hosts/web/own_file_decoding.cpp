@@ -1,30 +1,35 @@
 #include "hosts/web/own_file_decoding.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace selfshow {
 
 namespace {
 
-// The value of a base64 character; -1 for whitespace, -2 for anything else.
+// The value of a base64 character; -1 for whitespace, -2 for anything else
+// ('=' among them: the padding ends the data). A table: the page's text is
+// some 86,000 characters, all of which pass through here before the first
+// frame.
 constexpr int kWhitespace = -1;
 constexpr int kNotBase64 = -2;
-constexpr int valueOf(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f') return kWhitespace;
-  return kNotBase64;  // '=' among them: the padding ends the data
-}
+constexpr std::array<std::int8_t, 256> kValues = [] {
+  std::array<std::int8_t, 256> values{};
+  values.fill(kNotBase64);
+  constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (std::size_t i = 0; i < kAlphabet.size(); ++i)
+    values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+  for (const char c : {' ', '\n', '\r', '\t', '\f'}) values[static_cast<unsigned char>(c)] = kWhitespace;
+  return values;
+}();
 
 }  // namespace
 
 void OwnFileDecoding::take(std::string_view text) {
   for (const char c : text) {
     if (ended_) return;
-    const int value = valueOf(c);
+    const int value = kValues[static_cast<unsigned char>(c)];
     if (value == kWhitespace) continue;
     if (value == kNotBase64) {
       finish();

@@ -74,16 +74,16 @@ PictureRequest pictureRequest(const Arguments& args, BlockTrailer defaultSetting
 std::filesystem::path outputFor(const Arguments& args, const std::filesystem::path& image) {
   const auto out = args.value("-o");
   const auto folder = args.value("-d");
-  if (out && folder)
-    failUsage("-o and -d contradict each other; give one" + std::string("; see veldran ") + args.command() + " --help");
+  const std::string seeHelp = "; see veldran " + args.command() + " --help";
+  if (out && folder) failUsage("-o and -d contradict each other; give one" + seeHelp);
   if (folder) {
-    if (image == "-") failUsage("standard input has no name to take into " + inQuotes(*folder));
-    const PictureKind& kind = args.value("--target") ? kindNamed(*args.value("--target")) : pictureKinds().front();
+    if (image == "-") failUsage("standard input has no name to take into " + inQuotes(*folder) + "; give -o OUT");
+    const PictureKind& kind = chooseKind(args.value("--target"), {});
     const std::string extension = kind.extensions.empty() ? "" : std::string(kind.extensions.front());
     return std::filesystem::path(*folder) / (image.stem().string() + extension);
   }
   if (args.operands().size() > 1) {
-    failUsage("-o names one OUT for one image; give -d FOLDER for several; see veldran " + args.command() + " --help");
+    failUsage("-o names one OUT for one image; give -d FOLDER for several" + seeHelp);
   }
   return args.required("-o");
 }

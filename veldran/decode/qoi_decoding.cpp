@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t kHeaderBytes = 14;
 constexpr std::uint8_t kRgb = 0xFE, kRgba = 0xFF;
-constexpr std::uint8_t kIndex = 0x00, kDiff = 0x40, kLuma = 0x80, kRun = 0xC0;
+constexpr std::uint8_t kIndex = 0x00, kDiff = 0x40, kLuma = 0x80;  // and 0xC0 a run
 
 constexpr std::uint64_t kMostPixelsAByte = 62;
 
@@ -77,8 +77,8 @@ LoadedImage decodeQoi(std::span<const std::uint8_t> bytes, const SizeCheck& chec
       p.r = shifted(p.r, green + (rest >> 4) - 8);
       p.g = shifted(p.g, green);
       p.b = shifted(p.b, green + (rest & 15) - 8);
-    } else {
-      run = (op & 0x3Fu) + 1;  // kRun
+    } else {  // 11xxxxxx: a run of the pixel before
+      run = (op & 0x3Fu) + 1;
     }
     seen[slotOf(p)] = p;
     for (; run > 0 && i < count; --run) {

@@ -20,7 +20,6 @@ constexpr std::size_t kFooterBytes = 26;
 constexpr std::string_view kFooterSignature{"TRUEVISION-XFILE.\0", 18};
 constexpr std::size_t kAttributesTypeAt = 494;  // within the extension area
 constexpr int kAlpha = 3, kPremultipliedAlpha = 4;
-constexpr std::size_t kMostPixelsAPacket = 128;
 
 [[noreturn]] void cutShort() { failBadInput("the TGA data is cut short"); }
 [[noreturn]] void corrupt(const std::string& why) {

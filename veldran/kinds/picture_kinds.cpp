@@ -1,5 +1,11 @@
 // The kinds of self-showing picture, one entry each. The first is the kind
 // of an OUT whose extension names none.
+//
+// A new kind is: its entry here; the length of its program by its own
+// header, in executable_length.h, if its container is new (its wrapping, if
+// its block is not appended); and its program linked beside veldran and
+// installed in lib/selfshow/ (veldran/CMakeLists.txt). Help, completion,
+// --target, the man page's check, recognition and info follow the table.
 
 #include <algorithm>
 #include <array>

@@ -11,6 +11,7 @@
 
 #include "platform/emulated/dac.h"
 #include "platform/emulated/memory.h"
+#include "veldran/preview/gif_lzw.h"
 
 namespace selfshow::veldran {
 
@@ -79,9 +80,10 @@ int mapBits(std::size_t count) {
 // Writes frame after frame, each as little as shows the change from the one
 // before: a fade changes the colours, not the pixels, so a frame holds only
 // the rectangle of pixels whose colour changed, those in it that did not
-// change transparent. Its colours are the file's global map (the first
-// frame's) where they are the same and need it all; otherwise a map of its
-// own holding only the colours the rectangle uses, as small as they allow,
+// change transparent or in their own colour, whichever LZW packs better
+// (gif_lzw.h). Its colours are the file's global map (the richest frame's)
+// where they are the same and need it all; otherwise a map of its own
+// holding only the colours the rectangle uses, as small as they allow,
 // which shortens every code of its pixels too: in the dark passes of a fade
 // a few colours do.
 class FrameWriter {
@@ -175,21 +177,21 @@ class FrameWriter {
     }
 
     // An unchanged pixel may be written either way: as transparent, or in
-    // its own colour where the map has it. It goes on with the run before it
-    // if it can, since runs are what LZW packs.
-    std::vector<GifPixelType> changed;
+    // its own colour where the map has it; the encoder takes whichever packs.
+    std::vector<GifPixelChoice> changed;
     changed.reserve((right - left + 1) * (bottom - top + 1));
     for (std::size_t y = top; y <= bottom; ++y) {
       for (std::size_t x = left; x <= right; ++x) {
         const std::size_t i = y * width_ + x;
         const bool same = !first_ && sameColour(colors.rgb[indices[i]], shown_[i]);
-        int index = slot[indices[i]];
+        const auto own = static_cast<std::int16_t>(slot[indices[i]]);
         if (same && transparent != NO_TRANSPARENT_COLOR) {
-          const bool inMap = ownMap ? changedUses[indices[i]] : true;
-          const bool continuesRun = !changed.empty() && inMap && changed.back() == index;
-          if (!continuesRun) index = transparent;
+          const bool inMap = !ownMap || changedUses[indices[i]];
+          const auto clear = static_cast<std::int16_t>(transparent);
+          changed.push_back(inMap ? GifPixelChoice{own, clear} : GifPixelChoice{clear, -1});
+        } else {
+          changed.push_back({own, -1});
         }
-        changed.push_back(static_cast<GifPixelType>(index));
         shown_[i] = colors.rgb[indices[i]];
       }
     }
@@ -206,11 +208,26 @@ class FrameWriter {
     check(EGifPutImageDesc(gif_, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left + 1),
                            static_cast<int>(bottom - top + 1), false, ownMap.get()),
           gif_, "frame");
-    check(EGifPutLine(gif_, changed.data(), static_cast<int>(changed.size())), gif_, "pixels");
+    putPixels(changed, std::max(2, ownMap ? ownMap->BitsPerPixel : 8));
     first_ = false;
   }
 
  private:
+  // The pixels' codes from our own encoder, in sub-blocks of at most 255
+  // bytes; giflib has written the code size with the image's descriptor.
+  void putPixels(std::span<const GifPixelChoice> pixels, int minCodeSize) {
+    const std::vector<std::uint8_t> codes = gifLzwCodes(pixels, minCodeSize);
+    std::array<GifByteType, 256> block{};
+    for (std::size_t at = 0; at < codes.size(); at += 255) {
+      const std::size_t length = std::min<std::size_t>(255, codes.size() - at);
+      block[0] = static_cast<GifByteType>(length);
+      std::copy_n(codes.begin() + static_cast<std::ptrdiff_t>(at), length, block.begin() + 1);
+      check(at == 0 ? EGifPutCode(gif_, minCodeSize, block.data()) : EGifPutCodeNext(gif_, block.data()), gif_,
+            "pixels");
+    }
+    check(EGifPutCodeNext(gif_, nullptr), gif_, "pixels");
+  }
+
   using Map = std::unique_ptr<ColorMapObject, ColorMapFreer>;
   static Map mapOf(std::span<const GifColorType> rgb, int count) {
     Map map(GifMakeMapObject(count, rgb.data()));
