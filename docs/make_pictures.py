@@ -11,7 +11,9 @@ kind with veldran, and each is shown where it runs, on a private X server
 window on the desktop, the same in xterm as a sixel terminal and as half
 blocks, the Windows and MS-DOS picture in DOSBox, the web page in Chromium.
 Each window is captured with xwd when the fade-in is over, and written to
-docs/ as a PNG of at most 256 colours. Needs the tests' packages
+docs/ as a PNG of at most 256 colours; beside them go the picture as veldran
+extract gives it, and the photograph itself, small, as a JPEG (a PNG of a
+photograph would be six times the size). Needs the tests' packages
 (scripts/install-deps.sh test).
 """
 
@@ -44,10 +46,10 @@ def fetch_photo(folder):
     return os.path.join(folder, "package", PHOTO_IN_PACKAGE)
 
 
-def write_png(source, name, *convert_options):
+def write_png(source, name):
     """source (any image ImageMagick reads) to docs/name, in at most 256 colours."""
     full = os.path.join(os.path.dirname(source), "full-" + name)
-    run("convert", source, *convert_options, full)
+    run("convert", source, full)
     run("pngquant", "--force", "--speed", "1", "--nofs", "256", "--strip", "--output", os.path.join(DOCS, name), full)
     print("wrote docs/" + name)
 
@@ -133,10 +135,13 @@ def in_dosbox(x, screen, folder, env):
 
 def in_a_browser(screen, folder, env):
     """The web page opened from disk."""
-    process = start(["chromium", "--no-sandbox", "--test-type", "--no-first-run", "--no-default-browser-check",
-                     "--disable-gpu", "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", f"--user-data-dir={folder}/profile", "--window-size=640,520",
-                     "--window-position=40,40", "file://" + os.path.join(folder, "astronaut.html")], folder, env)
+    # Chromium refuses to run as root inside its sandbox; --test-type keeps the warning
+    # about that off the picture.
+    unsandboxed = ["--no-sandbox", "--test-type"] if os.geteuid() == 0 else []
+    process = start(["chromium", *unsandboxed, "--no-first-run", "--no-default-browser-check", "--disable-gpu",
+                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                     f"--user-data-dir={folder}/profile", "--window-size=640,520", "--window-position=40,40",
+                     "file://" + os.path.join(folder, "astronaut.html")], folder, env)
     try:
         window = poll("the browser's window", 30, lambda: (screen.windows("--class", "chromium") or [None])[-1])
         write_png(screen.capture(window), "in-a-browser.png")
