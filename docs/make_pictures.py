@@ -12,8 +12,8 @@ window on the desktop, the same in xterm as a sixel terminal and as half
 blocks, the Windows and MS-DOS picture in DOSBox, the web page in Chromium.
 Each window is captured with xwd when the fade-in is over, and written to
 docs/ as a PNG of at most 256 colours; beside them go the picture as veldran
-extract gives it, and the photograph itself, small, as a JPEG (a PNG of a
-photograph would be six times the size). Needs the tests' packages
+extract gives it, the photograph itself, small, as a JPEG (a PNG of a
+photograph would be six times the size), and veldran preview's GIF of the demo. Needs the tests' packages
 (scripts/install-deps.sh test).
 """
 
@@ -66,33 +66,36 @@ class Screen:
         return found.stdout.split()
 
     def frame(self, window):
-        """The window manager's frame around window: its ancestor just below the root."""
+        """The window manager's frame around window (its ancestor just below the root),
+        or None while the window is between frames."""
         while True:
             tree = subprocess.run(["xwininfo", "-tree", "-id", window], env=self.x.env, capture_output=True,
-                                  text=True, check=True).stdout
-            parent = next(line.split()[3] for line in tree.splitlines() if "Parent window id:" in line)
-            if "(the root window)" in tree.split("Parent window id:")[1].splitlines()[0]:
+                                  text=True)
+            if tree.returncode != 0:
+                return None
+            parent_line = next(line for line in tree.stdout.splitlines() if "Parent window id:" in line)
+            if "(the root window)" in parent_line:
                 return window
-            window = parent
+            window = parent_line.split()[3]
 
     def capture(self, window):
-        """xwd's picture of window (its frame included), once two captures a moment apart agree:
-        the fade-in is over."""
-        frame = self.frame(window)
-
+        """xwd's picture of window, its frame included, once two captures a moment apart
+        agree: the fade-in is over, and the window manager done with it. A capture can
+        fail while the window is framed anew (after Alt+Enter); it is taken again."""
         def settled():
-            first = self._xwd(frame)
+            frame = self.frame(window)
+            first = frame and self._xwd(frame)
             time.sleep(0.5)
-            second = self._xwd(frame)
-            return second if first == second and second.count(0) < len(second) * 0.9 else None
-        path = os.path.join(self.folder, f"capture-{frame}.xwd")
+            second = first and self._xwd(frame)
+            return second if second and first == second and second.count(0) < len(second) * 0.9 else None
+        path = os.path.join(self.folder, f"capture-{window}.xwd")
         with open(path, "wb") as f:
             f.write(poll("the picture shown in full", 40, settled, interval=0.5))
         return path
 
     def _xwd(self, window):
-        return subprocess.run(["xwd", "-id", window, "-silent"], env=self.x.env, capture_output=True,
-                              check=True).stdout
+        result = subprocess.run(["xwd", "-id", window, "-silent"], env=self.x.env, capture_output=True)
+        return result.stdout if result.returncode == 0 else None
 
 
 def start(command, folder, env):
@@ -184,6 +187,12 @@ def main():
         run("convert", photo, "-resize", "300x300", "-quality", "88", "-strip",
             os.path.join(DOCS, "astronaut-photo.jpg"))
         print("wrote docs/astronaut-photo.jpg")
+        # The demo as ./demo.sh shows it, fast, in the screen's own pixels (the README
+        # shows it at 4:3); its first frame is the picture held, for thumbnails.
+        run(veldran, "demo", "-o", os.path.join(folder, "demo"), "--delay", "3")
+        run(veldran, "preview", os.path.join(folder, "demo"), "-o", os.path.join(DOCS, "demo-preview.gif"),
+            "--scale", "native", "--force")
+        print("wrote docs/demo-preview.gif")
 
         home = os.path.join(folder, "home")
         os.makedirs(home)
