@@ -22,10 +22,9 @@ namespace {
 using selfshow::veldran::VeldranError;
 
 // The exit code a command ends with: its own, or that of the error it threw.
-template <typename Command>
-int exitCodeOf(Command command, const std::vector<std::string>& args) {
+int exitCodeOf(const selfshow::veldran::Command& command, const std::vector<std::string>& args) {
   try {
-    return command(args);
+    return selfshow::veldran::runCommandThrowing(command, args);
   } catch (const VeldranError& error) {
     return error.exitCode();
   }
@@ -44,13 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // A picture (a show program of ours and one block) is read, anything else
   // refused with 1; extract takes what info takes.
-  const int info = exitCodeOf(selfshow::veldran::infoCommand, {input.path()});
+  const int info = exitCodeOf(selfshow::veldran::kInfoCommand, {input.path()});
   if (info != 0 && info != 1) fail("info: neither 0 nor 1", info);
   if (info == 0 && !carriesBlock) fail("info: read a file too small to carry a block", info);
 
   static const selfshow::fuzz::ScratchFolder scratch;
   const std::filesystem::path png = scratch.path() / "extracted.png";
-  const int extract = exitCodeOf(selfshow::veldran::extractCommand, {input.path(), "-o", png.string(), "--force"});
+  const int extract = exitCodeOf(selfshow::veldran::kExtractCommand, {input.path(), "-o", png.string(), "--force"});
   if (extract != info) fail("extract: not as info, 0 for a picture and 1 for anything else", extract);
   if (extract == 0) {
     const auto loaded = selfshow::veldran::loadImage(png);
