@@ -46,9 +46,12 @@ def wine_env(args, x=None):
 
 
 def end_wineserver(args):
+    """Ends the prefix's server and waits until it is gone: a wine started
+    while the last case's server is still going away fails at once."""
     server = os.path.join(os.path.dirname(os.path.realpath(args.wine)), "wineserver")
-    subprocess.run([server if os.path.exists(server) else "wineserver", "-k"], env=wine_env(args),
-                   capture_output=True, timeout=30)
+    for how in ("-k", "-w"):
+        subprocess.run([server if os.path.exists(server) else "wineserver", how], env=wine_env(args),
+                       capture_output=True, timeout=30)
 
 
 class Show:
@@ -65,7 +68,9 @@ class Show:
 
     def wait_shown(self, timeout=30):
         def probe():
-            check(self.process.poll() is None, f"the show ended early with {self.process.returncode}")
+            if self.process.poll() is not None:
+                with open(self.stderr_path, encoding="utf-8", errors="replace") as err:
+                    raise Failure(f"the show ended early with {self.process.returncode}; stderr: {err.read()[-500:]!r}")
             image = self.x.screen()
             return all(image.at(x, y) == colour for (x, y), colour in quadrant_centres().items())
         poll("the picture in its colours", timeout, probe, interval=0.2)
