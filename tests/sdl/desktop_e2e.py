@@ -340,7 +340,18 @@ def case_layouts(args, folder):
                     show.wait_shown(at_once=True)
                     show.focus()
                     x.xdotool("key", key)
-                    got, err = show.finish(timeout=5)
+                    # A loaded server can let a key go before the window
+                    # has the keyboard: the same key once more. A key the
+                    # show passes over is passed over again, and fails.
+                    try:
+                        show.process.wait(3)
+                    except subprocess.TimeoutExpired:
+                        show.focus()
+                        x.xdotool("key", key)
+                    try:
+                        got, err = show.finish(timeout=5)
+                    except Failure as failure:
+                        raise Failure(f"{layout} {key}: {failure}") from failure
                     check(got == constants.exit_shown, f"{layout} {key}: exit code {got}; stderr: {err!r}")
 
 
