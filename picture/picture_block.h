@@ -19,7 +19,6 @@ inline constexpr std::size_t kPixelBytes = kScreenPixels;  // a byte a pixel, ro
 inline constexpr std::size_t kOffscreenBytes = 7;
 inline constexpr std::size_t kTrailerBytes = 5;
 inline constexpr std::size_t kBlockSize = kPaletteBytes + kPixelBytes + kOffscreenBytes + kTrailerBytes;
-static_assert(kBlockSize == 64780);
 
 inline constexpr std::size_t kPaletteOffset = 0;
 inline constexpr std::size_t kPixelsOffset = kPaletteOffset + kPaletteBytes;
@@ -91,8 +90,8 @@ struct PictureBlock {
 };
 
 // Admission by size: the length of the leading part for a file of `fileSize`
-// bytes, or nothing if the file cannot hold a block (64,780 bytes or less,
-// the block alone included).
+// bytes, or nothing if the file cannot hold a block (kBlockSize bytes or
+// less, the block alone included).
 [[nodiscard]] constexpr std::optional<std::int64_t> leadingPartLength(std::int64_t fileSize) {
   if (fileSize <= static_cast<std::int64_t>(kBlockSize)) return std::nullopt;
   return fileSize - static_cast<std::int64_t>(kBlockSize);

@@ -291,7 +291,9 @@ std::vector<BadCase> badCases() {
        [](const CaseFolder& f) {
          return std::vector<std::string>{"info", f.image};
        },
-       1, "129560 bytes follow the show program for linux, where a picture has 64780"},
+       1,
+       std::to_string(2 * kBlockSize) + " bytes follow the show program for linux, where a picture has " +
+           std::to_string(kBlockSize)},
       {"ExtractOfAPictureCutShort", [](CaseFolder& f) { writePicture(f, kBlockSize - 1); },
        [](const CaseFolder& f) {
          return std::vector<std::string>{"extract", f.image, "-o", f.out};

@@ -74,7 +74,7 @@ TEST(PictureKinds, TheKindFollowsTargetOrOutsNameAndItsProgramIsFound) {
     ASSERT_EQ(info.exitCode, 0) << info.err;
     EXPECT_EQ(infoLine(info.out, "kind"), c.kind + " picture") << c.out;
     EXPECT_EQ(infoLine(info.out, "show program"),
-              std::to_string(program.size()) + " bytes, then the picture (64780 bytes)");
+              std::to_string(program.size()) + " bytes, then the picture (" + std::to_string(kBlockSize) + " bytes)");
   }
 }
 

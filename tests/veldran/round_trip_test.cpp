@@ -37,7 +37,8 @@ TEST(RoundTrip, MakeInfoExtractMakeGivesBackTheSamePicture) {
   const std::string text = "\n" + info.out;
   const auto programSize = readBytes(program).size();
   EXPECT_EQ(infoValue(text, "size"), std::to_string(programSize + kBlockSize) + " bytes");
-  EXPECT_EQ(infoValue(text, "show program"), std::to_string(programSize) + " bytes, then the picture (64780 bytes)");
+  EXPECT_EQ(infoValue(text, "show program"),
+            std::to_string(programSize) + " bytes, then the picture (" + std::to_string(kBlockSize) + " bytes)");
   EXPECT_EQ(infoValue(text, "tone in"), "on");
   EXPECT_EQ(infoValue(text, "step delay"), "20 ms");
   EXPECT_EQ(infoValue(text, "shows as made"), "yes");

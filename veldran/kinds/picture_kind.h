@@ -20,7 +20,7 @@ inline constexpr std::string_view kMarkStart = kProgramMarkStart;
 
 // What a picture of some kind holds, as the show sees it: the size of the
 // picture on disk, the leading part (the show program) and the block in the
-// last 64,780 bytes of the file the show reads. A page carries that file
+// last kBlockSize bytes of the file the show reads. A page carries that file
 // inside it: `ownFile` holds its bytes and `ownFileSize` is its size; where
 // the picture is its own file, `ownFile` is empty and the sizes are the same.
 struct SelfShowingFile {
