@@ -8,8 +8,14 @@ and the reading of a recorded tone.
     make_picture(args, "linux", selfshow, path, fadeInFlag=1, stepDelay=30)
 """
 
+import argparse
+import glob
 import json
+import os
+import shutil
 import subprocess
+import sys
+import tempfile
 import types
 
 from x_desktop import DesktopError
@@ -114,3 +120,42 @@ def sounded_hz(hz):
     """The pitch the speaker sounds for `hz`: the timer's clock over the
     whole divisor that the tone call sets."""
     return constants.pit_clock_hz / (constants.pit_clock_hz // hz)
+
+
+def cases_in(namespace):
+    """A script's cases: each function case_NAME, by NAME with dashes."""
+    return {name[len("case_"):].replace("_", "-"): fn for name, fn in namespace.items() if name.startswith("case_")}
+
+
+def run_program_case(cases, folder_prefix):
+    """What a script of cases on one show program does when run:
+    `--list` prints the build's list of cases; otherwise
+    `--selfshow PROGRAM` and the picture arguments, then one case, run in a
+    folder of its own. A sanitizer build's reports go to files there, as the
+    cases read the show's standard error and terminal, and are printed
+    when the case fails. Returns the exit code."""
+    if sys.argv[1:] == ["--list"]:
+        print(";".join(sorted(cases)))
+        return 0
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--selfshow", required=True)
+    add_picture_arguments(parser)
+    parser.add_argument("case", choices=sorted(cases))
+    args = parser.parse_args()
+    load_constants(args.constants)
+    folder = tempfile.mkdtemp(prefix=folder_prefix)
+    reports = os.path.join(folder, "sanitizer")
+    os.environ["ASAN_OPTIONS"] = f"detect_leaks=0:log_path={reports}"
+    os.environ["UBSAN_OPTIONS"] = f"print_stacktrace=1:log_path={reports}"
+    try:
+        cases[args.case](args, folder)
+    except Failure as failure:
+        print(f"FAILED {args.case}: {failure}", file=sys.stderr)
+        for report in sorted(glob.glob(reports + "*")):
+            with open(report, encoding="utf-8", errors="replace") as f:
+                print(f.read(), file=sys.stderr)
+        return 1
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    print(f"passed {args.case}")
+    return 0

@@ -10,19 +10,16 @@ cell's colours, or xterm and kitty on a private X server, read back with xwd.
 Every wait is a bounded poll; everything started goes away at the end.
 """
 
-import argparse
-import glob
 import os
 import re
 import shlex
-import shutil
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from end_to_end import (BAD_SIZE_MESSAGE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure,  # noqa: E402
-                        add_picture_arguments, check, constants, load_constants, make_picture, shown)
+                        cases_in, check, constants, make_picture, run_program_case, shown)
 from x_desktop import XDesktop, poll  # noqa: E402
 
 COLOURS = {name: tuple(map(shown, dac)) for name, dac in QUADRANT_DAC.items()}
@@ -417,37 +414,11 @@ def case_kitty(args, folder):
                   {"LIBGL_ALWAYS_SOFTWARE": "1", "KITTY_CONFIG_DIRECTORY": folder}, 0)
 
 
-CASES = {name[len("case_"):].replace("_", "-"): fn for name, fn in globals().items() if name.startswith("case_")}
+CASES = cases_in(globals())
 
 
 def main():
-    if sys.argv[1:] == ["--list"]:  # the build's list of cases
-        print(";".join(sorted(CASES)))
-        return 0
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--selfshow", required=True)
-    add_picture_arguments(parser)
-    parser.add_argument("case", choices=sorted(CASES))
-    args = parser.parse_args()
-    load_constants(args.constants)
-    folder = tempfile.mkdtemp(prefix="selfshow-terminal-")
-    # A sanitizer build's reports go to files, as the show's standard error
-    # and its terminal are what the cases read.
-    reports = os.path.join(folder, "sanitizer")
-    os.environ["ASAN_OPTIONS"] = f"detect_leaks=0:log_path={reports}"
-    os.environ["UBSAN_OPTIONS"] = f"print_stacktrace=1:log_path={reports}"
-    try:
-        CASES[args.case](args, folder)
-    except Failure as failure:
-        print(f"FAILED {args.case}: {failure}", file=sys.stderr)
-        for report in glob.glob(reports + "*"):
-            with open(report, encoding="utf-8", errors="replace") as f:
-                print(f.read(), file=sys.stderr)
-        return 1
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-    print(f"passed {args.case}")
-    return 0
+    return run_program_case(CASES, "selfshow-terminal-")
 
 
 if __name__ == "__main__":
