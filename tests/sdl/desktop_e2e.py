@@ -10,23 +10,20 @@ hear. Every wait is a bounded poll; the X server and everything started goes
 away at the end.
 """
 
-import argparse
 import array
 import fcntl
 import os
 import pty
 import resource
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import termios
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from end_to_end import (BAD_SIZE_MESSAGE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure, add_picture_arguments,  # noqa: E402
-                        bursts, check, constants, load_constants, make_picture, pitch, rising_crossings, shown,
+from end_to_end import (BAD_SIZE_MESSAGE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure, bursts, cases_in,  # noqa: E402
+                        check, constants, make_picture, pitch, rising_crossings, run_program_case, shown,
                         sounded_hz)
 from x_desktop import XDesktop, poll  # noqa: E402
 
@@ -235,9 +232,19 @@ def case_stop(args, folder):
                 show.focus()  # the fade-in takes 13 s
                 if how == "close":
                     x.xdotool("key", "alt+F4")  # openbox closes the window
+                    # A loaded server can let the key go before the window
+                    # has the keyboard: once more, as for the layouts.
+                    try:
+                        show.process.wait(3)
+                    except subprocess.TimeoutExpired:
+                        show.focus()
+                        x.xdotool("key", "alt+F4")
                 else:
                     show.process.send_signal(getattr(signal, how))
-                got, err = show.finish(timeout=5)
+                try:
+                    got, err = show.finish(timeout=5)
+                except Failure as failure:
+                    raise Failure(f"{how}: {failure}") from failure
                 check(got == constants.exit_break, f"{how}: exit code {got}; stderr: {err!r}")
                 check("^C" not in err, f"{how}: ^C written")
                 poll(f"the window gone after {how}", 5, lambda: picture_state(x.screen()) == "other")
@@ -649,39 +656,12 @@ def case_sweep(args, folder):
         check(duration_ms > 64 * step_delay * 0.9, f"{name} sweep lasted {duration_ms:.0f} ms")
 
 
-CASES = {name[len("case_"):].replace("_", "-"): fn for name, fn in globals().items() if name.startswith("case_")}
+CASES = cases_in(globals())
 CASES.update({name: one_action_case(name, *row) for name, row in ONE_ACTION_CASES.items()})
 
 
 def main():
-    if sys.argv[1:] == ["--list"]:  # the build's list of cases
-        print(";".join(sorted(CASES)))
-        return 0
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--selfshow", required=True)
-    add_picture_arguments(parser)
-    parser.add_argument("case", choices=sorted(CASES))
-    args = parser.parse_args()
-    load_constants(args.constants)
-    folder = tempfile.mkdtemp(prefix="selfshow-e2e-")
-    # A sanitizer build's reports go to files, as the show keeps its standard
-    # error for its own lines; the X and audio libraries keep what they keep.
-    reports = os.path.join(folder, "sanitizer")
-    os.environ["ASAN_OPTIONS"] = f"detect_leaks=0:log_path={reports}"
-    os.environ["UBSAN_OPTIONS"] = f"print_stacktrace=1:log_path={reports}"
-    try:
-        CASES[args.case](args, folder)
-    except Failure as failure:
-        print(f"FAILED {args.case}: {failure}", file=sys.stderr)
-        for name in sorted(os.listdir(folder)):
-            if name.startswith("sanitizer"):
-                with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as report:
-                    print(report.read(), file=sys.stderr)
-        return 1
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-    print(f"passed {args.case}")
-    return 0
+    return run_program_case(CASES, "selfshow-e2e-")
 
 
 if __name__ == "__main__":
