@@ -130,8 +130,9 @@ def cases_in(namespace):
 def run_program_case(cases, folder_prefix):
     """What a script of cases on one show program does when run:
     `--list` prints the build's list of cases; otherwise
-    `--selfshow PROGRAM` and the picture arguments, then one case, run in a
-    folder of its own. A sanitizer build's reports go to files there, as the
+    `--selfshow PROGRAM`, `--target KIND` (its kind of picture, linux if
+    not given) and the picture arguments, then one case, run in a folder of
+    its own. A sanitizer build's reports go to files there, as the
     cases read the show's standard error and terminal, and are printed
     when the case fails. Returns the exit code."""
     if sys.argv[1:] == ["--list"]:
@@ -139,6 +140,7 @@ def run_program_case(cases, folder_prefix):
         return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("--selfshow", required=True)
+    parser.add_argument("--target", default="linux", help="the program's kind of picture")
     add_picture_arguments(parser)
     parser.add_argument("case", choices=sorted(cases))
     args = parser.parse_args()

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The real selfshow end to end, in an X server of its own (Xvfb and openbox).
 
-    desktop_e2e.py --selfshow PATH --constants JSON --make-test-picture PATH CASE
+    desktop_e2e.py --selfshow PATH [--target KIND] --constants JSON --make-test-picture PATH CASE
 
 Each case builds its self-showing files from the selfshow given (a picture of
 four coloured quadrants, see tests/tools/make_test_picture.cpp), runs them, types with
@@ -140,7 +140,7 @@ class Show:
 
 def make_show(args, folder, name, **settings):
     """The quadrants behind the selfshow given, with the block's settings by their names."""
-    path = make_picture(args, "linux", args.selfshow, os.path.join(folder, name), **settings)
+    path = make_picture(args, args.target, args.selfshow, os.path.join(folder, name), **settings)
     os.chmod(path, 0o755)
     return path
 

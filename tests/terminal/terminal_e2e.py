@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The real selfshow in a terminal: tmux, xterm as a sixel terminal, kitty.
 
-    terminal_e2e.py --selfshow PATH --constants JSON --make-test-picture PATH CASE
+    terminal_e2e.py --selfshow PATH [--target KIND] --constants JSON --make-test-picture PATH CASE
 
 Each case makes its self-showing files from the selfshow given (four coloured
 quadrants, see tests/tools/make_test_picture.cpp) and runs them with no display in
@@ -29,7 +29,7 @@ WAIT = 20.0
 
 def make_show(args, folder, name, **settings):
     """The quadrants behind the selfshow given, with the block's settings by their names."""
-    path = make_picture(args, "linux", args.selfshow, os.path.join(folder, name), **settings)
+    path = make_picture(args, args.target, args.selfshow, os.path.join(folder, name), **settings)
     os.chmod(path, 0o755)
     return path
 

@@ -3,9 +3,10 @@
 //
 // A new kind is: its entry here; the length of its program by its own
 // header, in executable_length.h, if its container is new (its wrapping, if
-// its block is not appended); and its program linked beside veldran and
-// installed in lib/selfshow/ (veldran/CMakeLists.txt). Help, completion,
-// --target, the man page's check, recognition and info follow the table.
+// its block is not appended); and its program's declaration, under the same
+// name, in entries/programs.cmake, which links it beside veldran and installs
+// it in lib/selfshow/. Help, completion, --target, the man page's check,
+// recognition and info follow the table.
 
 #include <algorithm>
 #include <array>
