@@ -63,10 +63,14 @@ in_root apt-get install -y -q --no-install-recommends tmux >/dev/null
 in_root sh -ec '
   cd /tmp && chmod +x astro
   tmux -f /dev/null new-session -d -x 80 -y 24 "./astro; echo \$? > code; sleep 60"
-  shown() { tmux capture-pane -p -e | grep -q "\[38;"; }
+  # The show takes the alternate screen, then draws: half blocks in colour,
+  # or sixel where tmux takes it (3.4 and later), which capture-pane omits.
+  shown() { [ "$(tmux display -p "#{alternate_on}")" = 1 ]; }
   for i in $(seq 100); do shown && break; sleep 0.1; done
   shown || { echo "the picture never showed:"; tmux capture-pane -p; exit 1; }
-  sleep 3; tmux send-keys Enter
+  sleep 3
+  if tmux capture-pane -p -e | grep -q "\[38;"; then echo "shown in half blocks"; else echo "shown in sixel"; fi
+  tmux send-keys Enter
   for i in $(seq 100); do [ -s code ] && break; sleep 0.1; done
   [ "$(cat code 2>/dev/null)" = 0 ] || { echo "the show ended with \"$(cat code 2>/dev/null)\", not 0"; exit 1; }
   tmux kill-server'
