@@ -78,7 +78,11 @@ std::filesystem::path outputFor(const Arguments& args, const std::filesystem::pa
   if (out && folder) failUsage("-o and -d contradict each other; give one" + seeHelp);
   if (folder) {
     if (image == "-") failUsage("standard input has no name to take into " + inQuotes(*folder) + "; give -o OUT");
-    const PictureKind& kind = chooseKind(args.value("--target"), {});
+    // Named, not temporaries: GCC 14 takes a reference the table returns for
+    // one into them.
+    const auto target = args.value("--target");
+    const std::filesystem::path noOut;  // the kind is --target's, or the table's first
+    const PictureKind& kind = chooseKind(target, noOut);
     const std::string extension = kind.extensions.empty() ? "" : std::string(kind.extensions.front());
     return std::filesystem::path(*folder) / (image.stem().string() + extension);
   }
