@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "tests/veldran/veldran_fixture.h"
-#include "veldran/kinds/block_checks.h"
 #include "veldran/kinds/self_showing_file.h"
+#include "veldran/show_run/block_checks.h"
 
 namespace selfshow::veldran::testing {
 namespace {

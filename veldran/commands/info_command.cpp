@@ -2,9 +2,9 @@
 #include <string>
 
 #include "veldran/commands/commands.h"
-#include "veldran/kinds/block_checks.h"
 #include "veldran/kinds/self_showing_file.h"
-#include "veldran/kinds/show_passes.h"
+#include "veldran/show_run/block_checks.h"
+#include "veldran/show_run/show_passes.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {

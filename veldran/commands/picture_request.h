@@ -5,7 +5,7 @@
 
 #include "picture/picture_block.h"
 #include "veldran/commands/command_line.h"
-#include "veldran/decode/rgba_image.h"
+#include "veldran/core/rgba_image.h"
 #include "veldran/files/atomic_writer.h"
 #include "veldran/kinds/show_program.h"
 #include "veldran/picture_making.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "veldran/decode/rgba_image.h"
+#include "veldran/core/rgba_image.h"
 #include "veldran/fit/vga_geometry.h"
 
 namespace selfshow::veldran {

@@ -16,10 +16,10 @@
 #include "veldran/kinds/self_showing_file.h"
 #include "veldran/preview/gif_frames.h"
 #include "veldran/preview/gif_writer.h"
-#include "veldran/preview/show_recording.h"
 #include "veldran/preview/sound_track.h"
 #include "veldran/preview/timeline.h"
 #include "veldran/preview/wav_writer.h"
+#include "veldran/show_run/show_recording.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
