@@ -209,11 +209,6 @@ std::vector<BadCase> badCases() {
          return makeWith(f, {"--dither", "1.5"});
        },
        1, "--dither takes a level from 0"},
-      {"ContradictoryTones", goodImage,
-       [](const CaseFolder& f) {
-         return makeWith(f, {"--no-tones", "--tones"});
-       },
-       2, "--no-tones and --tones contradict each other"},
       {"TwoOutputs", goodImage,
        [](const CaseFolder& f) {
          return makeWith(f, {"-o", (f.folder / "b").string()});
@@ -245,7 +240,7 @@ std::vector<BadCase> badCases() {
        [](const CaseFolder& f) {
          return std::vector<std::string>{"make", f.image};
        },
-       2, "make needs -o FILE"},
+       2, "make needs -o OUT, or -d FOLDER for several images"},
       {"NoImage", goodImage,
        [](const CaseFolder& f) {
          return std::vector<std::string>{"make", "-o", f.out};

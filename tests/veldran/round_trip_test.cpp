@@ -26,8 +26,7 @@ TEST(RoundTrip, MakeInfoExtractMakeGivesBackTheSamePicture) {
   const TempFolder folder;
   const auto program = showProgram(folder);
   saveJpeg(folder / "photo.jpg", photoLike(800, 600));
-  ASSERT_EQ(runVeldran({"make", folder / "photo.jpg", "-o", folder / "first", "--program", program, "--tones",
-                        "--delay", "20"})
+  ASSERT_EQ(runVeldran({"make", folder / "photo.jpg", "-o", folder / "first", "--program", program, "--delay", "20"})
                 .exitCode,
             0);
   const PictureBlock first = readSelfShowingFile(folder / "first").block;
@@ -83,16 +82,16 @@ TEST(Info, ReportsWhereABlockBreaksTheWriterRules) {
   ASSERT_EQ(info.exitCode, 0) << info.err;
   const std::string text = "\n" + info.out;
   EXPECT_EQ(infoValue(text, "shows as made"), "no: the show displays some of it otherwise");
-  EXPECT_NE(info.out.find("  1 colour level beyond the display's 0 to 63"), std::string::npos) << info.out;
-  EXPECT_NE(info.out.find("  1 pixel of colour 255"), std::string::npos);
-  EXPECT_NE(info.out.find("  1 stray byte after the image"), std::string::npos);
+  EXPECT_NE(info.out.find("  1 colour level too high for the display"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("  1 pixel of a colour the show never sets"), std::string::npos);
+  EXPECT_NE(info.out.find("  1 off-screen byte not zero"), std::string::npos);
   EXPECT_NE(info.out.find("  1 setting stored as neither 0 (off) nor 1 (on)"), std::string::npos);
   EXPECT_EQ(infoValue(text, "fade out"), "on (stored as 2)");
   EXPECT_EQ(infoValue(text, "fade-in time"), "none");
   // Without a fade-in the fade-out counts down from the highest byte, 235 in
   // the unshown entry: 236 passes.
   EXPECT_EQ(infoValue(text, "fade-out time"), "236 passes × 10 ms = 2360 ms");
-  EXPECT_EQ(infoValue(text, "colours"), "2 palette entries in use");
+  EXPECT_EQ(infoValue(text, "colours"), "2 in use");
 }
 
 }  // namespace

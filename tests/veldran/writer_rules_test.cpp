@@ -148,7 +148,7 @@ TEST_P(WriterRules, HoldOnTheMadePicture) {
   EXPECT_EQ(checks.flagsNotZeroOrOne, 0);
   EXPECT_TRUE(std::all_of(block.blockPalette.begin() + 765, block.blockPalette.end(), [](auto v) { return v == 0; }))
       << "entry 255 is black";
-  EXPECT_EQ(block.trailer, (BlockTrailer{1, 1, 0, 0, 15})) << "the default settings";
+  EXPECT_EQ(block.trailer, (BlockTrailer{1, 1, 1, 1, 15})) << "the default settings";
   GetParam().expect(block, run);
 }
 
