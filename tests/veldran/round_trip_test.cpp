@@ -73,7 +73,7 @@ TEST(Info, ReportsWhereABlockBreaksTheWriterRules) {
   block.blockPalette[3 * 255 + 2] = 235;  // entry 255 may hold anything
   block.blockPixels[7] = 255;             // a pixel of the unshown colour
   block.offscreenBytes[3] = 9;
-  block.trailer = BlockTrailer{0, 2, 0, 0, 10};  // a flag stored as 2
+  block.trailer = BlockTrailer{0, 2, 1, 0, 10};  // a flag stored as 2, a tone in without its fade
   std::vector<std::uint8_t> blockBytes(kBlockSize);
   block.writeTo(std::span(blockBytes).first<kBlockSize>());
   writeBytes(folder / "odd", fakePicture("dos", blockBytes));
@@ -87,6 +87,7 @@ TEST(Info, ReportsWhereABlockBreaksTheWriterRules) {
   EXPECT_NE(info.out.find("  1 off-screen byte not zero"), std::string::npos);
   EXPECT_NE(info.out.find("  1 setting stored as neither 0 (off) nor 1 (on)"), std::string::npos);
   EXPECT_EQ(infoValue(text, "fade out"), "on (stored as 2)");
+  EXPECT_EQ(infoValue(text, "tone in"), "on, but silent: it sounds only in the fade-in");
   EXPECT_EQ(infoValue(text, "fade-in time"), "none");
   // Without a fade-in the fade-out counts down from the highest byte, 235 in
   // the unshown entry: 236 passes.

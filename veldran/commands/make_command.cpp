@@ -164,7 +164,6 @@ struct MakeRun {
   ShowProgram program;
   DrawingOptions drawing;
   BlockTrailer settings;
-  std::vector<std::filesystem::path> kept;  // what no OUT may be: the images, the show program
 };
 
 LoadedImage readImage(const std::filesystem::path& image) {
@@ -175,7 +174,11 @@ LoadedImage readImage(const std::filesystem::path& image) {
 // read → decode → fit → colours → write
 void makePicture(const MakeRun& run, const PlannedPicture& planned) {
   const PictureOutput& output = run.options.output;
-  checkOutputPath(planned.out, run.kept, output.overwrite);
+  if (planned.image == kStandardInput) {
+    checkOutputPath(planned.out, {run.program.path}, output.overwrite);
+  } else {
+    checkOutputPath(planned.out, {planned.image, run.program.path}, output.overwrite);
+  }
   warnOfOutName(output, *run.program.kind, planned.out);
   const LoadedImage image = readImage(planned.image);
   if (image.animated && !output.quiet) {
@@ -186,15 +189,8 @@ void makePicture(const MakeRun& run, const PlannedPicture& planned) {
 
 int make(const MakeOptions& options) {
   const std::vector<PlannedPicture> pictures = planPictures(options);
-  MakeRun run{options,
-              findShowProgram(kindOf(options.output, pictures.front().out), options.output.program),
-              drawingOptions(options),
-              storedSettings(options.show),
-              {}};
-  for (const PlannedPicture& planned : pictures) {
-    if (planned.image != kStandardInput) run.kept.push_back(planned.image);
-  }
-  run.kept.push_back(run.program.path);
+  const MakeRun run{options, findShowProgram(kindOf(options.output, pictures.front().out), options.output.program),
+                    drawingOptions(options), storedSettings(options.show)};
   if (pictures.size() == 1) {
     makePicture(run, pictures.front());
     return kExitOk;

@@ -197,7 +197,7 @@ void syncFolder(const std::filesystem::path& out) {
 
 }  // namespace
 
-void checkOutputPath(const std::filesystem::path& out, std::span<const std::filesystem::path> sources,
+void checkOutputPath(const std::filesystem::path& out, std::initializer_list<std::filesystem::path> sources,
                      Overwrite overwrite) {
   if (out == "-") failUsage("-o - would be standard output; veldran writes files only: give OUT's name");
   struct stat outStat {};

@@ -13,12 +13,8 @@ enum class Overwrite { refuse, allow };
 // overwriting is allowed, and in every case a path that is one of `sources`
 // or veldran itself (the same file by device and inode, whatever the
 // spelling or links), a folder, or anything else that is not a regular file.
-void checkOutputPath(const std::filesystem::path& out, std::span<const std::filesystem::path> sources,
+void checkOutputPath(const std::filesystem::path& out, std::initializer_list<std::filesystem::path> sources,
                      Overwrite overwrite);
-inline void checkOutputPath(const std::filesystem::path& out, std::initializer_list<std::filesystem::path> sources,
-                            Overwrite overwrite) {
-  checkOutputPath(out, std::span(sources.begin(), sources.size()), overwrite);
-}
 
 // Writes `parts` one after another as the file `out`, all or nothing: into a
 // temporary file beside it, synced, then renamed over it. On any failure the
