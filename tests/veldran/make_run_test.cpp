@@ -81,15 +81,13 @@ TEST(Crop, ChoosesThePartCoverKeepsAndAPortraitKeepsItsUpperPart) {
   const Case cases[] = {
       {"portrait.png", {"--fit", "cover"}, true},  // the default: the upper part
       {"portrait.png", {"--crop", "top"}, true},   // --crop alone: cover
-      {"portrait.png", {"--crop", "centre"}, false},
-      {"portrait.png", {"--fit", "cover", "--crop", "bottom"}, false},
+      {"portrait.png", {"--crop", "centre"}, false}, {"portrait.png", {"--fit", "cover", "--crop", "bottom"}, false},
       {"landscape.png", {"--fit", "cover"}, false},  // the default: the centre
-      {"landscape.png", {"--crop", "LEFT"}, true},
-      {"landscape.png", {"--crop", "right"}, false},
+      {"landscape.png", {"--crop", "LEFT"}, true},   {"landscape.png", {"--crop", "right"}, false},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> args{"make",  folder / c.image, "-o", folder / "out", "--program", showProgram(folder),
-                                  "--force"};
+    std::vector<std::string> args{"make",      folder / c.image,    "-o",     folder / "out",
+                                  "--program", showProgram(folder), "--force"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const VeldranRun run = runVeldran(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -136,12 +134,14 @@ TEST(Animation, IsMadeFromItsFirstFrameWithAWarning) {
   for (const int frames : {1, 3}) {
     const auto image = folder / ("frames" + std::to_string(frames) + ".gif");
     writeBytes(image, gifOfFrames(frames));
-    const VeldranRun run = runVeldran({"make", image, "-o", folder / "out", "--program", showProgram(folder), "--force"});
+    const VeldranRun run =
+        runVeldran({"make", image, "-o", folder / "out", "--program", showProgram(folder), "--force"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     if (frames == 1) {
       EXPECT_EQ(run.err, "");
     } else {
-      EXPECT_EQ(run.err, "veldran: warning: '" + image.string() + "' is an animation: its picture is its first frame\n");
+      EXPECT_EQ(run.err,
+                "veldran: warning: '" + image.string() + "' is an animation: its picture is its first frame\n");
     }
     const PictureBlock block = readSelfShowingFile(folder / "out").block;
     EXPECT_GT(pixelsOf(block, Rgba8{230, 20, 20, 255}), 60'000u) << "the first frame, red";

@@ -53,9 +53,10 @@ TEST(RoundTrip, MakeInfoExtractMakeGivesBackTheSamePicture) {
   ASSERT_EQ(png->w, 320);
   ASSERT_EQ(png->h, 200);
   ASSERT_NE(png->format->palette, nullptr) << "an indexed PNG";
-  for (int i = 0; i < 64000; i += 131) {
-    const std::uint8_t index = static_cast<const std::uint8_t*>(png->pixels)[(i / 320) * png->pitch + i % 320];
-    ASSERT_EQ(index, first.blockPixels[static_cast<std::size_t>(i)]);
+  for (std::size_t i = 0; i < kPixelBytes; i += 131) {
+    const std::uint8_t index =
+        static_cast<const std::uint8_t*>(png->pixels)[(i / 320) * static_cast<std::size_t>(png->pitch) + i % 320];
+    ASSERT_EQ(index, first.blockPixels[i]);
     const SDL_Color c = png->format->palette->colors[index];
     ASSERT_EQ(c.r, dacToRgb8(first.blockPalette[3u * index])) << "the palette as the display shows it";
   }

@@ -30,7 +30,8 @@ IndexedImage vgaArt(int colours, bool usesColour255) {
     art.palette.push_back(Rgba8{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
                                 static_cast<std::uint8_t>((i * 3) % 256), 255});
   }
-  for (int i = 0; i < 64000; ++i) art.indices.push_back(static_cast<std::uint8_t>(i % colours));
+  for (std::size_t i = 0; i < kPixelBytes; ++i)
+    art.indices.push_back(static_cast<std::uint8_t>(i % static_cast<std::size_t>(colours)));
   if (usesColour255) std::fill_n(art.indices.begin(), 320, std::uint8_t{255});
   return art;
 }
@@ -46,7 +47,7 @@ IndexedImage distinctArt() {
 }
 
 void expectShowsArt(const IndexedImage& art, const PictureBlock& block) {
-  for (std::size_t i = 0; i < 64000; i += 97) {
+  for (std::size_t i = 0; i < kPixelBytes; i += 97) {
     const Rgba8 source = art.palette[art.indices[i]];
     const std::uint8_t* level = &block.blockPalette[3u * block.blockPixels[i]];
     ASSERT_EQ(level[0], (source.r * 63 + 127) / 255) << "pixel " << i;
