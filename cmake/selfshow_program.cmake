@@ -52,6 +52,7 @@
 #   SELFSHOW_PROGRAM_NAME_<kind>          PROGRAM
 #   SELFSHOW_PROGRAM_TARGET_<kind>        the target that makes it
 #   SELFSHOW_PROGRAM_SIZE_CHECKED_<kind>  whether it is held to its limit
+#   SELFSHOW_PROGRAM_EMULATED_<kind>      whether it runs here by RUNS_WITH: with another machine's speed
 #   SELFSHOW_PROGRAMS_TESTED_AS_<kind>    the kinds whose program this machine runs (as a program
 #                                         for it, or by RUNS_WITH) and <kind>'s tests are run on
 #
@@ -161,6 +162,11 @@ function(selfshow_program)
   set(SELFSHOW_PROGRAM_NAME_${kind} ${arg_PROGRAM} PARENT_SCOPE)
   set(SELFSHOW_PROGRAM_TARGET_${kind} ${target} PARENT_SCOPE)
   set(SELFSHOW_PROGRAM_SIZE_CHECKED_${kind} ${size_checked} PARENT_SCOPE)
+  set(emulated OFF)
+  if(arg_RUNS_WITH)
+    set(emulated ON)
+  endif()
+  set(SELFSHOW_PROGRAM_EMULATED_${kind} ${emulated} PARENT_SCOPE)
   if(runs_here)
     set(SELFSHOW_PROGRAMS_TESTED_AS_${arg_TESTED_AS} ${SELFSHOW_PROGRAMS_TESTED_AS_${arg_TESTED_AS}} ${kind}
         PARENT_SCOPE)

@@ -9,15 +9,20 @@
 # password) it says what to run instead.
 set -euo pipefail
 
+# The MS-DOS program takes g++'s 32-bit libraries, of g++'s own version:
+# g++-multilib, which names them too, conflicts with Debian's cross compilers
+# (the ARM one below) over a link to the kernel's headers that the DOS
+# program never includes.
+dos_multilib=$(apt-cache depends g++ 2>/dev/null | sed -n 's/^  Depends: \(g++-[0-9][0-9]*\)$/\1-multilib/p' | head -n 1)
+
 # The show and the tool, with the programs of every kind of picture.
 demo_packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev
   libimagequant-dev libstb-dev zlib1g-dev libgif-dev libjpeg-dev libpng-dev libtiff-dev libwebp-dev
-  g++-multilib nasm                               # the MS-DOS program
+  "${dos_multilib:-g++-multilib}" nasm            # the MS-DOS program
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64  # the Windows program
   emscripten                                      # the web page
-  g++-aarch64-linux-gnu                           # the Linux program for 64-bit ARM
 )
 
 # What the tests, the benchmarks and the fuzzing add.
@@ -28,7 +33,6 @@ test_packages=(
   tmux xterm kitty libgl1-mesa-dri                       # the terminals
   chromium firefox-esr python3-websocket                 # the browsers
   dosbox wine64 wine pulseaudio pulseaudio-utils        # MS-DOS and Windows, and a sound server to hear it
-  qemu-user-static binfmt-support libsdl2-2.0-0:arm64    # Linux on 64-bit ARM, its SDL2 from Debian's arm64
   clang libclang-rt-14-dev llvm clang-format             # the fuzzers, their coverage and the formatting
   lintian mmdebstrap                                     # the package, and a fresh Debian root to try it in
 )

@@ -12,6 +12,7 @@ import argparse
 import glob
 import json
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -171,6 +172,26 @@ def check_sweeps(samples, rate, step_delay, quiet, gap_ms):
                   f"the {name} sweep's {which} pass ({hz} Hz) lasted {(end - start) / ms:.1f} ms, not {step_delay}")
         check(abs(duration_ms - 64 * step_delay) < 0.01 * 64 * step_delay,
               f"the {name} sweep lasted {duration_ms:.1f} ms, not {64 * step_delay} ms within 1%")
+
+
+# ---- a machine without SDL2
+
+def sdl_library_files():
+    """The files of SDL2 a program of any of the machine's architectures
+    would load: those in the loader's cache and in each multiarch folder."""
+    found = subprocess.run(["/sbin/ldconfig", "-p"], capture_output=True, text=True).stdout
+    named = [line.split("=>")[1].strip() for line in found.splitlines() if "libSDL2-2.0.so.0" in line and "=>" in line]
+    named += glob.glob("/usr/lib/*/libSDL2-2.0.so.0") + glob.glob("/lib/*/libSDL2-2.0.so.0")
+    return sorted({os.path.realpath(name) for name in named})
+
+
+def without_sdl(command):
+    """A shell command in a mount namespace of its own, /dev/null over every SDL2 library file."""
+    files = sdl_library_files()
+    check(files, "SDL2 is not installed here, so there is nothing to hide")
+    mounts = "; ".join(f"mount --bind /dev/null {shlex.quote(f)}" for f in files)
+    unshare = ["unshare", "-m"] if os.geteuid() == 0 else ["unshare", "-r", "-m"]
+    return [*unshare, "sh", "-c", f"{mounts} && exec {command}"]
 
 
 def cases_in(namespace):

@@ -19,7 +19,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from end_to_end import (BAD_SIZE_MESSAGE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure,  # noqa: E402
-                        cases_in, check, constants, make_picture, run_program_case, shown)
+                        cases_in, check, constants, make_picture, run_program_case, shown, without_sdl)
 from x_desktop import XDesktop, poll  # noqa: E402
 
 COLOURS = {name: tuple(map(shown, dac)) for name, dac in QUADRANT_DAC.items()}
@@ -296,23 +296,6 @@ def case_tmux_bad_size(args, folder):
         check(t.exit_code() == constants.exit_bad_size, f"exit code not {constants.exit_bad_size}")
         check(BAD_SIZE_MESSAGE in t.text(), f"no bad-size message: {t.text()!r}")
         check(t.modes_kept(), "the terminal's modes were not put back")
-
-
-def sdl_library_files():
-    """The files of SDL2 the loader would find."""
-    found = subprocess.run(["ldconfig", "-p"], capture_output=True, text=True).stdout
-    names = {os.path.realpath(line.split("=>")[1].strip()) for line in found.splitlines()
-             if "libSDL2-2.0.so.0" in line and "=>" in line}
-    return sorted(names)
-
-
-def without_sdl(command):
-    """A command in a mount namespace of its own, /dev/null over every SDL2 library file."""
-    files = sdl_library_files()
-    check(files, "SDL2 is not installed here, so there is nothing to hide")
-    mounts = "; ".join(f"mount --bind /dev/null {shlex.quote(f)}" for f in files)
-    unshare = ["unshare", "-m"] if os.geteuid() == 0 else ["unshare", "-r", "-m"]
-    return [*unshare, "sh", "-c", f"{mounts} && exec {command}"]
 
 
 def case_no_sdl_terminal(args, folder):
