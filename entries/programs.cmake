@@ -53,3 +53,13 @@ selfshow_program(KIND html PROGRAM selfshow.html OPTION SELFSHOW_WEB_HOST
   LINK_OPTIONS -Oz -fexceptions
   SIZE_CHECK hosts/web/check_page_size.cmake
   LIMIT 262144)
+
+# The Linux program for 64-bit ARM, built by Debian's cross compiler, run
+# here by qemu-user; on ARM, RELRO's segment is padded to the 64 KiB pages
+# its kernels may have, 7 KB that the program has no room for.
+selfshow_program(KIND linux-arm64 PROGRAM selfshow-arm64 ${linux_program}
+  TOOLCHAIN cmake/aarch64_linux_toolchain.cmake
+  COMPILER aarch64-linux-gnu-g++
+  LINK_OPTIONS -Wl,-z,norelro
+  TESTED_AS linux
+  RUNS_WITH qemu-aarch64)

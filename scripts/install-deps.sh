@@ -23,6 +23,7 @@ demo_packages=(
   "${dos_multilib:-g++-multilib}" nasm            # the MS-DOS program
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64  # the Windows program
   emscripten                                      # the web page
+  g++-aarch64-linux-gnu                           # the Linux program for 64-bit ARM
 )
 
 # What the tests, the benchmarks and the fuzzing add.
@@ -33,6 +34,9 @@ test_packages=(
   tmux xterm kitty libgl1-mesa-dri                       # the terminals
   chromium firefox-esr python3-websocket                 # the browsers
   dosbox wine64 wine pulseaudio pulseaudio-utils        # MS-DOS and Windows, and a sound server to hear it
+  qemu-user-static binfmt-support                        # Linux on 64-bit ARM: qemu-user, and from Debian's arm64
+  libstdc++6:arm64 libsdl2-2.0-0:arm64 libgl1:arm64     # what the program links and loads, and what
+  libgl1-mesa-dri:arm64                                  # SDL2 draws with
   clang libclang-rt-14-dev llvm clang-format             # the fuzzers, their coverage and the formatting
   lintian mmdebstrap                                     # the package, and a fresh Debian root to try it in
 )
