@@ -21,7 +21,7 @@ class QuietHost final : public Host {
   void passTime(Pc&, std::int64_t untilUs) override {
     if (untilUs > nowUs_) nowUs_ = untilUs;
   }
-  void waitForInput(Pc& pc) override { (void)pc.typeKey(keyCode(0x1E, 'a')); }
+  void waitForInput(Pc& pc) override { (void)pc.keys.push(keyCode(0x1E, 'a')); }
   void pollInput(Pc&) override {}
   bool takeVideoMode(std::uint8_t) override { return true; }
   void dacLoaded(const Pc&, int, int) override {}

@@ -6,6 +6,7 @@
 
 #include "hosts/posix/stop_signals.h"
 #include "hosts/shared/host_loop.h"
+#include "hosts/shared/key_typing.h"
 #include "hosts/terminal/byte_output.h"
 #include "hosts/terminal/key_parser.h"
 #include "hosts/terminal/picture_layout.h"
@@ -62,6 +63,7 @@ class TerminalHost final : public HostLoop, private ByteSink {
   StopSignals signals_;
   ByteOutput out_;
   KeyParser keys_;
+  KeyTyping typing_;
 
   Drawing drawing_ = Drawing::ColorCube;
   bool drawingKnown_ = false;

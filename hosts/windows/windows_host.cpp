@@ -144,21 +144,11 @@ void WindowsHost::takeMessage(Pc& pc, const MSG& message) {
 void WindowsHost::keyDown(Pc& pc, const MSG& message) {
   const HeldKeys keys{held(VK_SHIFT), held(VK_LCONTROL), held(VK_RCONTROL), held(VK_LMENU),
                       held(VK_RMENU), on(VK_CAPITAL),    on(VK_NUMLOCK)};
-  const KeyPress press =
-      meaningOfKeyDown(static_cast<std::uint32_t>(message.lParam), message.wParam == VK_CANCEL, keys);
-  switch (press.kind) {
-    case KeyPress::Kind::PcKey:
-      typing_.keyDown(pc, press.key, press.state, press.altGr);
-      break;
-    case KeyPress::Kind::CtrlBreak:
-      pc.pressCtrlBreak();
-      break;
-    case KeyPress::Kind::ToggleFullscreen:
-      if (screen_) screen_->toggleFullscreen();
-      markChanged();
-      break;
-    case KeyPress::Kind::Nothing:
-      break;
+  const KeyEvent event = windowsKeyEvent(static_cast<std::uint32_t>(message.lParam), message.wParam == VK_CANCEL, keys);
+  typing_.press(pc, event);
+  if (event.meaning == KeyEvent::Meaning::ToggleFullscreen) {
+    if (screen_) screen_->toggleFullscreen();
+    markChanged();
   }
 }
 

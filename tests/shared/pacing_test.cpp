@@ -38,7 +38,7 @@ class FakeHost final : public HostLoop {
  protected:
   void takeInput(Pc& pc) override {
     if (now >= keyAtUs) {
-      (void)pc.typeKey(0x1E61);
+      (void)pc.keys.push(0x1E61);
       keyAtUs = kNoDeadline;
     }
   }
