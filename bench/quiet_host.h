@@ -29,6 +29,7 @@ class QuietHost final : public Host {
   void speakerChanged(SpeakerOutput, std::int64_t) override {}
   void writeConsole(std::string_view) override {}
   std::string_view ownProgramPath() override { return ownFile_; }
+  std::int64_t ownProgramBytes() override { return 0; }
 
  private:
   std::string ownFile_;

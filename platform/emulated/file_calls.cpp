@@ -85,6 +85,8 @@ void Platform::readBytes(DosFile& file, FarBytes destination) {
   readBytes(file, machine_.pc.memory.span(destination.start, destination.count));
 }
 
+std::int64_t Platform::wholeProgramBytes() { return machine_.host.ownProgramBytes(); }
+
 // The length is the file's whole 64-bit one.
 void skipBytes(Machine& /*machine*/, int handle, std::int64_t count) { moveBy(handle, count); }
 

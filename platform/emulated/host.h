@@ -54,6 +54,10 @@ class Host {
   // The file that plays the part of the running program's own file; the view
   // stays valid for the run and is followed by a NUL.
   [[nodiscard]] virtual std::string_view ownProgramPath() = 0;
+  // What stands in front of the block in a whole picture of this program:
+  // its executable image, in bytes; 0 where no program is known (a test's
+  // file), so that only the size rule judges it.
+  [[nodiscard]] virtual std::int64_t ownProgramBytes() = 0;
 };
 
 }  // namespace selfshow

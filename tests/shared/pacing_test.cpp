@@ -21,6 +21,7 @@ class FakeHost final : public HostLoop {
   void speakerChanged(SpeakerOutput, std::int64_t) override {}
   void writeConsole(std::string_view) override {}
   std::string_view ownProgramPath() override { return {}; }
+  std::int64_t ownProgramBytes() override { return 0; }
 
   // The screen changes, as a DAC load does.
   void change() { markChanged(); }
