@@ -188,6 +188,25 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CtrlCIsAnOrdinaryKey", {ScriptedInput::key(0, kCtrlC)}, {}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Ctrl+Up is a key of the 101-key keyboard, which the show's old calls pass
+// over. A flood of it fills the buffer during the fade-in, where nothing reads
+// keys, and again in the wait: a full buffer drops each new key, as the
+// BIOS's does, and nothing of the flood ends the wait.
+TEST(KeyWait, AFloodOfKeysTheOldCallsPassOverDoesNotEndIt) {
+  constexpr std::uint16_t kCtrlUp = 0x8DE0;
+  std::vector<ScriptedInput> script;
+  for (int i = 0; i < 40; ++i) {
+    script.push_back(ScriptedInput::key(1'000 + i, kCtrlUp));
+    script.push_back(ScriptedInput::key(1'000'000 + i, kCtrlUp));
+  }
+  script.push_back(ScriptedInput::key(2'000'000, kKeyA));
+  const auto run = runOn(showFileBytes(10, sampleBlock({1, 0, 0, 0, 1})), script);
+  EXPECT_EQ(run.trace.exitCode, kExitShown);
+  const auto modes = run.trace.all<trace::ModeRequest>();
+  ASSERT_EQ(modes.size(), 2u);
+  EXPECT_EQ(modes[1].atUs, 2'000'000) << "the wait ended before its key";
+}
+
 TEST(KeyWait, AKeyPressedDuringTheFadeInEndsTheWaitRightAfterIt) {
   PaletteBuffer palette{};
   palette[0] = 63;
