@@ -83,11 +83,4 @@ void KeyTyping::inputTaken(Pc& pc) {
   waiting_.reset();
 }
 
-std::optional<std::uint8_t> cp437FromUtf8(std::string_view character) {
-  for (unsigned byte = 1; byte < 256; ++byte) {
-    if (cp437ToUtf8(static_cast<std::uint8_t>(byte)) == character) return static_cast<std::uint8_t>(byte);
-  }
-  return std::nullopt;
-}
-
 }  // namespace selfshow

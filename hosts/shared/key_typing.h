@@ -51,8 +51,4 @@ class KeyTyping {
   std::optional<WaitingKey> waiting_;
 };
 
-// The code page 437 byte of one UTF-8 character, if code page 437 has it
-// (NUL aside, which it shows as a blank like the space).
-[[nodiscard]] std::optional<std::uint8_t> cp437FromUtf8(std::string_view character);
-
 }  // namespace selfshow

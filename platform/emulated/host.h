@@ -12,9 +12,8 @@ struct Pc;
 
 // Thrown by `terminate`, and by a host that stops the show, to unwind to the
 // program's entry (`runOnPc`), where the host puts the screen, the speaker and
-// the terminal back. The code is one of platform/services.h: kExitShown 0,
-// kExitBadSize 1, kExitNoVga 2, kExitBreak 255 (Ctrl-Break, or a stop by the
-// user: a host that stops the show throws RunEnded{kExitBreak}).
+// the terminal back. The code is one of platform/services.h's; a host that
+// stops the show throws RunEnded{kExitBreak}.
 struct RunEnded {
   int exitCode;
 };
