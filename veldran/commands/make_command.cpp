@@ -28,17 +28,16 @@ struct MakeOptions : CommandLine {
   std::optional<std::filesystem::path> folder;
 };
 
-std::string fitChoices() {
+// The names of a table of named values, space-separated.
+template <typename Named>
+std::string namesOf(std::span<const Named> table) {
   std::string names;
-  for (const FitName& fit : kFitNames) names += (names.empty() ? "" : " ") + std::string(fit.name);
+  for (const Named& each : table) names += (names.empty() ? "" : " ") + std::string(each.name);
   return names;
 }
 
-std::string cropChoices() {
-  std::string names;
-  for (const CropName& crop : kCropNames) names += (names.empty() ? "" : " ") + std::string(crop.name);
-  return names;
-}
+std::string fitChoices() { return namesOf<FitName>(kFitNames); }
+std::string cropChoices() { return namesOf<CropName>(kCropNames); }
 
 // "a, b or c" from "a b c".
 std::string listed(const std::string& words) {

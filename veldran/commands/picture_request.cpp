@@ -63,12 +63,6 @@ std::string groupedDigits(std::uintmax_t n) {
 
 }  // namespace
 
-BlockTrailer storedSettings(BlockTrailer settings) {
-  if (settings.fadeInFlag == 0) settings.toneInFlag = 0;
-  if (settings.fadeOutFlag == 0) settings.toneOutFlag = 0;
-  return settings;
-}
-
 std::string kindChoices() {
   std::string names;
   for (const PictureKind& kind : pictureKinds()) names += (names.empty() ? "" : " ") + std::string(kind.name);
@@ -77,7 +71,9 @@ std::string kindChoices() {
 
 std::string defaultDelay() { return std::to_string(kDefaultShowSettings.stepDelay); }
 
-const PictureKind& kindOf(const PictureOutput& output, const std::filesystem::path& out) {
+// OUT by value: GCC 14 takes the table entry returned for a reference into
+// an OUT given as a temporary (kindOf(output, {})).
+const PictureKind& kindOf(const PictureOutput& output, std::filesystem::path out) {
   return chooseKind(output.target, out);
 }
 

@@ -9,16 +9,9 @@
 #include "veldran/commands/command_line.h"
 #include "veldran/files/atomic_writer.h"
 #include "veldran/kinds/show_program.h"
+#include "veldran/picture_making.h"
 
 namespace selfshow::veldran {
-
-// The show settings a picture gets unless told otherwise: both fades with
-// their tones, 15 ms a step, a fade of about a second each way.
-inline constexpr BlockTrailer kDefaultShowSettings{1, 1, 1, 1, 15};
-
-// The show settings as a picture stores them: a tone sounds only during its
-// fade, so a fade turned off takes its tone with it.
-[[nodiscard]] BlockTrailer storedSettings(BlockTrailer settings);
 
 // Where and how a command that writes a picture writes it.
 struct PictureOutput {
@@ -74,7 +67,7 @@ inline constexpr Option<Options> kPictureOutputOptions[] = {
 };
 
 // The kind a picture written to `out` is: --target's, else OUT's extension's.
-[[nodiscard]] const PictureKind& kindOf(const PictureOutput& output, const std::filesystem::path& out);
+[[nodiscard]] const PictureKind& kindOf(const PictureOutput& output, std::filesystem::path out);
 
 // Warns, unless quiet, of what OUT's name will get wrong: a name that reads
 // as an image's, a --target that OUT's extension contradicts, a DOS name
