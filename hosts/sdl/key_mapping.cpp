@@ -4,16 +4,13 @@
 
 namespace selfshow {
 
+using Meaning = KeyEvent::Meaning;
+
 namespace {
 
 bool isModifierOrLock(SDL_Scancode key) {
   return (key >= SDL_SCANCODE_LCTRL && key <= SDL_SCANCODE_RGUI) || key == SDL_SCANCODE_CAPSLOCK ||
          key == SDL_SCANCODE_NUMLOCKCLEAR || key == SDL_SCANCODE_SCROLLLOCK || key == SDL_SCANCODE_MODE;
-}
-
-// Once a press: a held host key means nothing more.
-KeyEvent hostKey(KeyEvent::Meaning meaning, bool repeated) {
-  return repeated ? KeyEvent{} : KeyEvent::hostKey(meaning);
 }
 
 }  // namespace
@@ -22,9 +19,9 @@ KeyEvent sdlKeyEvent(const SDL_Keysym& k, bool repeated) {
   if (isModifierOrLock(k.scancode)) return {};
   const bool ctrl = (k.mod & KMOD_CTRL) != 0;
   const bool leftAlt = (k.mod & KMOD_LALT) != 0;
-  if (k.scancode == SDL_SCANCODE_PAUSE) return ctrl ? hostKey(KeyEvent::Meaning::CtrlBreak, repeated) : KeyEvent{};
+  if (k.scancode == SDL_SCANCODE_PAUSE) return ctrl ? KeyEvent::hostKey(Meaning::CtrlBreak, repeated) : KeyEvent{};
   if ((k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER) && leftAlt) {
-    return hostKey(KeyEvent::Meaning::ToggleFullscreen, repeated);
+    return KeyEvent::hostKey(Meaning::ToggleFullscreen, repeated);
   }
   // SDL's scancodes are the USB keyboard's usage codes.
   const auto key = pcKeyAtUsage(static_cast<unsigned>(k.scancode));

@@ -29,10 +29,12 @@ struct KeyEvent {
   // host hands that text to KeyTyping::text when it comes.
   std::optional<std::string_view> typed;
 
-  // A press that is no key of the PC: Ctrl-Break, or a key of the host's own.
-  [[nodiscard]] static constexpr KeyEvent hostKey(Meaning meaning) {
+  // A press that is no key of the PC: Ctrl-Break, or a key of the host's
+  // own. Such a key counts once a press: held down (`repeated`), it means
+  // nothing more.
+  [[nodiscard]] static constexpr KeyEvent hostKey(Meaning meaning, bool repeated = false) {
     KeyEvent event;
-    event.meaning = meaning;
+    if (!repeated) event.meaning = meaning;
     return event;
   }
 };

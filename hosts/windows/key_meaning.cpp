@@ -2,22 +2,19 @@
 
 namespace selfshow {
 
+using Meaning = KeyEvent::Meaning;
+
 namespace {
 
 constexpr std::uint8_t kEnterScanCode = 0x1C;  // the main Enter and, extended, the keypad's
-
-// Once a press: a held host key means nothing more.
-KeyEvent hostKey(KeyEvent::Meaning meaning, bool repeated) {
-  return repeated ? KeyEvent{} : KeyEvent::hostKey(meaning);
-}
 
 }  // namespace
 
 KeyEvent windowsKeyEvent(std::uint32_t lParam, bool cancelKey, const HeldKeys& held) {
   const PcKey key{static_cast<std::uint8_t>(lParam >> 16), (lParam & (1U << 24)) != 0};
   const bool repeated = (lParam & (1U << 30)) != 0;
-  if (cancelKey) return hostKey(KeyEvent::Meaning::CtrlBreak, repeated);
-  if (key.scanCode == kEnterScanCode && held.leftAlt) return hostKey(KeyEvent::Meaning::ToggleFullscreen, repeated);
+  if (cancelKey) return KeyEvent::hostKey(Meaning::CtrlBreak, repeated);
+  if (key.scanCode == kEnterScanCode && held.leftAlt) return KeyEvent::hostKey(Meaning::ToggleFullscreen, repeated);
   // AltGr comes as the left Ctrl and the right Alt: that Ctrl is no Ctrl.
   const bool altGr = held.rightAlt;
   const bool ctrl = held.rightCtrl || (held.leftCtrl && !altGr);
