@@ -168,9 +168,8 @@ void TerminalHost::takeInput(Pc& pc) {
 }
 
 void TerminalHost::readKeys(Pc& pc) {
-  const auto deliver = [&](TerminalKey key) {
-    if (key.kind == TerminalKey::Kind::Word) (void)pc.typeKey(key.word);
-    if (key.kind == TerminalKey::Kind::CtrlBreak) pc.pressCtrlBreak();
+  const auto deliver = [&](const TerminalKey& key) {
+    if (key.kind == TerminalKey::Kind::Key) typing_.press(pc, key.key);
     if (key.kind == TerminalKey::Kind::TerminalReady) awaitingTerminal_ = false;
   };
   pollfd in{kIn, POLLIN, 0};

@@ -18,8 +18,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from end_to_end import (BAD_SIZE_MESSAGE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure,  # noqa: E402
-                        cases_in, check, constants, make_picture, run_program_case, shown)
+from end_to_end import (BAD_SIZE_MESSAGE, CUT_PICTURE_NOTE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure,  # noqa: E402
+                        cases_in, check, constants, cut_copies, make_picture, run_program_case, shown)
 from x_desktop import XDesktop, poll  # noqa: E402
 
 COLOURS = {name: tuple(map(shown, dac)) for name, dac in QUADRANT_DAC.items()}
@@ -295,6 +295,22 @@ def case_tmux_bad_size(args, folder):
     with Tmux(folder, shlex.quote(args.selfshow), no_display_env()) as t:
         check(t.exit_code() == constants.exit_bad_size, f"exit code not {constants.exit_bad_size}")
         check(BAD_SIZE_MESSAGE in t.text(), f"no bad-size message: {t.text()!r}")
+        check(t.modes_kept(), "the terminal's modes were not put back")
+
+
+def case_cut_pictures(args, folder):
+    """A picture cut short on its way, at several lengths: the bad-size message and one line for its
+    receiver, in the terminal and on standard error without one, and the bad size's exit code."""
+    cuts = cut_copies(make_show(args, folder, "picture"), os.path.getsize(args.selfshow), folder)
+    expected = f"\n{BAD_SIZE_MESSAGE}\n{CUT_PICTURE_NOTE}\n"
+    for path in cuts:
+        code, err = run_without_terminal([path], no_display_env())
+        check(code == constants.exit_bad_size, f"{os.path.basename(path)}: exit code {code}; stderr {err!r}")
+        check(err == expected, f"{os.path.basename(path)}: stderr {err!r}")
+    with Tmux(folder, shlex.quote(cuts[1]), no_display_env()) as t:
+        check(t.exit_code() == constants.exit_bad_size, f"in tmux: exit code not {constants.exit_bad_size}")
+        lines = t.text().splitlines()
+        check(BAD_SIZE_MESSAGE in lines and CUT_PICTURE_NOTE in lines, f"in tmux: {t.text()!r}")
         check(t.modes_kept(), "the terminal's modes were not put back")
 
 
