@@ -10,12 +10,14 @@
 # carries the program as shipped, not a megabyte of debug information), with
 # text and read-only data in one segment, as linkers did before binutils
 # 2.31: page-aligning each of them apart costs 8 KB of padding, an eighth of
-# what the program may weigh.
+# what the program may weigh. For the same padding it is linked without
+# RELRO, whose end is page-aligned: up to a page on x86-64, 64 KiB on ARM,
+# whose kernels may have such pages.
 set(linux_program
   ENTRY ${PROJECT_SOURCE_DIR}/entries/linux_program.cpp
   PARTS selfshow_desktop
   COMPILE_OPTIONS -Os -ffunction-sections -fdata-sections -flto=auto
-  LINK_OPTIONS -s -flto=auto -Wl,--gc-sections -Wl,--as-needed -Wl,-z,noseparate-code)
+  LINK_OPTIONS -s -flto=auto -Wl,--gc-sections -Wl,--as-needed -Wl,-z,noseparate-code -Wl,-z,norelro)
 selfshow_program(KIND linux PROGRAM selfshow ${linux_program})
 
 # The DOS program, made by its folder's own rules, is stored whole by the
@@ -27,9 +29,11 @@ selfshow_program(KIND dos PROGRAM selfshow.exe OPTION SELFSHOW_DOS_HOST
 # The Windows program, with the DOS program as its stub: built for size,
 # what is unused collected away, the C++ run-time linked in (no DLLs but
 # Windows' own), stripped. The section alignment leaves room below the first
-# section for the DOS program that goes in front of the headers.
+# section for the DOS program that goes in front of the headers. The
+# emulated PC's file calls are Windows' own, which the PC reaches from below
+# the host: they go in with the entry.
 selfshow_program(KIND windows PROGRAM selfshow-windows.exe OPTION SELFSHOW_WINDOWS_HOST
-  ENTRY ${PROJECT_SOURCE_DIR}/entries/windows_program.cpp
+  ENTRY ${PROJECT_SOURCE_DIR}/entries/windows_program.cpp ${PROJECT_SOURCE_DIR}/hosts/windows/windows_files.cpp
   PARTS selfshow_windows_host
   TOOLCHAIN hosts/windows/mingw_toolchain.cmake
   COMPILER x86_64-w64-mingw32-g++-win32 x86_64-w64-mingw32-g++
@@ -55,11 +59,9 @@ selfshow_program(KIND html PROGRAM selfshow.html OPTION SELFSHOW_WEB_HOST
   LIMIT 262144)
 
 # The Linux program for 64-bit ARM, built by Debian's cross compiler, run
-# here by qemu-user; on ARM, RELRO's segment is padded to the 64 KiB pages
-# its kernels may have, 7 KB that the program has no room for.
+# here by qemu-user.
 selfshow_program(KIND linux-arm64 PROGRAM selfshow-arm64 ${linux_program}
   TOOLCHAIN cmake/aarch64_linux_toolchain.cmake
   COMPILER aarch64-linux-gnu-g++
-  LINK_OPTIONS -Wl,-z,norelro
   TESTED_AS linux
   RUNS_WITH qemu-aarch64)
