@@ -140,7 +140,10 @@ std::vector<PlannedPicture> planPictures(const MakeOptions& options) {
     failBadInput("the folder " + inQuotes(*folder) + " does not exist; make it first (mkdir " + inQuotes(*folder) +
                  ")");
   }
-  const PictureKind& kind = kindOf(options.output, {});
+  // Named, not a temporary: GCC 14 takes the table entry returned for a
+  // reference into the OUT it was given.
+  const std::filesystem::path noOut;
+  const PictureKind& kind = kindOf(options.output, noOut);
   const std::string extension = kind.extensions.empty() ? "" : std::string(kind.extensions.front());
   for (const std::string& image : images) {
     if (image == kStandardInput)

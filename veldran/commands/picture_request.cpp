@@ -71,9 +71,7 @@ std::string kindChoices() {
 
 std::string defaultDelay() { return std::to_string(kDefaultShowSettings.stepDelay); }
 
-// OUT by value: GCC 14 takes the table entry returned for a reference into
-// an OUT given as a temporary (kindOf(output, {})).
-const PictureKind& kindOf(const PictureOutput& output, std::filesystem::path out) {
+const PictureKind& kindOf(const PictureOutput& output, const std::filesystem::path& out) {
   return chooseKind(output.target, out);
 }
 

@@ -67,7 +67,7 @@ inline constexpr Option<Options> kPictureOutputOptions[] = {
 };
 
 // The kind a picture written to `out` is: --target's, else OUT's extension's.
-[[nodiscard]] const PictureKind& kindOf(const PictureOutput& output, std::filesystem::path out);
+[[nodiscard]] const PictureKind& kindOf(const PictureOutput& output, const std::filesystem::path& out);
 
 // Warns, unless quiet, of what OUT's name will get wrong: a name that reads
 // as an image's, a --target that OUT's extension contradicts, a DOS name
