@@ -142,8 +142,10 @@ TerminalKey KeyParser::take(std::uint8_t byte) {
         }
         state_ = State::Ground;
         return csiFinal(byte);
-      } else if (byte >= 0x20 && length_ < sequence_.size()) {
-        sequence_[length_++] = byte;
+      } else if (byte >= 0x20) {
+        // Parameters past the buffer (an answer's, never a key's) are read
+        // to the end and dropped.
+        if (length_ < sequence_.size()) sequence_[length_++] = byte;
       } else {
         state_ = State::Ground;  // not a sequence after all
       }

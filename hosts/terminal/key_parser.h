@@ -27,7 +27,7 @@ struct TerminalKey {
 // keys' words, ESC before a character gives Alt with it, and Ctrl+\ (FS,
 // the terminal's quit character) is Ctrl-Break. The answer to a status
 // request ("CSI 0 n") is told apart; the terminal's other answers (device
-// attributes, kitty's) and strings are passed over.
+// attributes, kitty's) and strings are passed over, however long.
 class KeyParser {
  public:
   KeyParser();

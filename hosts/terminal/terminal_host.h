@@ -12,6 +12,7 @@
 #include "hosts/terminal/key_parser.h"
 #include "hosts/terminal/picture_layout.h"
 #include "hosts/terminal/raw_terminal.h"
+#include "hosts/terminal/terminal_answers.h"
 
 namespace selfshow {
 
@@ -26,11 +27,13 @@ namespace selfshow {
 //
 // The 256-colour mode is the terminal's alternate screen, the picture at 4:3
 // in the middle on black, drawn again after a resize; text mode is the
-// terminal's own screen again. Console text written meanwhile is kept and
-// written there. Ctrl+\ is Ctrl-Break. SIGINT is Ctrl-Break too, SIGTERM,
-// SIGHUP and SIGQUIT stop the show (exit code 255), and so does the
-// terminal going away. The terminal's modes, its screen and its cursor are
-// put back on destruction, whichever way the show ended.
+// terminal's own screen again. The console is standard error; console text
+// written on the picture's screen is kept and written once the terminal's
+// own screen is back. Ctrl+\ is Ctrl-Break. SIGINT is Ctrl-Break too,
+// SIGTERM, SIGHUP, SIGQUIT and SIGPIPE stop the show (exit code 255), in the
+// middle of a frame too, and so does the terminal going away. The terminal's
+// modes, its screen and its cursor are put back on destruction, whichever
+// way the show ended.
 class TerminalHost final : public HostLoop, private ByteSink {
  public:
   TerminalHost();
@@ -71,7 +74,8 @@ class TerminalHost final : public HostLoop, private ByteSink {
   bool drawingKnown_ = false;
   bool onPicture_ = false;  // on the alternate screen, in the 256-colour mode
   bool resized_ = true;
-  bool gone_ = false;  // the terminal can no longer be written to or read from
+  bool gone_ = false;    // the terminal can no longer be written to or read from
+  bool ending_ = false;  // the host is putting the terminal back
   TerminalSize size_;
   PictureLayout layout_;
   std::int64_t lastByteUs_ = 0;

@@ -129,6 +129,10 @@ TEST(KeyParser, PassesOverTheTerminalsAnswers) {
                            "\x1b]11;rgb:0/0/0\x07"
                            "q")),
             printed({word(0x1071)}));
+  // However long: an answer past the parser's room is no key either.
+  std::string overlong = "\x1b[?62;";
+  for (int i = 0; i < 150; ++i) overlong += "1;";
+  EXPECT_EQ(printed(keysOf(overlong + "4cq")), printed({word(0x1071)}));
 }
 
 TEST(KeyParser, WaitsOnlyWhileASequenceIsOpen) {
