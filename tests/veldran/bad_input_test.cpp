@@ -381,7 +381,7 @@ std::vector<BadCase> badCases() {
        [](const CaseFolder& f) {
          return makeWith(f, {"--target", "amiga"});
        },
-       1, "--target takes linux, windows, dos or html, not 'amiga'"},
+       1, "--target takes linux, linux-arm64, windows, dos or html, not 'amiga'"},
   };
 }
 
