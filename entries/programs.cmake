@@ -29,9 +29,11 @@ selfshow_program(KIND dos PROGRAM selfshow.exe OPTION SELFSHOW_DOS_HOST
 # The Windows program, with the DOS program as its stub: built for size,
 # what is unused collected away, the C++ run-time linked in (no DLLs but
 # Windows' own), stripped. The section alignment leaves room below the first
-# section for the DOS program that goes in front of the headers.
+# section for the DOS program that goes in front of the headers. The opening
+# of the own file, the one machine operation the host supplies, is linked
+# with the entry: the show, which calls it, comes after the host's libraries.
 selfshow_program(KIND windows PROGRAM selfshow-windows.exe OPTION SELFSHOW_WINDOWS_HOST
-  ENTRY ${PROJECT_SOURCE_DIR}/entries/windows_program.cpp
+  ENTRY ${PROJECT_SOURCE_DIR}/entries/windows_program.cpp ${PROJECT_SOURCE_DIR}/hosts/windows/windows_files.cpp
   PARTS selfshow_windows_host
   TOOLCHAIN hosts/windows/mingw_toolchain.cmake
   COMPILER x86_64-w64-mingw32-g++-win32 x86_64-w64-mingw32-g++
@@ -57,8 +59,12 @@ selfshow_program(KIND html PROGRAM selfshow.html OPTION SELFSHOW_WEB_HOST
   LIMIT 262144)
 
 # The Linux program for 64-bit ARM, built by Debian's cross compiler, run
-# here by qemu-user.
+# here by qemu-user. Its code and data lie within 1 MB of each other, so
+# each address is one instruction away (the tiny code model), not two:
+# 900 bytes of the program's room.
 selfshow_program(KIND linux-arm64 PROGRAM selfshow-arm64 ${linux_program}
+  COMPILE_OPTIONS -mcmodel=tiny
+  LINK_OPTIONS -mcmodel=tiny
   TOOLCHAIN cmake/aarch64_linux_toolchain.cmake
   COMPILER aarch64-linux-gnu-g++
   TESTED_AS linux
