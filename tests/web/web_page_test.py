@@ -18,6 +18,7 @@ import struct
 import sys
 import tempfile
 import time
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -141,8 +142,9 @@ def lit_cells(page, columns):
 # ---- the cases
 
 def case_opens_from_disk(case):
-    """Nothing is fetched but the page itself and data: URLs; nothing fails."""
-    path = case.picture("plain")
+    """Nothing is fetched but the page itself and data: URLs (the speaker's
+    worklet); nothing fails."""
+    path = case.picture("tones", fadeInFlag=1, toneInFlag=1, stepDelay=5)
     with case.browser() as browser:
         page = case.open(browser, path)
         wait_key_wait(page)
@@ -375,18 +377,26 @@ HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
 
 
 def case_broken_program(case):
-    """A page whose show cannot start (its WebAssembly damaged) says so on the
-    page, not only in the console."""
+    """A page whose show cannot start says so on the page, not only in the
+    console: its WebAssembly damaged (packed again, so that it unpacks), or
+    its packing."""
     good = open(case.picture("good")).read()
-    wasm = re.search(r"data:application/octet-stream;base64,([A-Za-z0-9+/]{1000,})", good)
+    wasm = re.search(r'id="show-program">([A-Za-z0-9+/=]{1000,})<', good)
     check(wasm, "no WebAssembly in the page")
-    path = os.path.join(case.workdir, "broken.html")
-    open(path, "w").write(good[:wasm.start(1)] + "AAAA" * 64 + good[wasm.start(1) + 256:])
-    with case.browser() as browser:
-        page = case.open(browser, path)
-        page.wait_for("selfshowPage.status.phase === 'failed'", what="the failure")
-        text = prompt_text(page)
-        check(text and text.startswith("selfshow stopped: ") and "CompileError" in text, f"on the page: {text}")
+    program = bytearray(zlib.decompress(base64.b64decode(wasm.group(1))))
+    program[8:200] = bytes(192)
+    # (name, packed program, what the message names: each engine says a
+    # damaged packing in words of its own)
+    damages = [("program", base64.b64encode(zlib.compress(bytes(program))).decode(), "CompileError"),
+               ("packing", wasm.group(1)[:500] + "AAAA" * 64 + wasm.group(1)[756:], "Error")]
+    for name, text, error in damages:
+        path = os.path.join(case.workdir, name + ".html")
+        open(path, "w").write(good[:wasm.start(1)] + text + good[wasm.end(1):])
+        with case.browser() as browser:
+            page = case.open(browser, path)
+            page.wait_for("selfshowPage.status.phase === 'failed'", what="the failure")
+            shown = prompt_text(page)
+            check(shown and shown.startswith("selfshow stopped: ") and error in shown, f"{name}: on the page: {shown}")
 
 
 def measured_pitches(samples, rate):

@@ -69,7 +69,7 @@ ShowableFile::~ShowableFile() {
 void writeSelfShowingFile(const std::filesystem::path& out, const ShowProgram& program, const PictureBlock& block,
                           Overwrite overwrite) {
   const PictureKind& kind = *program.kind;
-  writeFileAtomically(out, {kind.wrapping->wrap(kind, program.bytes, block)}, overwrite,
+  writeFileAtomically(out, {kind.wrapping->wrap(kind, program.bytes, block, out.filename().string())}, overwrite,
                       kind.runsHere ? kExecutableMode : kDataFileMode);
 }
 
