@@ -25,7 +25,7 @@ test_packages=(
   libsdl2-image-dev libsndfile1-dev pngquant python3 imagemagick gifsicle libvips-tools
   xvfb xdotool openbox x11-apps x11-utils x11-xkb-utils  # a private X desktop
   tmux xterm kitty libgl1-mesa-dri                       # the terminals
-  chromium firefox-esr python3-websocket                 # the browsers
+  chromium firefox-esr webkit2gtk-driver python3-websocket  # the browsers (WebKit: MiniBrowser, its driver)
   dosbox wine64 wine                                     # MS-DOS and Windows
   clang libclang-rt-14-dev llvm clang-format             # the fuzzers, their coverage and the formatting
 )

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The web page end to end: a picture made from the built page template, opened
-from disk in headless Chromium (over the DevTools protocol) or Firefox (over
-WebDriver BiDi), watched and driven.
+from disk in headless Chromium (over the DevTools protocol), Firefox (over
+WebDriver BiDi) or WebKit (over classic WebDriver), watched and driven.
 
     web_page_test.py --template selfshow.html --constants JSON --make-test-picture PATH [--browser firefox] CASE
 
@@ -27,9 +27,11 @@ from end_to_end import (BAD_SIZE_MESSAGE, NO_VGA_MESSAGE, STRIPES_LOWER, STRIPES
                         add_picture_arguments, bursts, check, constants, load_constants, make_picture,
                         rising_crossings, sounded_hz)
 from end_to_end import shown as rgb8  # noqa: E402
+from x_desktop import poll  # noqa: E402
 from firefox import Firefox  # noqa: E402
+from webkit import WebKit  # noqa: E402
 
-BROWSERS = {"chromium": Chromium, "firefox": Firefox}
+BROWSERS = {"chromium": Chromium, "firefox": Firefox, "webkit": WebKit}
 
 UPPER = STRIPES_UPPER  # colour 1, sampled at (80, 50)
 LOWER = STRIPES_LOWER  # colour 4, sampled at (80, 150)
@@ -57,7 +59,11 @@ MessagePort.prototype.postMessage = function (message, ...rest) {
 if (window.AudioWorkletNode) {
   const Node = window.AudioWorkletNode;
   window.AudioWorkletNode = class extends Node {
-    constructor(context, ...rest) { super(context, ...rest); window.recorded.sampleRate = context.sampleRate; }
+    constructor(context, ...rest) {
+      super(context, ...rest);
+      window.recorded.sampleRate = context.sampleRate;
+      window.recorded.audio = context;
+    }
   };
 }
 window.pageHidden = false;
@@ -90,9 +96,9 @@ class Case:
         return make_picture(self.args, "html", self.args.template, os.path.join(self.workdir, name + ".html"),
                             pattern="stripes", extra=[] if leading is None else ["--leading", str(leading)], **settings)
 
-    def open(self, browser, path, before_load=""):
+    def open(self, browser, path, before_load="", **options):
         screen = f"window.recordedScreen = {{ width: {constants.screen_width}, height: {constants.screen_height} }};"
-        page = browser.open_page("file://" + path, before_load=screen + RECORDER + before_load)
+        page = browser.open_page("file://" + path, before_load=screen + RECORDER + before_load, **options)
         page.wait_for("typeof selfshowPage !== 'undefined' && selfshowPage.status.phase !== 'loading'", what="the page's start")
         return page
 
@@ -126,7 +132,9 @@ def lit_cells(page, columns):
     columns whose cell holds text pixels (light grey, attribute 07h). The
     screen fills the page at the default 4:3 viewport; the prompt over it is
     set aside."""
-    page.evaluate("document.getElementById('prompt').style.visibility = 'hidden'")
+    # Once drawn so: WebKit's screenshot is of the last frame it drew.
+    page.evaluate("new Promise((drawn) => { document.getElementById('prompt').style.visibility = 'hidden';"
+                  " requestAnimationFrame(() => requestAnimationFrame(drawn)); })", await_promise=True)
     width, height, rgb = page.screen_pixels()
     page.evaluate("document.getElementById('prompt').style.visibility = ''")
     lit = [set() for _ in range(25)]
@@ -148,10 +156,14 @@ def case_opens_from_disk(case):
     with case.browser() as browser:
         page = case.open(browser, path)
         wait_key_wait(page)
-        urls = page.requested_urls()
-        check(any(u.startswith("data:") for u in urls), "the requests were not watched: no data: URL among them")
-        others = [u[:100] for u in urls if u != "file://" + path and not u.startswith("data:")]
-        check(not others, f"requests beyond the page: {others}")
+        if "watch requests" in page.cannot:
+            print(f"requests not watched: {page.cannot['watch requests']}")
+        else:
+            urls = page.requested_urls()
+            # Chromium reports the page's own request, Firefox the worklet's.
+            check(urls, "the requests were not watched: none is reported")
+            others = [u[:100] for u in urls if u != "file://" + path and not u.startswith("data:")]
+            check(not others, f"requests beyond the page: {others}")
         errors = page.errors()
         check(not errors, f"failures: {errors}")
         check(status(page)["failure"] is None, f"the page failed: {status(page)}")
@@ -249,12 +261,13 @@ def case_extended_keys(case):
             page = case.open(browser, path)
             wait_key_wait(page)
             page.key("Enter", "Enter", 13, modifiers=1)
-            if case.args.browser == "chromium":  # headless Firefox refuses every full screen
+            if "full screen" in page.cannot:
+                print(f"full screen not tried: {page.cannot['full screen']}")
+                browser.pump(0.3)
+            else:
                 page.wait_for("document.fullscreenElement !== null", what="full screen")
                 check(page.evaluate("getComputedStyle(document.getElementById('screen')).cursor") == "none",
                       "the cursor shows in full screen")
-            else:
-                browser.pump(0.3)
             check(status(page)["exitCode"] is None, "Alt+Enter reached the show")
             page.key(code, key, key_code)
             ended = wait_ended(page)
@@ -273,7 +286,7 @@ def case_ctrl_break(case):
         screen = page.evaluate("selfshowPage.textScreen()")
         check(screen[0] == "^C", f"text screen: {screen[:2]}")
         drawn = lit_cells(page, 40)
-        check(drawn[0] == {0, 1} and not any(drawn[1:]), f"text drawn at {drawn[:2]}")
+        check(drawn[0] == {0, 1} and not any(drawn[1:]), f"text drawn at {drawn}")
 
 
 def case_autoplay_refused(case):
@@ -338,6 +351,8 @@ def case_damaged(case):
             drawn = lit_cells(page, 80)
             letters = {column for column, c in enumerate(BAD_SIZE_MESSAGE) if c != " "}
             check(drawn[1] == letters and not any(drawn[:1] + drawn[2:]), f"{name}: text drawn at {drawn[:3]}")
+            browser.pump(0.2)
+            check(prompt_text(page) is None, f"{name}: a refused page offers {prompt_text(page)!r}")
 
 
 def case_long_leading_part(case):
@@ -397,6 +412,141 @@ def case_broken_program(case):
             page.wait_for("selfshowPage.status.phase === 'failed'", what="the failure")
             shown = prompt_text(page)
             check(shown and shown.startswith("selfshow stopped: ") and error in shown, f"{name}: on the page: {shown}")
+
+
+def case_click_is_a_key(case):
+    """A click is a key for the show: at the key wait it ends the show; made
+    during the fade-in it ends the wait as soon as the fade is done, as a key
+    typed ahead does."""
+    with case.browser() as browser:
+        page = case.open(browser, case.picture("plain"))
+        wait_key_wait(page)
+        page.click(400, 300)
+        ended = wait_ended(page)
+        check(ended["exitCode"] == constants.exit_shown, f"after the click: {ended}")
+    with case.browser() as browser:
+        page = case.open(browser, case.picture("fade", fadeInFlag=1, stepDelay=10))
+        page.wait_for("recorded.frames.length >= 5", what="the fade's first passes")
+        page.click(400, 300)
+        ended = wait_ended(page)
+        # The fade's last passes may fall within one display refresh, the
+        # end's text screen with them.
+        last = page.evaluate("recorded.frames.at(-1)")
+        check(ended["exitCode"] == constants.exit_shown and last["upper"] in [shown(UPPER, v) for v in (61, 62, 63)],
+              f"after a click in the fade: {ended}, the last frame {last}")
+
+
+def picture_box(page):
+    """The screen's rectangle on the page, in CSS pixels: (left, top, width, height)."""
+    return page.evaluate("(() => { const b = document.getElementById('screen').getBoundingClientRect();"
+                         " return [b.left, b.top, b.width, b.height]; })()")
+
+
+def check_fits(page, width, height):
+    """The picture 4:3, as large as the page allows, in its middle."""
+    left, top, w, h = picture_box(page)
+    check(abs(w - min(width, height * 4 / 3)) <= 1 and abs(w / h - 4 / 3) <= 0.01, f"the picture {w}×{h} on {width}×{height}")
+    check(abs(left - (width - w) / 2) <= 1 and abs(top - (height - h) / 2) <= 1,
+          f"the picture at {left}, {top} on {width}×{height}")
+
+
+def case_phone(case):
+    """A phone (390×844 at a ratio of 3, touch only, no keyboard) where sound
+    waits for a gesture: "tap to show it"; the tap starts the show and its
+    sound, in full screen; the picture fits at 4:3, and again after a turn to landscape; a
+    tap ends the wait, and the fade-out follows; a pinch zooms nothing."""
+    width, height = 390, 844
+    path = case.picture("phone", fadeInFlag=1, fadeOutFlag=1, toneInFlag=1, toneOutFlag=1, stepDelay=5)
+    with case.browser(autoplay=False) as browser:
+        page = case.open(browser, path, phone=(width, height))
+        page.wait_for("selfshowPage.status.phase === 'prompt'", what="the prompt")
+        check(prompt_text(page) == "tap to show it", f"prompt: {prompt_text(page)}")
+        page.tap(width // 2, height // 2)
+        wait_key_wait(page)
+        check(page.evaluate("document.fullscreenElement !== null"), "the first tap brought no full screen")
+        check(page.evaluate("recorded.audio.state") == "running" and page.evaluate("recorded.samples.length") > 0,
+              f"no sound after the tap: {page.evaluate('recorded.audio.state')}")
+        check_fits(page, width, height)
+        frames = page.evaluate("recorded.frames.length")
+        page.emulate_phone(height, width)
+        page.wait_for(f"recorded.frames.length > {frames}", what="a frame after the turn")
+        check_fits(page, height, width)
+        frames = page.evaluate("recorded.frames.length")
+        page.tap(height // 2, width // 2)
+        ended = wait_ended(page)
+        check(ended["exitCode"] == constants.exit_shown, f"after the tap: {ended}")
+        after = [sum(f["upper"]) for f in page.evaluate(f"recorded.frames.slice({frames})")]
+        check(len(after) >= 10 and after[-1] <= 12 and after == sorted(after, reverse=True),
+              f"the fade-out after the tap, colour 1's brightness: {after}")
+        page.wait_for("selfshowPage.status.phase === 'prompt'", what="the offer to show it again")
+        check(prompt_text(page) == "tap to show it again", f"offer: {prompt_text(page)}")
+        # Out of full screen (a phone's user may leave it; an iPhone has none),
+        # where a pinch would zoom; its first finger is a tap, for the show.
+        page.evaluate("document.exitFullscreen()", await_promise=True)
+        page.pinch(height // 2, width // 2)
+        browser.pump(0.3)
+        scale = page.evaluate("visualViewport.scale")
+        check(scale == 1, f"a pinch zoomed the page to {scale}")
+
+
+def case_no_audio_worklet(case):
+    """A browser with no audio worklet (a page from a server that is not
+    https): the speaker still sounds, a buffer at a time."""
+    no_worklet = """
+Object.defineProperty(BaseAudioContext.prototype, "audioWorklet", { get: () => undefined });
+delete window.AudioWorkletNode;
+window.recorded.buffers = 0;
+const start = AudioBufferSourceNode.prototype.start;
+AudioBufferSourceNode.prototype.start = function (...rest) { window.recorded.buffers += 1; return start.apply(this, rest); };
+"""
+    path = case.picture("tones", fadeInFlag=1, toneInFlag=1, stepDelay=5)
+    with case.browser() as browser:
+        page = case.open(browser, path, before_load=no_worklet)
+        wait_key_wait(page)
+        check(page.evaluate("recorded.buffers") > 10, f"{page.evaluate('recorded.buffers')} buffers played")
+        page.key("KeyA", "a", 65, text="a")
+        ended = wait_ended(page)
+        check(ended["exitCode"] == constants.exit_shown and ended["failure"] is None, f"after the key: {ended}")
+
+
+def case_still(case):
+    """Where no script runs, the page shows its still: the picture at 4:3 in
+    its colours (at the display's levels), with a line of text under it; its
+    title is the picture's name. Where the script runs, the still is not
+    shown."""
+    path = case.picture("still")
+    with case.browser(scripts=False) as browser:
+        page = browser.open_page("file://" + path)
+        browser.pump(1.0)  # the page's load, which no script of the page's reports
+        upper = tuple(shown(UPPER, 63))
+
+        def picture_shown():
+            width, height, rgb = page.screen_pixels()
+            found = any(tuple(rgb[i:i + 3]) == upper for i in range(0, len(rgb), 3 * 97))
+            return found and (width, height, rgb)
+        width, height, rgb = poll("the still", 20, picture_shown, interval=0.2)
+        title = page.title()
+
+    def pixel(x, y):
+        i = (y * width + x) * 3
+        return tuple(rgb[i:i + 3])
+    row = next(y for y in range(height) if upper in (pixel(x, y) for x in range(0, width, 4)))
+    left = next(x for x in range(width) if pixel(x, row + 2) == upper)
+    right = max(x for x in range(width) if pixel(x, row + 2) != (0, 0, 0))
+    column = left + 4
+    bottom = max(y for y in range(height) if pixel(column, y) == tuple(shown(LOWER, 63)))
+    w, h = right - left + 1, bottom - row + 1
+    check(abs(w / h - 4 / 3) <= 0.02 and w >= 0.5 * width, f"the still is {w}×{h} on {width}×{height}")
+    check(pixel(left + w // 4, row + h // 4) == upper and pixel(left + w // 4, row + 3 * h // 4) == tuple(shown(LOWER, 63)),
+          "the still's colours are not the picture's")
+    below = [y for y in range(bottom + 1, height) if any(pixel(x, y) != (0, 0, 0) for x in range(0, width, 2))]
+    check(below, "no line under the still")
+    check(title == "still.html", f"the title is {title!r}")
+    with case.browser() as browser:
+        page = case.open(browser, path)
+        wait_key_wait(page)
+        check(page.evaluate("getComputedStyle(document.getElementById('still')).display") == "none",
+              "the still shows where the script runs")
 
 
 def measured_pitches(samples, rate):
@@ -501,6 +651,10 @@ CASES = {
     "broken-program": case_broken_program,
     "tone-schedule": case_tone_schedule,
     "hidden-tab": case_hidden_tab,
+    "click-is-a-key": case_click_is_a_key,
+    "phone": case_phone,
+    "no-audio-worklet": case_no_audio_worklet,
+    "still": case_still,
 }
 
 
