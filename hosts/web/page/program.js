@@ -2,9 +2,11 @@
 // which the page carries deflated, in base64, and the browser unpacks
 // (DecompressionStream). The WebAssembly is unpacked and compiled while the
 // runtime starts.
-function unpacked(id) {
-  const bytes = Uint8Array.from(atob(document.getElementById(id).textContent), (c) => c.charCodeAt(0));
-  return new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate")));
+// The browser's own base64 (a data: URL) is many times faster than a
+// script's.
+async function unpacked(id) {
+  const packed = await fetch("data:application/octet-stream;base64," + document.getElementById(id).textContent);
+  return new Response(packed.body.pipeThrough(new DecompressionStream("deflate")));
 }
 
 let programModule = null;
@@ -12,10 +14,10 @@ let programModule = null;
 async function startRuntime() {
   try {
     if (typeof DecompressionStream === "undefined") throw new Error("this browser has no DecompressionStream");
-    programModule = unpacked("show-program").arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+    programModule = unpacked("show-program").then((program) => program.arrayBuffer()).then(WebAssembly.compile);
     programModule.catch(() => {});  // said when the runtime asks for it
     const runtime = document.createElement("script");
-    runtime.textContent = await unpacked("show-runtime").text();
+    runtime.textContent = await (await unpacked("show-runtime")).text();
     document.head.append(runtime);
   } catch (error) {
     failed(String(error));
