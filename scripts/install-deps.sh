@@ -9,12 +9,17 @@
 # password) it says what to run instead.
 set -euo pipefail
 
+# g++'s 16-bit mode, for the MS-DOS program: the versioned package that
+# g++-multilib stands for, since g++-multilib itself conflicts with every
+# cross compiler, the ARM64 program's among them.
+multilib=$(apt-cache depends g++-multilib 2>/dev/null | sed -n 's/^ *Depends: \(g++-[0-9]*-multilib\)$/\1/p')
+
 # The show and the tool, with the programs of every kind of picture.
 demo_packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev
   libimagequant-dev libstb-dev zlib1g-dev libgif-dev libjpeg-dev libpng-dev libtiff-dev libwebp-dev
-  g++-multilib nasm                               # the MS-DOS program
+  "${multilib:-g++-multilib}" nasm                # the MS-DOS program
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64  # the Windows program
   emscripten                                      # the web page
 )
@@ -26,8 +31,9 @@ test_packages=(
   xvfb xdotool openbox x11-apps x11-utils x11-xkb-utils  # a private X desktop
   tmux xterm kitty libgl1-mesa-dri                       # the terminals
   chromium firefox-esr webkit2gtk-driver python3-websocket  # the browsers (WebKit: MiniBrowser, its driver)
-  dosbox wine64 wine                                     # MS-DOS and Windows
+  dosbox wine64 wine pulseaudio pulseaudio-utils        # MS-DOS and Windows, and a sound server to hear it
   clang libclang-rt-14-dev llvm clang-format             # the fuzzers, their coverage and the formatting
+  lintian mmdebstrap                                     # the package, and a fresh Debian root to try it in
 )
 
 usage() {
