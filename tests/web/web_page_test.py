@@ -442,35 +442,51 @@ def picture_box(page):
                          " return [b.left, b.top, b.width, b.height]; })()")
 
 
-def check_fits(page, width, height):
-    """The picture 4:3, as large as the page allows, in its middle."""
-    left, top, w, h = picture_box(page)
-    check(abs(w - min(width, height * 4 / 3)) <= 1 and abs(w / h - 4 / 3) <= 0.01, f"the picture {w}×{h} on {width}×{height}")
-    check(abs(left - (width - w) / 2) <= 1 and abs(top - (height - h) / 2) <= 1,
-          f"the picture at {left}, {top} on {width}×{height}")
+def check_fits(page, width, height, insets=(0, 0, 0, 0)):
+    """The picture 4:3, as large as the page less its safe-area `insets`
+    (left, top, right, bottom) allows, in the middle of what they leave."""
+    x, y, w, h = picture_box(page)
+    width, height = width - insets[0] - insets[2], height - insets[1] - insets[3]
+    check(abs(w - min(width, height * 4 / 3)) <= 1 and abs(w / h - 4 / 3) <= 0.01,
+          f"the picture {w}×{h} on {width}×{height}")
+    check(abs(x - insets[0] - (width - w) / 2) <= 1 and abs(y - insets[1] - (height - h) / 2) <= 1,
+          f"the picture at {x}, {y} on {width}×{height} within {insets}")
+
+
+# A phone's safe area, (left, top, right, bottom) CSS pixels: the notch and
+# the rounded corners, the home bar.
+PORTRAIT_INSETS = (0, 47, 0, 34)
+LANDSCAPE_INSETS = (47, 0, 47, 21)
+
+
+def set_insets(page, insets):
+    page.send("Emulation.setSafeAreaInsetsOverride", insets=dict(zip(("left", "top", "right", "bottom"), insets)))
 
 
 def case_phone(case):
     """A phone (390×844 at a ratio of 3, touch only, no keyboard) where sound
     waits for a gesture: "tap to show it"; the tap starts the show and its
-    sound, in full screen; the picture fits at 4:3, and again after a turn to landscape; a
-    tap ends the wait, and the fade-out follows; a pinch zooms nothing."""
+    sound, in full screen; the picture fits at 4:3 clear of the notch and the
+    corners, and again after a turn to landscape; a tap ends the wait, and
+    the fade-out follows; a pinch zooms nothing."""
     width, height = 390, 844
     path = case.picture("phone", fadeInFlag=1, fadeOutFlag=1, toneInFlag=1, toneOutFlag=1, stepDelay=5)
     with case.browser(autoplay=False) as browser:
         page = case.open(browser, path, phone=(width, height))
         page.wait_for("selfshowPage.status.phase === 'prompt'", what="the prompt")
         check(prompt_text(page) == "tap to show it", f"prompt: {prompt_text(page)}")
+        set_insets(page, PORTRAIT_INSETS)
         page.tap(width // 2, height // 2)
         wait_key_wait(page)
         check(page.evaluate("document.fullscreenElement !== null"), "the first tap brought no full screen")
         check(page.evaluate("recorded.audio.state") == "running" and page.evaluate("recorded.samples.length") > 0,
               f"no sound after the tap: {page.evaluate('recorded.audio.state')}")
-        check_fits(page, width, height)
+        check_fits(page, width, height, PORTRAIT_INSETS)
         frames = page.evaluate("recorded.frames.length")
+        set_insets(page, LANDSCAPE_INSETS)
         page.emulate_phone(height, width)
         page.wait_for(f"recorded.frames.length > {frames}", what="a frame after the turn")
-        check_fits(page, height, width)
+        check_fits(page, height, width, LANDSCAPE_INSETS)
         frames = page.evaluate("recorded.frames.length")
         page.tap(height // 2, width // 2)
         ended = wait_ended(page)
