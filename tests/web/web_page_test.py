@@ -218,7 +218,12 @@ def case_geometry(case):
     check(rows[0] == 0 and rows[-1] == 699, f"picture rows {rows[0]}..{rows[-1]}, not 0..699")
     check(pixel(200, 100) == tuple(shown(UPPER, 63)), f"colour 1 shows as {pixel(200, 100)}")
     check(pixel(200, 600) == tuple(shown(LOWER, 63)), f"colour 4 shows as {pixel(200, 600)}")
-    line = [pixel(x, 150) for x in range(520, 960)]
+    check_crisp([pixel(x, 150) for x in range(520, 960)])
+
+
+def check_crisp(line):
+    """A line across the stripes: each of their edges softened by at most one
+    screen pixel."""
     soft = 0
     edges = 0
     previous = line[0]
@@ -527,9 +532,9 @@ AudioBufferSourceNode.prototype.start = function (...rest) { window.recorded.buf
 
 def case_still(case):
     """Where no script runs, the page shows its still: the picture at 4:3 in
-    its colours (at the display's levels), with a line of text under it; its
-    title is the picture's name. Where the script runs, the still is not
-    shown."""
+    its colours (at the display's levels), crisp, with a line of text under
+    it; its title is the picture's name. Where the script runs, the still is
+    not shown."""
     path = case.picture("still")
     with case.browser(scripts=False) as browser:
         page = browser.open_page("file://" + path)
@@ -555,6 +560,7 @@ def case_still(case):
     check(abs(w / h - 4 / 3) <= 0.02 and w >= 0.5 * width, f"the still is {w}×{h} on {width}×{height}")
     check(pixel(left + w // 4, row + h // 4) == upper and pixel(left + w // 4, row + 3 * h // 4) == tuple(shown(LOWER, 63)),
           "the still's colours are not the picture's")
+    check_crisp([pixel(x, row + h // 2) for x in range(left + w // 2 + 2, right - 2)])
     below = [y for y in range(bottom + 1, height) if any(pixel(x, y) != (0, 0, 0) for x in range(0, width, 2))]
     check(below, "no line under the still")
     check(title == "still.html", f"the title is {title!r}")

@@ -2,8 +2,9 @@
 // which the page carries deflated, in base64, and the browser unpacks
 // (DecompressionStream). The WebAssembly is unpacked and compiled while the
 // runtime starts.
-// The browser's own base64 (a data: URL) is many times faster than a
-// script's.
+
+// The base64 read by the browser itself (a data: URL), many times faster
+// than by a script.
 async function unpacked(id) {
   const packed = await fetch("data:application/octet-stream;base64," + document.getElementById(id).textContent);
   return new Response(packed.body.pipeThrough(new DecompressionStream("deflate")));

@@ -56,8 +56,8 @@ function screenSize() {
   return [Math.max(1, Math.round(box.width * ratio)), Math.max(1, Math.round(box.height * ratio))];
 }
 
-// A canvas takes the rectangle (in real pixels, within the screen's area) on the page, drawn at its
-// own size; the browser scales it to the rectangle, smoothing.
+// A canvas takes the rectangle (in real pixels, within the screen's area) on
+// the page, drawn at its own size; the browser scales it to the rectangle.
 function place(target, x, y, width, height, drawnWidth, drawnHeight) {
   if (target.width !== drawnWidth || target.height !== drawnHeight) {
     target.width = drawnWidth;
