@@ -1,16 +1,22 @@
-// Puts the show into the page's shell: its runtime (JavaScript) and its
-// program (WebAssembly), each deflated and in base64, which the page unpacks
-// with the browser's DecompressionStream (page/program.js).
-//   node pack_page.js SHELL RUNTIME PROGRAM OUT
+// Puts the show into its page: the runtime (JavaScript) and the program
+// (WebAssembly) that emscripten's link wrote beside it, each deflated and in
+// base64, which the page unpacks with the browser's DecompressionStream
+// (page/program.js); the link's script tag for the runtime goes.
+//   node pack_page.js PAGE.html      (PAGE.js and PAGE.wasm beside it; the page is written in place)
 "use strict";
 const fs = require("fs");
+const path = require("path");
 const zlib = require("zlib");
 
-const [shellPath, runtimePath, programPath, outPath] = process.argv.slice(2);
-const packed = (path) => zlib.deflateSync(fs.readFileSync(path), { level: 9 }).toString("base64");
-let page = fs.readFileSync(shellPath, "utf8");
-for (const [placeholder, path] of [["{{{ RUNTIME }}}", runtimePath], ["{{{ PROGRAM }}}", programPath]]) {
-  if (!page.includes(placeholder)) throw new Error(`${shellPath} has no ${placeholder}`);
-  page = page.replace(placeholder, () => packed(path));
+const page = process.argv[2];
+const stem = page.replace(/\.html$/, "");
+const packed = (file) => zlib.deflateSync(fs.readFileSync(file), { level: 9 }).toString("base64");
+let text = fs.readFileSync(page, "utf8");
+const tag = new RegExp(`<script[^>]*src="${path.basename(stem)}\\.js"[^>]*></script>\\n?`);
+if (!tag.test(text)) throw new Error(`${page} has no script tag for its runtime`);
+text = text.replace(tag, "");
+for (const [placeholder, file] of [["{{{ RUNTIME }}}", stem + ".js"], ["{{{ PROGRAM }}}", stem + ".wasm"]]) {
+  if (!text.includes(placeholder)) throw new Error(`${page} has no ${placeholder}`);
+  text = text.replace(placeholder, () => packed(file));
 }
-fs.writeFileSync(outPath, page);
+fs.writeFileSync(page, text);
