@@ -61,12 +61,14 @@ selfshow_program(KIND html PROGRAM selfshow.html OPTION SELFSHOW_WEB_HOST
 # The Linux program for 64-bit ARM, built by Debian's cross compiler, run
 # here by qemu-user. ARM's code is larger: to fit, its atomics are inline
 # (an ARMv8.0 loop, where the library's would pick the v8.1 instruction at
-# run time for speed the show does not need) and it is not
-# position-independent, which saves 2 KB of relocations.
+# run time for speed the show does not need), it is not
+# position-independent, which saves 2 KB of relocations, and its code and
+# data lie within 1 MB of each other, so that an address is one instruction
+# away, not two (the tiny code model: 900 bytes more).
 selfshow_program(KIND linux-arm64 PROGRAM selfshow-arm64 ${linux_program}
   TOOLCHAIN cmake/aarch64_linux_toolchain.cmake
   COMPILER aarch64-linux-gnu-g++
-  COMPILE_OPTIONS -mno-outline-atomics
-  LINK_OPTIONS -no-pie
+  COMPILE_OPTIONS -mno-outline-atomics -mcmodel=tiny
+  LINK_OPTIONS -no-pie -mcmodel=tiny
   TESTED_AS linux
   RUNS_WITH qemu-aarch64)

@@ -23,8 +23,9 @@ import termios
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from end_to_end import (BAD_SIZE_MESSAGE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure, cases_in, check,  # noqa: E402
-                        check_sweeps, constants, make_picture, run_program_case, shown, without_sdl)
+from end_to_end import (BAD_SIZE_MESSAGE, CUT_PICTURE_NOTE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure,  # noqa: E402
+                        cases_in, check, check_sweeps, constants, cut_copies, make_picture, run_program_case, shown,
+                        without_sdl)
 from x_desktop import XDesktop, poll  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 720
@@ -283,6 +284,19 @@ def expect_no_vga(command, env, cause):
     line = err[len(NO_VGA):]
     check(line.startswith("selfshow: " + cause) and line.endswith("\n") and line.count("\n") == 1,
           f"the line after the refusal: {line!r}")
+
+
+def case_cut(args, folder):
+    """A picture cut short on its way, started on the desktop: the bad-size message and one line for its
+    receiver on standard error, exit code 1, at once."""
+    cuts = cut_copies(make_show(args, folder, "picture.exe"), os.path.getsize(args.selfshow), folder)
+    with XServer() as x:
+        for path in cuts:
+            result = subprocess.run([path], env=x.env, stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+            err = result.stderr.decode("utf-8", errors="replace")
+            name = os.path.basename(path)
+            check(result.returncode == constants.exit_bad_size, f"{name}: exit code {result.returncode}; {err!r}")
+            check(err == f"{BAD_SIZE}{CUT_PICTURE_NOTE}\n", f"{name}: stderr {err!r}")
 
 
 def case_no_display(args, folder):
