@@ -10,10 +10,6 @@ namespace selfshow {
 
 namespace {
 
-constexpr unsigned red(std::uint32_t rgb) { return rgb >> 16 & 0xFFu; }
-constexpr unsigned green(std::uint32_t rgb) { return rgb >> 8 & 0xFFu; }
-constexpr unsigned blue(std::uint32_t rgb) { return rgb & 0xFFu; }
-
 std::uint8_t pixelAt(const TerminalFrame& frame, int x, int y) {
   return frame.pixels[static_cast<std::size_t>(y * kPictureWidth + x)];
 }
@@ -77,12 +73,11 @@ class CellColors {
       out_.number(key);
       return;
     }
-    out_.put(foreground ? "38;2;" : "48;2;");
-    out_.number(red(key));
-    out_.put(';');
-    out_.number(green(key));
-    out_.put(';');
-    out_.number(blue(key));
+    out_.put(foreground ? "38;2" : "48;2");
+    for (int shift = 16; shift >= 0; shift -= 8) {
+      out_.put(';');
+      out_.number(key >> shift & 0xFFu);
+    }
   }
 
   ByteOutput& out_;
@@ -99,8 +94,9 @@ class Dots {
  public:
   Dots(ColorForm form, const PictureLayout& layout, const TerminalFrame& frame)
       : form_(form), layout_(layout), frame_(frame) {
-    if (form == ColorForm::Palette) matchColors(TerminalPalette::Xterm, frame.colors, colors_);
-    if (form == ColorForm::Console) matchColors(TerminalPalette::Console, frame.colors, colors_);
+    if (form != ColorForm::Rgb)
+      matchColors(form == ColorForm::Console ? TerminalPalette::Console : TerminalPalette::Xterm, frame.colors,
+                  colors_);
   }
 
   [[nodiscard]] std::uint32_t at(int x, int y) const {
@@ -288,12 +284,11 @@ void encodeSixel(const PictureLayout& layout, const TerminalFrame& frame, ByteOu
     const std::uint32_t rgb = frame.colors[color];
     out.put('#');
     out.number(color);
-    out.put(";2;");
-    out.number(percent(red(rgb)));
-    out.put(';');
-    out.number(percent(green(rgb)));
-    out.put(';');
-    out.number(percent(blue(rgb)));
+    out.put(";2");
+    for (int shift = 16; shift >= 0; shift -= 8) {
+      out.put(';');
+      out.number(percent(rgb >> shift & 0xFFu));
+    }
   }
   SixelBand band(layout, frame);
   for (int row = 0; row < layout.heightPx; row += 6) band.encode(row, out);

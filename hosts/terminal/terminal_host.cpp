@@ -115,7 +115,7 @@ void TerminalHost::askDrawing() {
     while (!answers.complete() && waitReadableUntilUs({kIn}, deadlineUs)) {
       const ssize_t got = ::read(kIn, bytes.data(), bytes.size());
       if (got <= 0) break;
-      for (std::size_t i = 0; i < static_cast<std::size_t>(got) && !answers.complete(); ++i) answers.take(bytes[i]);
+      for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) answers.take(bytes[i]);
     }
   }
   drawing_ = chooseDrawing(answers, environment("COLORTERM"), term);
@@ -185,9 +185,8 @@ void TerminalHost::takeInput(Pc& pc) {
 }
 
 void TerminalHost::readKeys(Pc& pc) {
-  const auto deliver = [&](TerminalKey key) {
-    if (key.kind == TerminalKey::Kind::Word) (void)pc.typeKey(key.word);
-    if (key.kind == TerminalKey::Kind::CtrlBreak) pc.pressCtrlBreak();
+  const auto deliver = [&](const TerminalKey& key) {
+    if (key.kind == TerminalKey::Kind::Key) typing_.press(pc, key.key);
     if (key.kind == TerminalKey::Kind::TerminalReady) awaitingTerminal_ = false;
   };
   pollfd in{kIn, POLLIN, 0};

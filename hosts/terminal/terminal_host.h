@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "hosts/posix/own_program.h"
 #include "hosts/posix/stop_signals.h"
 #include "hosts/shared/host_loop.h"
+#include "hosts/shared/key_typing.h"
 #include "hosts/terminal/byte_output.h"
 #include "hosts/terminal/key_parser.h"
 #include "hosts/terminal/picture_layout.h"
@@ -43,7 +45,8 @@ class TerminalHost final : public HostLoop, private ByteSink {
   bool takeVideoMode(std::uint8_t mode) override;
   void speakerChanged(SpeakerOutput, std::int64_t) override {}
   void writeConsole(std::string_view text) override;
-  std::string_view ownProgramPath() override { return "/proc/self/exe"; }
+  std::string_view ownProgramPath() override { return kOwnProgramPath; }
+  std::int64_t ownProgramBytes() override { return ownElfBytes(); }
 
  private:
   void takeInput(Pc& pc) override;
@@ -65,6 +68,7 @@ class TerminalHost final : public HostLoop, private ByteSink {
   StopSignals signals_;
   ByteOutput out_;
   KeyParser keys_;
+  KeyTyping typing_;
 
   Drawing drawing_ = Drawing::ColorCube;
   bool drawingKnown_ = false;
