@@ -31,7 +31,7 @@ test_packages=(
   libsdl2-image-dev libsndfile1-dev pngquant python3 imagemagick gifsicle libvips-tools
   xvfb xdotool openbox x11-apps x11-utils x11-xkb-utils  # a private X desktop
   tmux xterm kitty libgl1-mesa-dri                       # the terminals
-  chromium firefox-esr python3-websocket                 # the browsers
+  chromium firefox-esr webkit2gtk-driver python3-websocket  # the browsers (WebKit: MiniBrowser, its driver)
   dosbox wine64 wine pulseaudio pulseaudio-utils        # MS-DOS and Windows, and a sound server to hear it
   qemu-user-static binfmt-support                        # Linux on 64-bit ARM: qemu-user, and from Debian's arm64
   libstdc++6:arm64 libsdl2-2.0-0:arm64 libgl1:arm64     # what the program links and loads, and what
