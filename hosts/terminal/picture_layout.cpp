@@ -35,11 +35,13 @@ PictureLayout layOutPicture(Drawing drawing, TerminalSize size) {
                                       std::min(usableRows * cellHeight, kLargestScreen.heightPx), 0)
                                .picture;
 
-  if (drawing == Drawing::Sixel) {
+  if (drawing == Drawing::Sixel || drawing == Drawing::Kitty) {
     layout.widthPx = fitted.width;
     layout.heightPx = fitted.height;
     layout.columns = (fitted.width + cellWidth - 1) / cellWidth;
     layout.rows = (fitted.height + cellHeight - 1) / cellHeight;
+    layout.cellWidthPx = cellWidth;
+    layout.cellHeightPx = cellHeight;
   } else {
     layout.columns = std::clamp(roundedDivision(fitted.width, cellWidth), 1, size.columns);
     layout.rows = std::clamp(roundedDivision(fitted.height, cellHeight), 1, usableRows);

@@ -475,8 +475,9 @@ def find_picture(image, tolerance):
     return (boxes, image) if len(boxes) == 3 else None
 
 
-def check_picture_on_screen(found, tolerance):
-    """The quadrants in their places and the whole 4:3, to within a cell's rounding."""
+def check_picture_on_screen(found, tolerance, aspect_px):
+    """The quadrants in their places and the whole 4:3: to within `aspect_px` pixels of its height's 4:3
+    width, or, where None, to within a cell's rounding."""
     boxes, image = found
     tl, tr, bl = (boxes[n] for n in ("top left", "top right", "bottom left"))
     check(tl[2] < tr[0] and tl[3] < bl[1] and abs(tl[0] - bl[0]) <= 2 and abs(tl[1] - tr[1]) <= 2,
@@ -484,10 +485,11 @@ def check_picture_on_screen(found, tolerance):
     bottom_right = image.at((tr[0] + tr[2]) // 2, (bl[1] + bl[3]) // 2)
     check(near(bottom_right, COLOURS["bottom right"], tolerance), f"the bottom right quadrant is {bottom_right}")
     width, height = tr[2] - tl[0] + 2, bl[3] - tl[1] + 2
-    check(abs(width / height - 4 / 3) < 0.08, f"the picture is {width}×{height}, not 4:3")
+    exact = aspect_px is None or abs(width - height * 4 / 3) <= aspect_px
+    check(exact and abs(width / height - 4 / 3) < 0.08, f"the picture is {width}×{height}, not 4:3")
 
 
-def terminal_case(args, folder, command, env, tolerance):
+def terminal_case(args, folder, command, env, tolerance, aspect_px=None):
     path = make_show(args, folder, "picture", fadeInFlag=1, stepDelay=1)
     code_path = os.path.join(folder, "code")
     inner = f"env -u DISPLAY -u COLORTERM {shlex.quote(path)}; echo $? > {code_path}"
@@ -496,7 +498,7 @@ def terminal_case(args, folder, command, env, tolerance):
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             found = poll("the picture on the screen", 40, lambda: find_picture(x.screen(), tolerance), interval=0.3)
-            check_picture_on_screen(found, tolerance)
+            check_picture_on_screen(found, tolerance, aspect_px)
             top_left = found[0]["top left"]
             x.xdotool("mousemove", str(top_left[0] + 5), str(top_left[1] + 5), "click", "1")
             x.xdotool("key", "x")
@@ -521,8 +523,12 @@ def case_xterm_24bit(args, folder):
 
 
 def case_kitty(args, folder):
-    terminal_case(args, folder, ["kitty", "-o", "confirm_os_window_close=0", "-o", "remember_window_size=no"],
-                  {"LIBGL_ALWAYS_SOFTWARE": "1", "KITTY_CONFIG_DIRECTORY": folder}, 0)
+    """kitty, which scales the picture to the cells it is placed on, shows it at 4:3 in pixels (to within the
+    screen reading's 2-pixel steps), not stretched to whole cells."""
+    # 60×40 cells: the picture's width is the window's, its height no whole number of rows.
+    terminal_case(args, folder, ["kitty", "-o", "confirm_os_window_close=0", "-o", "remember_window_size=no", "-o",
+                                 "initial_window_width=60c", "-o", "initial_window_height=40c"],
+                  {"LIBGL_ALWAYS_SOFTWARE": "1", "KITTY_CONFIG_DIRECTORY": folder}, 0, aspect_px=4)
 
 
 CASES = cases_in(globals())
