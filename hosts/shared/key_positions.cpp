@@ -1,5 +1,6 @@
 #include "hosts/shared/key_positions.h"
 
+#include <algorithm>
 #include <array>
 
 namespace selfshow {
@@ -57,15 +58,27 @@ constexpr std::array kPositions = {
 };
 // clang-format on
 
+// The PC key at each usage, taken from the table above. The Linux program
+// looks keys up by usage alone: it carries this, not the names.
+constexpr std::size_t kUsages = [] {
+  std::size_t usages = 0;
+  for (const KeyPosition& p : kPositions) usages = std::max<std::size_t>(usages, p.usage + 1U);
+  return usages;
+}();
+constexpr std::array<PcKey, kUsages> kKeyAtUsage = [] {
+  std::array<PcKey, kUsages> keys{};
+  for (const KeyPosition& p : kPositions) keys.at(p.usage) = p.key;
+  return keys;
+}();
+
 }  // namespace
 
 std::span<const KeyPosition> keyPositions() { return kPositions; }
 
 std::optional<PcKey> pcKeyAtUsage(unsigned usage) {
-  for (const KeyPosition& p : kPositions) {
-    if (p.usage == usage) return p.key;
-  }
-  return std::nullopt;
+  // No key has scan code 0: it marks a usage without one.
+  if (usage >= kKeyAtUsage.size() || kKeyAtUsage[usage].scanCode == 0) return std::nullopt;
+  return kKeyAtUsage[usage];
 }
 
 std::optional<PcKey> pcKeyOfCode(std::string_view code) {
