@@ -17,7 +17,13 @@ demo_packages=(
   g++-multilib nasm                               # the MS-DOS program
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64  # the Windows program
   emscripten                                      # the web page
+  dpkg-dev                                        # veldran.html: unpacks the source packages below
 )
+
+# Source packages that the build compiles itself: veldran.html, veldran in
+# WebAssembly, takes libimagequant from Debian's source, for which apt needs
+# a deb-src entry.
+source_packages=(libimagequant)
 
 # What the tests, the benchmarks and the fuzzing add.
 test_packages=(
@@ -59,21 +65,35 @@ missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The source packages are known to apt once a deb-src entry names the archive.
+missing_sources=()
+for p in "${source_packages[@]}"; do
+  apt-cache showsrc "$p" 2>/dev/null | grep -q "^Package: $p$" || missing_sources+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_sources[@]} -eq 0 ] && exit 0
 
-echo "Installing from Debian's packages: ${missing[*]}"
+[ ${#missing[@]} -eq 0 ] || echo "Installing from Debian's packages: ${missing[*]}"
+[ ${#missing_sources[@]} -eq 0 ] || echo "Adding Debian's source archive to apt, for: ${missing_sources[*]}"
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null || ! sudo -n true 2>/dev/null; then
     {
       echo "Installing them needs root, and sudo cannot run here without a password."
       echo "Run this script again with sudo (sudo $0 ${1:-test}), or install them yourself:"
-      echo "  sudo apt-get install ${missing[*]}"
+      [ ${#missing[@]} -eq 0 ] || echo "  sudo apt-get install ${missing[*]}"
+      [ ${#missing_sources[@]} -eq 0 ] || echo "  and add a deb-src line for Debian's archive to apt's sources"
     } >&2
     exit 1
   fi
   as_root=(sudo -n)
 fi
+if [ ${#missing_sources[@]} -ne 0 ]; then
+  # The same archive and release as the system's own packages.
+  . /etc/os-release
+  printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: $VERSION_CODENAME" \
+    "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" |
+    "${as_root[@]}" tee /etc/apt/sources.list.d/selfshow-sources.sources >/dev/null
+fi
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -q
-"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
+[ ${#missing[@]} -eq 0 ] || "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null

@@ -10,7 +10,7 @@
 namespace selfshow::veldran {
 
 void drawPicture(const LoadedImage& image, const PictureOptions& options, PictureBlock& block) {
-  std::ranges::fill(block.offscreenBytes, std::uint8_t{0});
+  block.offscreenBytes.fill(0);
   if (image.indexed) {
     if (keepNativeArt(*image.indexed, block, options.quiet)) return;
     if (!options.quiet) {

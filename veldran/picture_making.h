@@ -6,6 +6,10 @@
 
 namespace selfshow::veldran {
 
+// The show settings of a picture made without any: fades on, tones off,
+// 15 ms a step, a fade of about a second each way.
+inline constexpr BlockTrailer kMakeDefaults{1, 1, 0, 0, 15};
+
 struct PictureOptions {
   Fit fit = Fit::contain;
   float dither = 1.0f;  // 0 (none) to 1 (full)

@@ -1,7 +1,9 @@
 #include "veldran/colours/quantize.h"
 
 #include <libimagequant.h>
+#ifndef __EMSCRIPTEN__
 #include <omp.h>
+#endif
 
 #include <algorithm>
 #include <memory>
@@ -41,8 +43,11 @@ void check(liq_error error) {
 void quantizeInto(const std::vector<Rgba8>& screen, float dither, PictureBlock& block) {
   // libimagequant spreads its work over every core with OpenMP, whose idle
   // threads spin: on 64,000 pixels that costs several times the work and,
-  // on a busy machine, more time than one thread takes alone.
+  // on a busy machine, more time than one thread takes alone. (In
+  // WebAssembly it is built without threads.)
+#ifndef __EMSCRIPTEN__
   omp_set_num_threads(1);
+#endif
   const Liq<liq_attr> attr(liq_attr_create());
   if (!attr) failBadInput("out of memory while choosing the colours");
   check(liq_set_max_colors(attr.get(), kPictureColours));
@@ -78,7 +83,7 @@ void quantizeInto(const std::vector<Rgba8>& screen, float dither, PictureBlock& 
   check(liq_write_remapped_image(mapped.get(), image.get(), block.blockPixels.data(), block.blockPixels.size()));
 
   const liq_palette* palette = liq_get_palette(mapped.get());
-  std::ranges::fill(block.blockPalette, std::uint8_t{0});
+  block.blockPalette.fill(0);
   for (unsigned i = 0; i < palette->count && i < kPictureColours; ++i) {
     const liq_color c = palette->entries[i];
     setNearestColour(block.blockPalette, i, c.r, c.g, c.b);

@@ -11,9 +11,6 @@ namespace selfshow::veldran {
 
 namespace {
 
-// Fades on, tones off, 15 ms a step: a fade of about a second each way.
-constexpr BlockTrailer kMakeDefaults{1, 1, 0, 0, 15};
-
 constexpr std::string_view kImagesHelp = R"(
 IMAGE may be PNG, JPEG, GIF, BMP, PCX, TGA, TIFF, WebP, QOI or PNM, up to
 100 megapixels, or - for standard input. An image of exactly 320×200 is

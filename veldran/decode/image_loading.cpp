@@ -8,10 +8,6 @@
 
 namespace selfshow::veldran {
 
-namespace {
-
-// Far above any sensible photograph.
-
 void refuseAbsurdSize(std::string_view format, std::uint64_t width, std::uint64_t height) {
   const std::string size = std::to_string(width) + "×" + std::to_string(height);
   if (width == 0 || height == 0) {
@@ -23,6 +19,8 @@ void refuseAbsurdSize(std::string_view format, std::uint64_t width, std::uint64_
                  " on a side); scale it down first");
   }
 }
+
+namespace {
 
 LoadedImage decodeImage(std::span<const std::uint8_t> bytes, std::string_view name, std::string_view extension,
                         const ByteRelease& release) {

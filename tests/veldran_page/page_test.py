@@ -1,0 +1,265 @@
+#!/usr/bin/python3
+"""veldran.html end to end: an image given to the page's file input in a
+real browser, every kind of picture taken from the page, and each set beside
+what veldran make writes from the same image and settings.
+
+    page_test.py --page veldran.html --veldran VELDRAN [--browser chromium|firefox|webkit] CASE
+
+The browsers are driven as the web page's tests drive them (tests/web/):
+Chromium over the DevTools protocol, Firefox over WebDriver BiDi, WebKit over
+WebKitWebDriver.
+"""
+
+import argparse
+import base64
+import math
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "web"))
+sys.path.insert(0, os.path.join(HERE, ".."))
+from chromium import Chromium  # noqa: E402
+from end_to_end import cases_in, check  # noqa: E402
+from firefox import Firefox  # noqa: E402
+
+KINDS = ("linux", "windows", "dos", "html")
+BLOCK_SIZE = 64780  # checked against veldran's own reading of each picture below
+
+
+# ---- images
+
+def png_bytes(width, height, rgb_rows):
+    """An 8-bit RGB PNG of the rows given (each bytes of width × 3)."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    raw = b"".join(b"\0" + row for row in rgb_rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+
+
+def photo_rows(width, height):
+    """Something like a photograph: soft gradients, round shapes and grain."""
+    seed = 12345
+    rows = []
+    for y in range(height):
+        row = bytearray(width * 3)
+        for x in range(width):
+            seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+            grain = (seed >> 16) % 24 - 12
+            ring = 60 * math.sin(math.hypot(x - width * 0.3, y - height * 0.6) / 23.0)
+            r = 255 * x / width + ring / 2 + grain
+            g = 255 * y / height - ring + grain
+            b = 128 + 100 * math.sin(x / 41.0 + y / 67.0) + grain
+            row[3 * x:3 * x + 3] = bytes(max(0, min(255, int(v))) for v in (r, g, b))
+        rows.append(bytes(row))
+    return rows
+
+
+def write_photo(path, width=640, height=480):
+    with open(path, "wb") as f:
+        f.write(png_bytes(width, height, photo_rows(width, height)))
+    return path
+
+
+def convert(source, out, *options):
+    """ImageMagick's convert, for the formats the page reads otherwise."""
+    subprocess.run(["convert", source, *options, out], check=True)
+    return out
+
+
+# ---- veldran beside the page
+
+class Case:
+    def __init__(self, args, folder):
+        self.args = args
+        self.folder = folder
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def browser(self):
+        if self.args.browser == "webkit":
+            from webkit import WebKit
+            return WebKit()
+        return {"chromium": Chromium, "firefox": Firefox}[self.args.browser]()
+
+    def make(self, image, kind, *options):
+        """What veldran make writes from `image` as a picture of `kind`."""
+        out = self.path(f"made-{kind}-{len(os.listdir(self.folder))}")
+        subprocess.run([self.args.veldran, "make", image, "--target", kind, "-o", out, "--quiet", *options],
+                       check=True)
+        with open(out, "rb") as f:
+            return f.read()
+
+    def info(self, picture_bytes, kind):
+        path = self.path(f"info-{kind}")
+        with open(path, "wb") as f:
+            f.write(picture_bytes)
+        run = subprocess.run([self.args.veldran, "info", path], capture_output=True, text=True)
+        check(run.returncode == 0, f"veldran info refused the {kind} picture: {run.stderr.strip()}")
+        return run.stdout
+
+    def open(self, browser):
+        page = browser.open_page("file://" + os.path.abspath(self.args.page))
+        page.wait_for("document.body && document.body.dataset.ready === 'true'", what="the page's start")
+        return page
+
+
+def give_file(page, path):
+    """The file as a person gives it to the page's file input."""
+    if hasattr(page, "set_input_file"):
+        page.set_input_file("#image-file", path)
+        return
+    with open(path, "rb") as f:
+        data = base64.b64encode(f.read()).decode("ascii")
+    page.evaluate(f"""(() => {{
+        const bytes = Uint8Array.from(atob("{data}"), (c) => c.charCodeAt(0));
+        const input = document.getElementById("image-file");
+        const files = new DataTransfer();
+        files.items.add(new File([bytes], {os.path.basename(path)!r}));
+        input.files = files.files;
+        input.dispatchEvent(new Event("change"));
+    }})()""")
+
+
+def wait_taken(page, what):
+    """Until the page has drawn the picture or said why not; gives the message."""
+    page.wait_for("document.getElementById('working').hidden && "
+                  "(!document.getElementById('message').hidden || !document.getElementById('picture').hidden)",
+                  timeout=60, what=what)
+    return page.evaluate("document.getElementById('message').hidden ? '' : "
+                         "document.getElementById('message').textContent")
+
+
+def take(page, path):
+    page.evaluate("document.getElementById('picture').hidden = true; document.getElementById('message').hidden = true")
+    give_file(page, path)
+    message = wait_taken(page, f"the page to take {os.path.basename(path)}")
+    check(message == "", f"the page refused {os.path.basename(path)}: {message}")
+
+
+def picture_from_page(page, kind):
+    """The picture of `kind` as the page's download holds it."""
+    data = page.evaluate(f"(() => {{ const b = veldranPage.pictureOf('{kind}'); let s = '';"
+                         " for (let i = 0; i < b.length; i += 32768) s += String.fromCharCode(...b.subarray(i, i + 32768));"
+                         " return btoa(s); })()")
+    return base64.b64decode(data)
+
+
+def set_settings(page, fit, dither, fade_in, fade_out, tone_in, tone_out, delay):
+    """The page's settings as a person sets them, each change announced."""
+    page.evaluate(f"""(() => {{
+        const fire = (e) => e.dispatchEvent(new Event("input", {{ bubbles: true }}));
+        const fit = document.querySelector('input[name="fit"][value="{fit}"]'); fit.checked = true; fire(fit);
+        const dither = document.getElementById("dither"); dither.value = "{dither}"; fire(dither);
+        for (const [id, on] of [["fade-in", {int(fade_in)}], ["fade-out", {int(fade_out)}],
+                                ["tone-in", {int(tone_in)}], ["tone-out", {int(tone_out)}]]) {{
+            const box = document.getElementById(id); box.checked = !!on; fire(box);
+        }}
+        const delay = document.getElementById("step-delay"); delay.value = "{delay}"; fire(delay);
+    }})()""")
+    page.wait_for("document.getElementById('working').hidden", what="the redraw")
+
+
+def block_of(picture):
+    """The block of a picture whose block is its last bytes (not a page's)."""
+    return picture[-BLOCK_SIZE:]
+
+
+def shown_rgb(block):
+    """The 320×200 picture as the display shows it: each pixel's palette
+    entry, its 6-bit levels at 8 bits."""
+    palette = block[:768]
+    return [round((palette[3 * p + c] & 63) * 255 / 63) for p in block[768:768 + 64000] for c in range(3)]
+
+
+def psnr(a, b):
+    error = sum((x - y) ** 2 for x, y in zip(a, b)) / len(a)
+    return float("inf") if error == 0 else 10 * math.log10(255 ** 2 / error)
+
+
+# ---- the cases
+
+# veldran make's options and the page's settings for the same picture.
+SETTINGS = [
+    ([], dict(fit=0, dither=1, fade_in=1, fade_out=1, tone_in=0, tone_out=0, delay=15)),
+    (["--fit", "cover", "--dither", "0.5", "--tones", "--no-fade-out", "--delay", "40"],
+     dict(fit=1, dither=0.5, fade_in=1, fade_out=0, tone_in=1, tone_out=1, delay=40)),
+    (["--fit", "stretch", "--dither", "0", "--no-fade-in", "--delay", "0"],
+     dict(fit=2, dither=0, fade_in=0, fade_out=1, tone_in=0, tone_out=0, delay=0)),
+]
+
+
+def case_same_as_make(case):
+    """A PNG through the page gives, for every kind and each row of
+    settings, the very bytes veldran make writes."""
+    photo = write_photo(case.path("photo.png"), 700, 420)
+    with case.browser() as browser:
+        page = case.open(browser)
+        take(page, photo)
+        for options, settings in SETTINGS:
+            set_settings(page, **settings)
+            for kind in KINDS:
+                ours = picture_from_page(page, kind)
+                theirs = case.make(photo, kind, *options)
+                check(ours == theirs, f"the {kind} picture with {options or 'the defaults'} differs from "
+                      f"veldran make's ({len(ours)} bytes beside {len(theirs)})")
+
+
+def case_downloads(case):
+    """Each kind's download, named after the image, is a whole picture of
+    its kind to veldran info, and the page says who opens it."""
+    photo = write_photo(case.path("holiday photo.png"), 320, 240)
+    downloads = case.path("downloads")
+    os.mkdir(downloads)
+    with case.browser() as browser:
+        page = case.open(browser)
+        browser.allow_downloads(downloads)
+        take(page, photo)
+        names = {}
+        for kind in KINDS:
+            names[kind] = page.evaluate(f"document.querySelector('[data-kind={kind}]').textContent")
+            page.evaluate(f"document.querySelector('[data-kind={kind}]').click()")
+        lines = page.evaluate("Array.from(document.querySelectorAll('.who'), (e) => e.textContent)")
+        expected = {"linux": "holiday photo", "windows": "holiday photo.exe", "dos": "HOLI_DOS.EXE",
+                    "html": "holiday photo.html"}
+        deadline = time.monotonic() + 20
+        while set(os.listdir(downloads)) != set(expected.values()) and time.monotonic() < deadline:
+            browser.pump(0.1)
+        check(set(os.listdir(downloads)) == set(expected.values()), f"downloaded: {sorted(os.listdir(downloads))}")
+    for kind, name in expected.items():
+        check(names[kind] == f"Download {name}", f"the {kind} button says {names[kind]!r}")
+        with open(os.path.join(downloads, name), "rb") as f:
+            info = case.info(f.read(), kind)
+        check(re.search(rf"^kind +{kind} picture$", info, re.M) and re.search(r"^shows as made +yes$", info, re.M),
+              f"veldran info of {name}: {info}")
+    check(len(lines) == len(KINDS) and all(line.startswith("Opens on ") for line in lines), f"the lines: {lines}")
+
+
+def main():
+    cases = cases_in(globals())
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--page", required=True)
+    parser.add_argument("--veldran", required=True)
+    parser.add_argument("--browser", choices=["chromium", "firefox", "webkit"], default="chromium")
+    parser.add_argument("case", choices=sorted(cases))
+    args = parser.parse_args()
+    folder = tempfile.mkdtemp(prefix="veldran-page-")
+    try:
+        started = time.monotonic()
+        cases[args.case](Case(args, folder))
+        print(f"{args.case}: passed in {time.monotonic() - started:.1f} s")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

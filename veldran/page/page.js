@@ -1,0 +1,363 @@
+// veldran's page: an image in, the picture drawn by veldran's own code in
+// WebAssembly, and every kind of picture out, as veldran make writes it.
+// The browser decodes the formats veldran reads through a library; veldran
+// decodes the rest itself. Nothing is sent anywhere.
+
+// The browser decodes an image of up to this many pixels whole, then hands
+// it to veldran in bands, which veldran shrinks as its own decoders do; a
+// larger one the browser shrinks as it decodes, where it can.
+const kWholeDecodePixels = 40e6;
+const kBandRows = 256;
+
+const $ = (id) => document.getElementById(id);
+let facts = null;  // what veldran says of its kinds, defaults and limits
+let imageName = null;  // the image's name without its extension
+let drawing = Promise.resolve();
+
+// ---- Calls into veldran ----
+const heap = () => Module.HEAPU8;
+const call = (name, ...args) => Module["_veldran_" + name](...args);
+const answerOf = (pointer) => Module.UTF8ToString(pointer);
+
+function withBytes(bytes, use) {
+  const at = Module._malloc(Math.max(1, bytes.length));
+  if (!at) throw new Error("the image does not fit in the page's memory; scale it down first");
+  try {
+    heap().set(bytes, at);
+    return use(at);
+  } finally {
+    Module._free(at);
+  }
+}
+
+function withText(text, use) {
+  const size = Module.lengthBytesUTF8(text) + 1;
+  const at = Module._malloc(size);
+  try {
+    Module.stringToUTF8(text, at, size);
+    return use(at);
+  } finally {
+    Module._free(at);
+  }
+}
+
+function check(answer) {
+  const message = answerOf(answer);
+  if (message) throw new Error(message);
+}
+
+// ---- Messages ----
+function say(text) {
+  $("message").textContent = text;
+  $("message").hidden = !text;
+}
+
+// ---- Taking an image ----
+function extensionOf(name) {
+  const dot = name.lastIndexOf(".");
+  return dot > 0 ? name.slice(dot) : "";
+}
+
+function stemOf(name) {
+  const dot = name.lastIndexOf(".");
+  const stem = dot > 0 ? name.slice(0, dot) : name;
+  return stem.replace(/[\/\\:*?"<>|]/g, "_") || "picture";
+}
+
+async function takeImage(file) {
+  say("");
+  $("working").hidden = false;
+  try {
+    if (file.size > facts.maxImageFileBytes) {
+      throw new Error(`${file.name} is over ${facts.maxImageFileBytes / 2 ** 20} MiB, more than veldran takes`);
+    }
+    const start = new Uint8Array(await file.slice(0, facts.signatureBytes).arrayBuffer());
+    if (new TextDecoder("latin1").decode(await file.slice(0, 1 << 20).arrayBuffer()).includes(programMarkStart)) {
+      throw new Error(`${file.name} is a self-showing picture already: give the image it was made from`);
+    }
+    const format = withBytes(start, (at) => withText(extensionOf(file.name), (ext) =>
+      answerOf(call("image_format", at, start.length, ext))));
+    if (format && !withText(format, (name) => call("decoded_by_browser", name))) {
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      withBytes(bytes, (at) => withText(file.name, (name) => withText(extensionOf(file.name), (ext) =>
+        check(call("read_image", at, bytes.length, name, ext)))));
+    } else {
+      await decodeInBrowser(file, format || "image");
+    }
+    imageName = stemOf(file.name);
+    $("image-name").textContent = file.name;
+    await redraw();
+    for (const id of ["picture", "settings", "downloads"]) $(id).hidden = false;
+  } catch (error) {
+    say(error.message);
+  } finally {
+    $("working").hidden = true;
+  }
+}
+
+function loadElement(file) {
+  return new Promise((resolve, reject) => {
+    const image = new Image();
+    const url = URL.createObjectURL(file);
+    image.onload = () => { URL.revokeObjectURL(url); resolve(image); };
+    image.onerror = () => {
+      URL.revokeObjectURL(url);
+      reject(new Error(`${file.name} is not an image this browser can read, or it is damaged`));
+    };
+    image.src = url;
+  });
+}
+
+// The browser's pixels, turned as the image's EXIF says (as veldran turns
+// a JPEG), without colour management (veldran has none), handed to veldran
+// a band of rows at a time.
+async function decodeInBrowser(file, format) {
+  const element = await loadElement(file);
+  const width = element.naturalWidth, height = element.naturalHeight;
+  const options = { premultiplyAlpha: "none", colorSpaceConversion: "none" };
+  let given = { width, height };
+  if (width * height > kWholeDecodePixels) {
+    const factor = call("shrink_factor", width, height);
+    given = { width: Math.ceil(width / factor), height: Math.ceil(height / factor) };
+    Object.assign(options, { resizeWidth: given.width, resizeHeight: given.height, resizeQuality: "high" });
+  }
+  withText(format, (name) => check(call("begin_pixels", name, width, height, given.width, given.height)));
+  let bitmap;
+  try {
+    bitmap = await createImageBitmap(element, options);
+  } catch {
+    throw new Error(`${file.name} is too large for this browser to decode; scale it down first`);
+  }
+  const band = document.createElement("canvas");
+  band.width = given.width;
+  band.height = Math.min(kBandRows, given.height);
+  const context = band.getContext("2d", { willReadFrequently: true });
+  const at = Module._malloc(band.width * band.height * 4);
+  if (!at) throw new Error("the image does not fit in the page's memory; scale it down first");
+  try {
+    for (let y = 0; y < given.height; y += band.height) {
+      const rows = Math.min(band.height, given.height - y);
+      context.clearRect(0, 0, band.width, band.height);
+      context.drawImage(bitmap, 0, y, given.width, rows, 0, 0, given.width, rows);
+      const pixels = context.getImageData(0, 0, given.width, rows).data;
+      heap().set(pixels, at);
+      call("put_rows", at, y, rows);
+    }
+    call("end_pixels");
+  } finally {
+    Module._free(at);
+    bitmap.close();
+  }
+}
+
+// ---- Drawing the picture ----
+function settings() {
+  return {
+    fit: Number(document.querySelector('input[name="fit"]:checked').value),
+    dither: Number($("dither").value),
+    fadeIn: $("fade-in").checked ? 1 : 0,
+    fadeOut: $("fade-out").checked ? 1 : 0,
+    toneIn: $("tone-in").checked ? 1 : 0,
+    toneOut: $("tone-out").checked ? 1 : 0,
+    stepDelay: Number($("step-delay").value),
+  };
+}
+
+function describeSettings() {
+  const s = settings();
+  $("dither-words").textContent = s.dither === 0 ? "none" : s.dither === 1 ? "full" : `${Math.round(s.dither * 100)}%`;
+  const seconds = (facts.fadeSteps * s.stepDelay) / 1000;
+  $("pace-words").textContent = `${s.stepDelay} ms a step: a fade of about ${seconds.toFixed(1)} s`;
+}
+
+function applyShowSettings() {
+  const s = settings();
+  call("set_settings", s.fadeIn, s.fadeOut, s.toneIn, s.toneOut, s.stepDelay);
+  describeSettings();
+}
+
+function redraw() {
+  const s = settings();
+  describeSettings();
+  drawing = drawing.then(() => {
+    check(call("draw", s.fit, s.dither));
+    const shown = call("shown_pixels");
+    const context = $("shown").getContext("2d");
+    const image = context.createImageData(320, 200);
+    image.data.set(heap().subarray(shown, shown + image.data.length));
+    context.putImageData(image, 0, 0);
+  });
+  return drawing;
+}
+
+// ---- The pictures of every kind ----
+function programOf(kind) {
+  const element = document.querySelector(`script[data-program="${kind.programFile}"]`);
+  if (!element) throw new Error(`this page carries no show program for ${kind.name}`);
+  return Uint8Array.from(atob(element.textContent.trim()), (c) => c.charCodeAt(0));
+}
+
+function pictureOf(kind) {
+  applyShowSettings();
+  const index = facts.kinds.indexOf(kind);
+  const program = programOf(kind);
+  return withBytes(program, (at) => {
+    check(call("wrap", index, at, program.length));
+    const data = call("picture_data");
+    return heap().slice(data, data + call("picture_size"));
+  });
+}
+
+// A name DOS takes (8.3): the image's first letters it allows, in capitals.
+function dosName(stem, mark) {
+  const letters = stem.toUpperCase().replace(/[^A-Z0-9!#$%&'()\-@^_`{}~]/g, "");
+  return (letters.slice(0, 8 - mark.length) || "PICTURE".slice(0, 8 - mark.length)) + mark;
+}
+
+// Each kind's file, named after the image. The Windows picture, which
+// MS-DOS runs too, keeps the image's name; the MS-DOS-only one, a .exe
+// as well, takes a DOS name of its own so that both can sit in one folder.
+function fileNameOf(kind) {
+  if (kind.name === "dos") return dosName(imageName, "_DOS") + ".EXE";
+  return imageName + kind.extension;
+}
+
+// The kind that opens on the machine this page is on, as far as it tells.
+function kindForThisMachine() {
+  const agent = navigator.userAgent;
+  if (/Android|iPhone|iPad|Mobile/.test(agent)) return "html";
+  if (/Windows/.test(agent)) return "windows";
+  if (/Linux|X11/.test(agent)) return "linux";
+  return "html";
+}
+
+function whoOpens(kind) {
+  const notes = {
+    linux: "mark it executable (chmod +x) and run it",
+    windows: "run it; on MS-DOS give it a name of 8 letters",
+    dos: "copy it to the DOS machine and run it",
+    html: "open it in a browser: for a phone or any machine not named here",
+  };
+  return `Opens on ${kind.runsOn}: ${notes[kind.name] ?? "run it"}.`;
+}
+
+function download(kind) {
+  try {
+    const bytes = pictureOf(kind);
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], { type: kind.name === "html" ? "text/html" : "application/octet-stream" }));
+    link.download = fileNameOf(kind);
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60e3);
+  } catch (error) {
+    say(error.message);
+  }
+}
+
+function listKinds() {
+  const here = kindForThisMachine();
+  for (const kind of facts.kinds) {
+    const item = document.createElement("li");
+    const button = document.createElement("button");
+    button.type = "button";
+    button.dataset.kind = kind.name;
+    button.addEventListener("click", () => download(kind));
+    const name = document.createElement("span");
+    const line = document.createElement("span");
+    line.className = "who";
+    line.textContent = whoOpens(kind) + (kind.name === here ? " (this machine)" : "");
+    item.append(button, " ", name, line);
+    $("kinds").append(item);
+  }
+  renameDownloads();
+}
+
+function renameDownloads() {
+  for (const button of $("kinds").querySelectorAll("button")) {
+    const kind = facts.kinds.find((k) => k.name === button.dataset.kind);
+    button.textContent = imageName ? `Download ${fileNameOf(kind)}` : "Download";
+  }
+}
+
+// ---- The show, in place ----
+function playShow() {
+  try {
+    const page = pictureOf(facts.kinds.find((k) => k.name === "html"));
+    const frame = $("show");
+    if (frame.src) URL.revokeObjectURL(frame.src);
+    frame.src = URL.createObjectURL(new Blob([page], { type: "text/html" }));
+    frame.onload = () => frame.focus();
+    $("stage").hidden = false;
+  } catch (error) {
+    say(error.message);
+  }
+}
+
+function stopShow() {
+  const frame = $("show");
+  $("stage").hidden = true;
+  frame.removeAttribute("src");
+  frame.src = "about:blank";
+}
+
+// ---- Wiring ----
+function firstImageFile(items) {
+  for (const item of items) {
+    const file = item instanceof File ? item : item.kind === "file" ? item.getAsFile() : null;
+    if (file) return file;
+  }
+  return null;
+}
+
+function take(file) {
+  if (!file) return;
+  takeImage(file).then(renameDownloads);
+}
+
+function start() {
+  facts = JSON.parse(answerOf(call("page_facts")));
+  document.querySelector(`input[name="fit"][value="${facts.fit}"]`).checked = true;
+  $("dither").value = facts.dither;
+  $("fade-in").checked = !!facts.fadeIn;
+  $("fade-out").checked = !!facts.fadeOut;
+  $("tone-in").checked = !!facts.toneIn;
+  $("tone-out").checked = !!facts.toneOut;
+  $("step-delay").value = facts.stepDelay;
+  listKinds();
+  describeSettings();
+
+  $("image-file").addEventListener("change", (event) => {
+    take(event.target.files[0]);
+    event.target.value = "";
+  });
+  const drop = $("drop");
+  drop.addEventListener("dragover", (event) => { event.preventDefault(); drop.classList.add("over"); });
+  drop.addEventListener("dragleave", () => drop.classList.remove("over"));
+  drop.addEventListener("drop", (event) => {
+    event.preventDefault();
+    drop.classList.remove("over");
+    take(firstImageFile(event.dataTransfer.files));
+  });
+  document.addEventListener("paste", (event) => take(firstImageFile(event.clipboardData?.items ?? [])));
+  for (const input of document.querySelectorAll('input[name="fit"], #dither')) {
+    input.addEventListener("input", () => redraw().catch((error) => say(error.message)));
+  }
+  for (const input of document.querySelectorAll("#fade-in, #fade-out, #tone-in, #tone-out, #step-delay")) {
+    input.addEventListener("input", applyShowSettings);
+  }
+  $("play").addEventListener("click", playShow);
+  $("stop-show").addEventListener("click", stopShow);
+  document.body.dataset.ready = "true";
+}
+
+// For the tests: the picture of a kind, as its download would hold it.
+window.veldranPage = { pictureOf: (name) => pictureOf(facts.kinds.find((k) => k.name === name)) };
+
+var Module = {
+  print: (line) => console.log(line),
+  printErr: (line) => console.warn(line),
+  onAbort: (what) => say(`veldran stopped: ${what}; reload the page`),
+  onRuntimeInitialized: start,
+};

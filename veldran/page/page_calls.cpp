@@ -1,0 +1,191 @@
+#include "veldran/page/page_calls.h"
+
+#include <emscripten/emscripten.h>
+
+#include <array>
+#include <new>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/emulated/dac.h"
+#include "veldran/decode/image_formats.h"
+#include "veldran/decode/image_loading.h"
+#include "veldran/decode/image_rows.h"
+#include "veldran/kinds/picture_kind.h"
+#include "veldran/picture_making.h"
+#include "veldran/veldran_error.h"
+
+namespace selfshow::veldran {
+
+namespace {
+
+// Everything the page holds between its calls. The page is one image and
+// one picture at a time, as veldran make is one image at a time.
+struct PageState {
+  std::optional<ImageRows> arriving;  // the browser's pixels, while they come
+  std::optional<LoadedImage> image;
+  PictureBlock block;
+  BlockTrailer settings = kMakeDefaults;
+  std::array<Rgba8, kPixelBytes> shown{};
+  std::vector<std::uint8_t> picture;
+  std::string answer;
+};
+
+PageState& page() {
+  static PageState state;
+  return state;
+}
+
+// Runs `step`; its failure becomes the answer the page shows.
+template <typename Step>
+const char* answer(Step step) {
+  PageState& state = page();
+  state.answer.clear();
+  try {
+    step(state);
+  } catch (const VeldranError& error) {
+    state.answer = error.what();
+  } catch (const std::bad_alloc&) {
+    state.answer = "the image does not fit in the page's memory; scale it down first";
+  }
+  if (!state.answer.empty()) state.answer[0] = static_cast<char>(std::toupper(state.answer[0]));
+  return state.answer.c_str();
+}
+
+std::string jsonText(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+}  // namespace selfshow::veldran
+
+using namespace selfshow;
+using namespace selfshow::veldran;
+
+extern "C" {
+
+// What the page lays out its choices from, as JSON: the kinds (their
+// names, where they run, their show program's file and extension), the
+// defaults of veldran make and its limits.
+EMSCRIPTEN_KEEPALIVE const char* veldran_page_facts() {
+  std::string kinds;
+  for (const PictureKind& kind : pictureKinds()) {
+    kinds += std::string(kinds.empty() ? "" : ",") + "{\"name\":" + jsonText(kind.name) +
+             ",\"runsOn\":" + jsonText(kind.runsOn) + ",\"programFile\":" + jsonText(kind.programFile) +
+             ",\"extension\":" + jsonText(kind.extensions.empty() ? "" : kind.extensions.front()) +
+             ",\"shortNames\":" + (kind.shortNames ? "true" : "false") + "}";
+  }
+  const PictureOptions options;
+  const BlockTrailer& make = kMakeDefaults;
+  page().answer =
+      "{\"kinds\":[" + kinds + "],\"fit\":" + std::to_string(static_cast<int>(options.fit)) +
+      ",\"dither\":" + std::to_string(options.dither) + ",\"fadeIn\":" + std::to_string(make.fadeInFlag) +
+      ",\"fadeOut\":" + std::to_string(make.fadeOutFlag) + ",\"toneIn\":" + std::to_string(make.toneInFlag) +
+      ",\"toneOut\":" + std::to_string(make.toneOutFlag) + ",\"stepDelay\":" + std::to_string(make.stepDelay) +
+      ",\"fadeSteps\":" + std::to_string(kMaxIntensity + 1) +
+      ",\"maxImageFileBytes\":" + std::to_string(kMaxImageFileBytes) +
+      ",\"signatureBytes\":" + std::to_string(kSignatureBytes) + ",\"formats\":" + jsonText(readableFormats()) + "}";
+  return page().answer.c_str();
+}
+
+// The format of veldran's table that a file starting with `start` is in
+// ("" for none), and whether the page has the browser decode it.
+EMSCRIPTEN_KEEPALIVE const char* veldran_image_format(const std::uint8_t* start, std::size_t size,
+                                                      const char* extension) {
+  const ImageFormat* format = findImageFormat({start, size}, extension);
+  page().answer = format == nullptr ? "" : std::string(format->name);
+  return page().answer.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int veldran_decoded_by_browser(const char* format) { return decodedByBrowser(format) ? 1 : 0; }
+
+// An image file in one of veldran's own formats, decoded by veldran.
+EMSCRIPTEN_KEEPALIVE const char* veldran_read_image(const std::uint8_t* bytes, std::size_t size, const char* name,
+                                                    const char* extension) {
+  return answer([&](PageState& state) {
+    state.image.reset();
+    state.image = loadImage(std::span(bytes, size), name, extension);
+  });
+}
+
+// The browser's pixels of an image of `width` × `height`, as veldran takes
+// an image of that size: refused past its limits, and shrunk by the factor
+// its decoders shrink by. The browser may have shrunk a large one as it
+// decoded it: it gives `givenWidth` × `givenHeight`.
+EMSCRIPTEN_KEEPALIVE const char* veldran_begin_pixels(const char* format, int width, int height, int givenWidth,
+                                                      int givenHeight) {
+  return answer([&](PageState& state) {
+    state.image.reset();
+    state.arriving.reset();
+    refuseAbsurdSize(format, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
+    state.arriving.emplace(givenWidth, givenHeight);
+  });
+}
+// `count` rows from row `y`, RGBA with straight alpha.
+EMSCRIPTEN_KEEPALIVE void veldran_put_rows(const Rgba8* pixels, int y, int count) {
+  ImageRows& rows = *page().arriving;
+  const auto width = static_cast<std::size_t>(rows.width());
+  for (int row = 0; row < count; ++row) {
+    rows.put(y + row, std::span(pixels + static_cast<std::size_t>(row) * width, width));
+  }
+}
+EMSCRIPTEN_KEEPALIVE void veldran_end_pixels() {
+  PageState& state = page();
+  state.image = LoadedImage{std::move(*state.arriving).take(), std::nullopt};
+  state.arriving.reset();
+}
+
+// The factor veldran's decoders shrink an image of this size by: where the
+// browser shrinks a very large image as it decodes it, it shrinks to this.
+EMSCRIPTEN_KEEPALIVE int veldran_shrink_factor(int width, int height) {
+  return shrinkFactor(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
+}
+
+// The picture of the image held, drawn as veldran make draws it with
+// --fit (0 contain, 1 cover, 2 stretch) and --dither.
+EMSCRIPTEN_KEEPALIVE const char* veldran_draw(int fit, float dither) {
+  return answer([&](PageState& state) {
+    if (!state.image) failBadInput("there is no image to draw");
+    drawPicture(*state.image, PictureOptions{static_cast<Fit>(fit), dither, false}, state.block);
+  });
+}
+
+// The show settings, as veldran make's options set them.
+EMSCRIPTEN_KEEPALIVE void veldran_set_settings(int fadeIn, int fadeOut, int toneIn, int toneOut, int stepDelay) {
+  page().settings = BlockTrailer{static_cast<std::uint8_t>(fadeIn), static_cast<std::uint8_t>(fadeOut),
+                                 static_cast<std::uint8_t>(toneIn), static_cast<std::uint8_t>(toneOut),
+                                 static_cast<std::uint8_t>(stepDelay)};
+}
+
+// The picture as the display shows it: 320×200 RGBA, each colour through
+// the DAC.
+EMSCRIPTEN_KEEPALIVE const Rgba8* veldran_shown_pixels() {
+  PageState& state = page();
+  for (std::size_t i = 0; i < state.shown.size(); ++i) {
+    const std::uint8_t* colour = state.block.blockPalette.data() + 3 * state.block.blockPixels[i];
+    state.shown[i] = Rgba8{dacToRgb8(colour[0]), dacToRgb8(colour[1]), dacToRgb8(colour[2]), 255};
+  }
+  return state.shown.data();
+}
+
+// The picture of kind `kind` (its place in veldran_page_facts' list) from
+// its bare show program, as veldran make writes it.
+EMSCRIPTEN_KEEPALIVE const char* veldran_wrap(int kind, const std::uint8_t* program, std::size_t size) {
+  return answer([&](PageState& state) {
+    const PictureKind& chosen = pictureKinds()[static_cast<std::size_t>(kind)];
+    PictureBlock block = state.block;
+    block.trailer = state.settings;
+    state.picture = chosen.wrapping->wrap(chosen, std::span(program, size), block);
+  });
+}
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* veldran_picture_data() { return page().picture.data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t veldran_picture_size() { return page().picture.size(); }
+
+}  // extern "C"
