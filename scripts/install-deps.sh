@@ -34,6 +34,7 @@ test_packages=(
   chromium firefox-esr python3-websocket                 # the browsers
   dosbox wine64 wine                                     # MS-DOS and Windows
   clang libclang-rt-14-dev llvm clang-format             # the fuzzers, their coverage and the formatting
+  lintian mmdebstrap                                     # the package, and a fresh Debian root to try it in
 )
 
 usage() {
