@@ -32,6 +32,7 @@ test_packages=(
   xvfb xdotool openbox x11-apps x11-utils x11-xkb-utils  # a private X desktop
   tmux xterm kitty libgl1-mesa-dri                       # the terminals
   chromium firefox-esr python3-websocket                 # the browsers
+  webkit2gtk-driver python3-selenium                     # WebKit, for veldran.html
   dosbox wine64 wine                                     # MS-DOS and Windows
   clang libclang-rt-14-dev llvm clang-format             # the fuzzers, their coverage and the formatting
   lintian mmdebstrap                                     # the package, and a fresh Debian root to try it in

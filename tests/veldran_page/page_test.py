@@ -140,7 +140,8 @@ def wait_taken(page, what):
 
 
 def take(page, path):
-    page.evaluate("document.getElementById('picture').hidden = true; document.getElementById('message').hidden = true")
+    page.evaluate("(() => { document.getElementById('picture').hidden = true;"
+                  " document.getElementById('message').hidden = true; })()")
     give_file(page, path)
     message = wait_taken(page, f"the page to take {os.path.basename(path)}")
     check(message == "", f"the page refused {os.path.basename(path)}: {message}")
@@ -242,6 +243,105 @@ def case_downloads(case):
         check(re.search(rf"^kind +{kind} picture$", info, re.M) and re.search(r"^shows as made +yes$", info, re.M),
               f"veldran info of {name}: {info}")
     check(len(lines) == len(KINDS) and all(line.startswith("Opens on ") for line in lines), f"the lines: {lines}")
+
+
+def write_qoi(path, width, height, rgb_rows):
+    """A QOI of the rows, every pixel a plain RGB op (ImageMagick has no QOI)."""
+    body = b"".join(b"\xfe" + row[i:i + 3] for row in rgb_rows for i in range(0, len(row), 3))
+    with open(path, "wb") as f:
+        f.write(b"qoif" + struct.pack(">IIBB", width, height, 3, 0) + body + b"\0" * 7 + b"\1")
+    return path
+
+
+def case_own_decoders(case):
+    """The formats the page decodes with veldran's own code give the very
+    bytes veldran make writes from them."""
+    width, height = 400, 300
+    photo = write_photo(case.path("photo.png"), width, height)
+    images = [convert(photo, case.path("photo.tga")), convert(photo, case.path("photo.pcx")),
+              convert(photo, case.path("photo.ppm")), convert(photo, case.path("photo.bmp"), "-type", "TrueColor"),
+              write_qoi(case.path("photo.qoi"), width, height, photo_rows(width, height))]
+    with case.browser() as browser:
+        page = case.open(browser)
+        for image in images:
+            take(page, image)
+            check(picture_from_page(page, "dos") == case.make(image, "dos"),
+                  f"the picture of {os.path.basename(image)} differs from veldran make's")
+
+
+def turned_jpeg(path, orientation):
+    """The JPEG at `path` with an EXIF segment saying to show it turned by
+    `orientation` (6: a quarter clockwise), as a camera writes it."""
+    with open(path, "rb") as f:
+        jpeg = f.read()
+    tiff = b"II*\0" + struct.pack("<IHHHIHHI", 8, 1, 0x0112, 3, 1, orientation, 0, 0)
+    app1 = b"Exif\0\0" + tiff
+    with open(path, "wb") as f:
+        f.write(jpeg[:2] + b"\xff\xe1" + struct.pack(">H", len(app1) + 2) + app1 + jpeg[2:])
+    return path
+
+
+def case_jpeg(case):
+    """A JPEG that EXIF says to turn a quarter (as phones store portraits)
+    comes out turned, within the decoders' difference of veldran make's."""
+    photo = write_photo(case.path("photo.png"), 640, 480)
+    jpeg = turned_jpeg(convert(photo, case.path("portrait.jpg"), "-quality", "92"), 6)
+    with case.browser() as browser:
+        page = case.open(browser)
+        take(page, jpeg)
+        ours = shown_rgb(block_of(picture_from_page(page, "linux")))
+    theirs = shown_rgb(block_of(case.make(jpeg, "linux")))
+    quality = psnr(ours, theirs)
+    print(f"the page beside veldran make: {quality:.1f} dB")
+    check(quality >= 45, f"the page's picture is {quality:.1f} dB from veldran make's")
+    # Turned, a 4:3 landscape is a portrait: contained, the sides are black.
+    check(all(v == 0 for v in ours[:3 * 40]), "the picture's left edge is not black: the JPEG was not turned")
+
+
+def huge_png(width, height):
+    """A PNG of one colour, too large to take: small on disk all the same."""
+    packer = zlib.compressobj(9)
+    row = b"\0" * (1 + 3 * width)
+    data = b"".join(packer.compress(row) for _ in range(height)) + packer.flush()
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", data) + chunk(b"IEND", b""))
+
+
+def case_bad_input(case):
+    """What the page cannot take it says, in words, and it goes on: the next
+    good image is drawn and the message goes."""
+    photo = write_photo(case.path("photo.png"), 320, 240)
+    with open(photo, "rb") as f:
+        good_png = f.read()
+    tga = convert(photo, case.path("photo.tga"))
+    with open(tga, "rb") as f:
+        good_tga = f.read()
+    picture = case.make(photo, "linux")
+    damaged_png = bytearray(good_png)
+    damaged_png[30:60] = b"\xff" * 30  # in the image data's first bytes
+    bad = [
+        ("notes.txt", b"just some words\n" * 10, "not an image this browser can read"),
+        ("broken.png", bytes(damaged_png), "damaged"),
+        ("cut.tga", good_tga[:len(good_tga) // 2], "cut short"),
+        ("huge.pnm", b"P6\n20000 20000\n255\n" + b"\0" * 100, "more than veldran takes (100 megapixels"),
+        ("huge.png", huge_png(12000, 9000), "more than veldran takes (100 megapixels"),
+        ("picture", picture, "a self-showing picture already"),
+    ]
+    with case.browser() as browser:
+        page = case.open(browser)
+        for name, data, expected in bad:
+            path = case.path(name)
+            with open(path, "wb") as f:
+                f.write(data)
+            page.evaluate("(() => { document.getElementById('message').hidden = true; })()")
+            give_file(page, path)
+            message = wait_taken(page, f"the page's answer to {name}")
+            check(expected in message, f"{name}: the page says {message!r}, not {expected!r}")
+        take(page, photo)
+        check(page.evaluate("document.getElementById('message').hidden"), "the last message stays after a good image")
+        check(picture_from_page(page, "linux") == picture, "the picture after the bad input differs from make's")
 
 
 def main():
