@@ -15,6 +15,7 @@ import base64
 import math
 import os
 import re
+import shlex
 import shutil
 import struct
 import subprocess
@@ -26,6 +27,7 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "web"))
 sys.path.insert(0, os.path.join(HERE, ".."))
+sys.path.insert(0, os.path.join(HERE, "..", "terminal"))
 from chromium import Chromium  # noqa: E402
 from end_to_end import cases_in, check  # noqa: E402
 from firefox import Firefox  # noqa: E402
@@ -215,10 +217,118 @@ def case_same_as_make(case):
                       f"veldran make's ({len(ours)} bytes beside {len(theirs)})")
 
 
+# Four flat quadrants, top left, top right, bottom left, bottom right: what
+# a terminal's cells and a screenshot can be read for.
+QUADRANTS = [(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255)]
+
+
+def quadrant_rows(width, height):
+    return [b"".join(bytes(QUADRANTS[2 * (y >= height // 2) + (x >= width // 2)]) for x in range(width))
+            for y in range(height)]
+
+
+def quadrants_at(pixel, centres):
+    return [pixel(x, y) for x, y in centres] == QUADRANTS
+
+
+def shows_in_tmux(case, picture):
+    """The Linux picture, run in tmux with no display, shows its quadrants
+    in half blocks (64×48 dots in the middle of 80×24) and ends on a key."""
+    from terminal_e2e import Tmux, dots, no_display_env, rgb_of
+    os.chmod(picture, 0o755)
+    with Tmux(case.folder, shlex.quote(picture), no_display_env(COLORTERM="truecolor")) as t:
+        def shown():
+            picture_dots = [row[8:72] for row in dots(t.cells(), rgb_of)]
+            return len(picture_dots) >= 48 and quadrants_at(lambda x, y: picture_dots[y][x] if x < len(picture_dots[y])
+                                                            else None, [(16, 12), (48, 12), (16, 36), (48, 36)])
+        t.wait_for("the Linux picture's quadrants in tmux", shown)
+        t.keys("x")
+        check(t.exit_code() == 0, "the Linux picture did not end with 0 on a key")
+
+
+def wait_quadrants_on_screen(page, what, box=None):
+    """Until the screen shows the quadrants in `box` (left, top, width,
+    height; the whole viewport without it)."""
+    def shown():
+        width, height, rgb = page.screen_pixels()
+        left, top, w, h = box or (0, 0, width, height)
+        def pixel(x, y):
+            return tuple(rgb[3 * (y * width + x):3 * (y * width + x) + 3])
+        return quadrants_at(pixel, [(left + w // 4, top + h // 4), (left + 3 * w // 4, top + h // 4),
+                                    (left + w // 4, top + 3 * h // 4), (left + 3 * w // 4, top + 3 * h // 4)])
+    deadline = time.monotonic() + 20
+    while not shown():
+        check(time.monotonic() < deadline, f"{what} did not show the quadrants")
+        page.pause(0.2)
+
+
+def shows_in_chromium(picture):
+    """The web page picture, opened from disk, shows its quadrants."""
+    with Chromium() as browser:
+        page = browser.open_page("file://" + picture)
+        page.wait_for("document.readyState === 'complete'", what="the web page picture's load")
+        wait_quadrants_on_screen(page, "the web page picture")
+
+
+def write_quadrants(case, name="quadrants.png"):
+    path = case.path(name)
+    with open(path, "wb") as f:
+        f.write(png_bytes(320, 240, quadrant_rows(320, 240)))
+    return path
+
+
+def hide_preview(page):
+    """The page's own drawing of the picture set out of sight, so that only
+    the show can put the quadrants on the screen."""
+    page.evaluate("(() => { document.getElementById('shown').style.visibility = 'hidden'; })()")
+
+
+def case_show_in_place(case):
+    """A click on Play runs the show over the page with the new picture; the
+    show's page closes and the page goes on with the next image."""
+    quadrants = write_quadrants(case)
+    with case.browser() as browser:
+        page = case.open(browser)
+        take(page, quadrants)
+        hide_preview(page)
+        page.evaluate("document.getElementById('play').click()")
+        wait_quadrants_on_screen(page, "the show in place")
+        page.evaluate("document.getElementById('stop-show').click()")
+        check(page.evaluate("document.getElementById('stage').hidden"), "the show stays over the page")
+        take(page, write_photo(case.path("photo.png"), 320, 240))
+        check(picture_from_page(page, "dos") == case.make(case.path("photo.png"), "dos"),
+              "the picture after the show differs from veldran make's")
+
+
+def case_phone(case):
+    """On a phone's screen (390×844 CSS pixels, touch) the page fits its
+    width, and a tap on Play runs the show."""
+    quadrants = write_quadrants(case)
+    with case.browser() as browser:
+        page = case.open(browser)
+        page.send("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=1, mobile=True)
+        page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        take(page, quadrants)
+        hide_preview(page)
+        overflow = page.evaluate("document.documentElement.scrollWidth")
+        check(overflow <= 390, f"the page is {overflow} pixels wide on a phone of 390")
+        page.evaluate("document.getElementById('play').scrollIntoView()")
+        box = page.evaluate("(() => { const r = document.getElementById('play').getBoundingClientRect();"
+                            " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+        for kind in ("touchStart", "touchEnd"):
+            page.send("Input.dispatchTouchEvent", type=kind,
+                      touchPoints=[{"x": box[0], "y": box[1]}] if kind == "touchStart" else [])
+        # The 4:3 picture across the phone's width, in the middle of its height.
+        wait_quadrants_on_screen(page, "the show after a tap", (0, (844 - 292) // 2, 390, 292))
+
+
 def case_downloads(case):
     """Each kind's download, named after the image, is a whole picture of
-    its kind to veldran info, and the page says who opens it."""
-    photo = write_photo(case.path("holiday photo.png"), 320, 240)
+    its kind to veldran info, and the page says who opens it; the Linux
+    picture shows in a terminal and the web page in a browser."""
+    photo = case.path("holiday photo.png")
+    with open(photo, "wb") as f:
+        f.write(png_bytes(320, 240, quadrant_rows(320, 240)))
     downloads = case.path("downloads")
     os.mkdir(downloads)
     with case.browser() as browser:
@@ -243,6 +353,8 @@ def case_downloads(case):
         check(re.search(rf"^kind +{kind} picture$", info, re.M) and re.search(r"^shows as made +yes$", info, re.M),
               f"veldran info of {name}: {info}")
     check(len(lines) == len(KINDS) and all(line.startswith("Opens on ") for line in lines), f"the lines: {lines}")
+    shows_in_tmux(case, os.path.join(downloads, expected["linux"]))
+    shows_in_chromium(os.path.join(downloads, expected["html"]))
 
 
 def write_qoi(path, width, height, rgb_rows):
