@@ -17,7 +17,7 @@ void drawPicture(const LoadedImage& image, const PictureOptions& options, Pictur
       reportWarning("the 320×200 image uses 256 different colours; it is reduced to the 255 the show displays");
     }
   }
-  quantizeInto(resizeToScreen(image.rgba, options.fit), options.dither, block);
+  quantizeInto(resizeToScreen(image.rgba, options.fit), options.dither, options.draft, block);
 }
 
 }  // namespace selfshow::veldran

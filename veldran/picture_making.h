@@ -14,6 +14,9 @@ struct PictureOptions {
   Fit fit = Fit::contain;
   float dither = 1.0f;  // 0 (none) to 1 (full)
   bool quiet = false;   // no warnings
+  // A quicker, rougher choice of colours, for a picture drawn again at once
+  // while a setting moves (the page); never what a picture is written with.
+  bool draft = false;
 };
 
 // Fills the block's palette and pixels from an image: native VGA art is kept

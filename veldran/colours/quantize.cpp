@@ -32,6 +32,8 @@ constexpr int kPictureColours = static_cast<int>(kUnshownEntry);  // entries 0 t
 // more than speed 4, and gains 0.03 to 0.05 dB, which takes the picture from
 // just under pngquant's (at its most thorough) to just over (bench/run).
 constexpr int kSpeed = 2;
+// A draft's: no refinement of the colours once chosen.
+constexpr int kDraftSpeed = 10;
 
 void check(liq_error error) {
   if (error == LIQ_OUT_OF_MEMORY) failBadInput("out of memory while choosing the colours");
@@ -40,7 +42,7 @@ void check(liq_error error) {
 
 }  // namespace
 
-void quantizeInto(const std::vector<Rgba8>& screen, float dither, PictureBlock& block) {
+void quantizeInto(const std::vector<Rgba8>& screen, float dither, bool draft, PictureBlock& block) {
   // libimagequant spreads its work over every core with OpenMP, whose idle
   // threads spin: on 64,000 pixels that costs several times the work and,
   // on a busy machine, more time than one thread takes alone. (In
@@ -51,7 +53,7 @@ void quantizeInto(const std::vector<Rgba8>& screen, float dither, PictureBlock& 
   const Liq<liq_attr> attr(liq_attr_create());
   if (!attr) failBadInput("out of memory while choosing the colours");
   check(liq_set_max_colors(attr.get(), kPictureColours));
-  check(liq_set_speed(attr.get(), kSpeed));
+  check(liq_set_speed(attr.get(), draft ? kDraftSpeed : kSpeed));
   const Liq<liq_image> image(liq_image_create_rgba(attr.get(), screen.data(), kVgaWidth, kVgaHeight, 0));
   if (!image) failBadInput("cannot hand the picture to the quantizer");
   liq_result* raw = nullptr;

@@ -12,7 +12,10 @@ const kBandRows = 256;
 const $ = (id) => document.getElementById(id);
 let facts = null;  // what veldran says of its kinds, defaults and limits
 let imageName = null;  // the image's name without its extension
-let drawing = Promise.resolve();
+let fullDrawing = null;  // the timer of the picture's drawing in full, after drafts
+// How long after a draft the picture is drawn in full: a slider dragged
+// draws drafts until it rests.
+const kFullDrawingPause = 150;
 
 // ---- Calls into veldran ----
 const heap = () => Module.HEAPU8;
@@ -65,6 +68,7 @@ function stemOf(name) {
 }
 
 async function takeImage(file) {
+  const started = performance.now();
   say("");
   $("working").hidden = false;
   try {
@@ -86,8 +90,9 @@ async function takeImage(file) {
     }
     imageName = stemOf(file.name);
     $("image-name").textContent = file.name;
-    await redraw();
+    drawInFull();
     for (const id of ["picture", "settings", "downloads"]) $(id).hidden = false;
+    veldranPage.lastTakeMs = performance.now() - started;
   } catch (error) {
     say(error.message);
   } finally {
@@ -176,18 +181,39 @@ function applyShowSettings() {
   describeSettings();
 }
 
+function paint() {
+  const shown = call("shown_pixels");
+  const context = $("shown").getContext("2d");
+  const image = context.createImageData(320, 200);
+  image.data.set(heap().subarray(shown, shown + image.data.length));
+  context.putImageData(image, 0, 0);
+}
+
+// The picture in full, as veldran make draws it.
+function drawInFull() {
+  clearTimeout(fullDrawing);
+  fullDrawing = null;
+  const s = settings();
+  check(call("draw", s.fit, s.dither, 0));
+  paint();
+}
+
+// A change of setting: a draft at once, then the picture in full once the
+// browser has shown the draft and no further change has come. Whatever is
+// written is drawn in full first (pictureOf).
 function redraw() {
   const s = settings();
   describeSettings();
-  drawing = drawing.then(() => {
-    check(call("draw", s.fit, s.dither));
-    const shown = call("shown_pixels");
-    const context = $("shown").getContext("2d");
-    const image = context.createImageData(320, 200);
-    image.data.set(heap().subarray(shown, shown + image.data.length));
-    context.putImageData(image, 0, 0);
-  });
-  return drawing;
+  check(call("draw", s.fit, s.dither, 1));
+  paint();
+  clearTimeout(fullDrawing);
+  fullDrawing = setTimeout(() => {
+    try {
+      drawInFull();
+    } catch (error) {
+      say(error.message);
+    }
+  }, kFullDrawingPause);
 }
 
 // ---- The pictures of every kind ----
@@ -198,6 +224,7 @@ function programOf(kind) {
 }
 
 function pictureOf(kind) {
+  if (fullDrawing) drawInFull();
   applyShowSettings();
   const index = facts.kinds.indexOf(kind);
   const program = programOf(kind);
@@ -342,7 +369,13 @@ function start() {
   });
   document.addEventListener("paste", (event) => take(firstImageFile(event.clipboardData?.items ?? [])));
   for (const input of document.querySelectorAll('input[name="fit"], #dither')) {
-    input.addEventListener("input", () => redraw().catch((error) => say(error.message)));
+    input.addEventListener("input", () => {
+      try {
+        redraw();
+      } catch (error) {
+        say(error.message);
+      }
+    });
   }
   for (const input of document.querySelectorAll("#fade-in, #fade-out, #tone-in, #tone-out, #step-delay")) {
     input.addEventListener("input", applyShowSettings);
@@ -352,8 +385,15 @@ function start() {
   document.body.dataset.ready = "true";
 }
 
-// For the tests: the picture of a kind, as its download would hold it.
-window.veldranPage = { pictureOf: (name) => pictureOf(facts.kinds.find((k) => k.name === name)) };
+// For the tests and the benchmarks: the picture of a kind, as its download
+// would hold it; the picture drawn again; how long the last image took
+// from its file to its picture.
+window.veldranPage = {
+  pictureOf: (name) => pictureOf(facts.kinds.find((k) => k.name === name)),
+  redraw,
+  drawInFull,
+  lastTakeMs: null,
+};
 
 var Module = {
   print: (line) => console.log(line),

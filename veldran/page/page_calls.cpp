@@ -149,11 +149,12 @@ EMSCRIPTEN_KEEPALIVE int veldran_shrink_factor(int width, int height) {
 }
 
 // The picture of the image held, drawn as veldran make draws it with
-// --fit (0 contain, 1 cover, 2 stretch) and --dither.
-EMSCRIPTEN_KEEPALIVE const char* veldran_draw(int fit, float dither) {
+// --fit (0 contain, 1 cover, 2 stretch) and --dither; or, as a `draft`, in a
+// fraction of the time, to be drawn again in full before it is written.
+EMSCRIPTEN_KEEPALIVE const char* veldran_draw(int fit, float dither, int draft) {
   return answer([&](PageState& state) {
     if (!state.image) failBadInput("there is no image to draw");
-    drawPicture(*state.image, PictureOptions{static_cast<Fit>(fit), dither, false}, state.block);
+    drawPicture(*state.image, PictureOptions{static_cast<Fit>(fit), dither, false, draft != 0}, state.block);
   });
 }
 
