@@ -13,8 +13,8 @@
 
 #include "fuzz/scratch_folder.h"
 #include "veldran/decode/image_loading.h"
-#include "veldran/kinds/block_checks.h"
 #include "veldran/picture_making.h"
+#include "veldran/show_run/block_checks.h"
 #include "veldran/veldran_error.h"
 
 namespace {
@@ -63,8 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkLoaded(image);
 
   if (image.indexed) {
-    selfshow::PictureBlock block;
-    veldran::drawPicture(image, veldran::PictureOptions{}, block);
+    const selfshow::PictureBlock block = veldran::drawPicture(image, {}, {}, true);
     const veldran::BlockChecks checks = veldran::checkBlock(block);
     if (checks.paletteBytesAbove63 != 0 || checks.pixelsOfColour255 != 0 || checks.nonZeroOffscreenBytes != 0) {
       fail("the picture breaks the writer rules");

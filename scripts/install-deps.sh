@@ -33,7 +33,7 @@ test_packages=(
   tmux xterm kitty libgl1-mesa-dri                       # the terminals
   chromium firefox-esr python3-websocket                 # the browsers
   webkit2gtk-driver python3-selenium                     # WebKit, for veldran.html
-  dosbox wine64 wine                                     # MS-DOS and Windows
+  dosbox wine64 wine pulseaudio pulseaudio-utils        # MS-DOS and Windows, and a sound server to hear it
   clang libclang-rt-14-dev llvm clang-format             # the fuzzers, their coverage and the formatting
   lintian mmdebstrap                                     # the package, and a fresh Debian root to try it in
 )

@@ -157,11 +157,14 @@ def picture_from_page(page, kind):
     return base64.b64decode(data)
 
 
-def set_settings(page, fit, dither, fade_in, fade_out, tone_in, tone_out, delay):
-    """The page's settings as a person sets them, each change announced."""
+def set_settings(page, fit, crop, dither, fade_in, fade_out, tone_in, tone_out, delay):
+    """The page's settings as a person sets them, each change announced: the
+    fit and the crop by veldran's names for them ("" the default crop)."""
     page.evaluate(f"""(() => {{
         const fire = (e) => e.dispatchEvent(new Event("input", {{ bubbles: true }}));
-        const fit = document.querySelector('input[name="fit"][value="{fit}"]'); fit.checked = true; fire(fit);
+        const fit = document.querySelector('input[name="fit"][data-name="{fit}"]'); fit.checked = true; fire(fit);
+        const crop = document.getElementById("crop");
+        crop.value = crop.querySelector('option[data-name="{crop}"]').value; fire(crop);
         const dither = document.getElementById("dither"); dither.value = "{dither}"; fire(dither);
         for (const [id, on] of [["fade-in", {int(fade_in)}], ["fade-out", {int(fade_out)}],
                                 ["tone-in", {int(tone_in)}], ["tone-out", {int(tone_out)}]]) {{
@@ -192,12 +195,16 @@ def psnr(a, b):
 # ---- the cases
 
 # veldran make's options and the page's settings for the same picture.
+# A fade turned off takes its tone: the page's tone stays ticked in the
+# second row, as a person may leave it, and is not stored.
 SETTINGS = [
-    ([], dict(fit=0, dither=1, fade_in=1, fade_out=1, tone_in=0, tone_out=0, delay=15)),
-    (["--fit", "cover", "--dither", "0.5", "--tones", "--no-fade-out", "--delay", "40"],
-     dict(fit=1, dither=0.5, fade_in=1, fade_out=0, tone_in=1, tone_out=1, delay=40)),
-    (["--fit", "stretch", "--dither", "0", "--no-fade-in", "--delay", "0"],
-     dict(fit=2, dither=0, fade_in=0, fade_out=1, tone_in=0, tone_out=0, delay=0)),
+    ([], dict(fit="contain", crop="", dither=1, fade_in=1, fade_out=1, tone_in=1, tone_out=1, delay=15)),
+    (["--fit", "cover", "--dither", "0.5", "--no-fade-out", "--no-tone-in", "--delay", "40"],
+     dict(fit="cover", crop="", dither=0.5, fade_in=1, fade_out=0, tone_in=0, tone_out=1, delay=40)),
+    (["--fit", "cover", "--crop", "right", "--no-tones"],
+     dict(fit="cover", crop="right", dither=1, fade_in=1, fade_out=1, tone_in=0, tone_out=0, delay=15)),
+    (["--fit", "stretch", "--dither", "0", "--no-fade-in", "--no-tone-out", "--delay", "0"],
+     dict(fit="stretch", crop="", dither=0, fade_in=0, fade_out=1, tone_in=1, tone_out=0, delay=0)),
 ]
 
 

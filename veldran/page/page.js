@@ -156,9 +156,50 @@ async function decodeInBrowser(file, format) {
 }
 
 // ---- Drawing the picture ----
+// veldran's fits and crops (from its own tables, by name) in plain words.
+const kFitWords = {
+  contain: "The whole image, with black bars where its shape differs",
+  cover: "Fill the screen: the edges are cut off",
+  stretch: "Fill the screen, stretched out of shape",
+};
+const kCropWords = {
+  top: "the top",
+  centre: "the middle",
+  bottom: "the bottom",
+  left: "the left side",
+  right: "the right side",
+};
+const kCoverFit = "cover";
+
+function listFits() {
+  for (const [name, value] of facts.fits) {
+    const label = document.createElement("label");
+    const input = document.createElement("input");
+    Object.assign(input, { type: "radio", name: "fit", value, checked: value === facts.fit });
+    input.dataset.name = name;
+    label.append(input, " ", kFitWords[name] ?? name);
+    $("fits").append(label);
+  }
+  const choices = [["", "a tall image's upper part (a face), a wide one's middle",
+                    facts.crop]].concat(facts.crops.map(([name, across, down]) => [name, kCropWords[name] ?? name,
+                                                                                    [across, down]]));
+  for (const [name, words, crop] of choices) {
+    const option = document.createElement("option");
+    option.value = crop.join(",");
+    option.textContent = words;
+    option.dataset.name = name;
+    $("crop").append(option);
+  }
+}
+
 function settings() {
+  const fit = document.querySelector('input[name="fit"]:checked');
+  const [across, down] = $("crop").value.split(",").map(Number);
   return {
-    fit: Number(document.querySelector('input[name="fit"]:checked').value),
+    fit: Number(fit.value),
+    covers: fit.dataset.name === kCoverFit,
+    across,
+    down,
     dither: Number($("dither").value),
     fadeIn: $("fade-in").checked ? 1 : 0,
     fadeOut: $("fade-out").checked ? 1 : 0,
@@ -170,6 +211,10 @@ function settings() {
 
 function describeSettings() {
   const s = settings();
+  $("crop-choice").hidden = !s.covers;
+  // A tone sounds only during its fade, as the picture stores it.
+  $("tone-in").disabled = !s.fadeIn;
+  $("tone-out").disabled = !s.fadeOut;
   $("dither-words").textContent = s.dither === 0 ? "none" : s.dither === 1 ? "full" : `${Math.round(s.dither * 100)}%`;
   const seconds = (facts.fadeSteps * s.stepDelay) / 1000;
   $("pace-words").textContent = `${s.stepDelay} ms a step: a fade of about ${seconds.toFixed(1)} s`;
@@ -194,7 +239,7 @@ function drawInFull() {
   clearTimeout(fullDrawing);
   fullDrawing = null;
   const s = settings();
-  check(call("draw", s.fit, s.dither, 0));
+  check(call("draw", s.fit, s.across, s.down, s.dither, 0));
   paint();
 }
 
@@ -204,7 +249,7 @@ function drawInFull() {
 function redraw() {
   const s = settings();
   describeSettings();
-  check(call("draw", s.fit, s.dither, 1));
+  check(call("draw", s.fit, s.across, s.down, s.dither, 1));
   paint();
   clearTimeout(fullDrawing);
   fullDrawing = setTimeout(() => {
@@ -345,7 +390,7 @@ function take(file) {
 
 function start() {
   facts = JSON.parse(answerOf(call("page_facts")));
-  document.querySelector(`input[name="fit"][value="${facts.fit}"]`).checked = true;
+  listFits();
   $("dither").value = facts.dither;
   $("fade-in").checked = !!facts.fadeIn;
   $("fade-out").checked = !!facts.fadeOut;
@@ -368,7 +413,7 @@ function start() {
     take(firstImageFile(event.dataTransfer.files));
   });
   document.addEventListener("paste", (event) => take(firstImageFile(event.clipboardData?.items ?? [])));
-  for (const input of document.querySelectorAll('input[name="fit"], #dither')) {
+  for (const input of document.querySelectorAll('input[name="fit"], #crop, #dither')) {
     input.addEventListener("input", () => {
       try {
         redraw();

@@ -27,7 +27,7 @@ struct PageState {
   std::optional<ImageRows> arriving;  // the browser's pixels, while they come
   std::optional<LoadedImage> image;
   PictureBlock block;
-  BlockTrailer settings = kMakeDefaults;
+  BlockTrailer settings = kDefaultShowSettings;
   std::array<Rgba8, kPixelBytes> shown{};
   std::vector<std::uint8_t> picture;
   std::string answer;
@@ -76,23 +76,32 @@ extern "C" {
 // names, where they run, their show program's file and extension), the
 // defaults of veldran make and its limits.
 EMSCRIPTEN_KEEPALIVE const char* veldran_page_facts() {
-  std::string kinds;
+  std::string kinds, fits, crops;
+  const auto comma = [](const std::string& list) { return std::string(list.empty() ? "" : ","); };
   for (const PictureKind& kind : pictureKinds()) {
-    kinds += std::string(kinds.empty() ? "" : ",") + "{\"name\":" + jsonText(kind.name) +
-             ",\"runsOn\":" + jsonText(kind.runsOn) + ",\"programFile\":" + jsonText(kind.programFile) +
-             ",\"extension\":" + jsonText(kind.extensions.empty() ? "" : kind.extensions.front()) +
-             ",\"shortNames\":" + (kind.shortNames ? "true" : "false") + "}";
+    kinds += comma(kinds) + "{\"name\":" + jsonText(kind.name) + ",\"runsOn\":" + jsonText(kind.runsOn) +
+             ",\"programFile\":" + jsonText(kind.programFile) +
+             ",\"extension\":" + jsonText(kind.extensions.empty() ? "" : kind.extensions.front()) + "}";
   }
-  const PictureOptions options;
-  const BlockTrailer& make = kMakeDefaults;
+  for (const FitName& fit : kFitNames) {
+    fits += comma(fits) + "[" + jsonText(fit.name) + "," + std::to_string(static_cast<int>(fit.fit)) + "]";
+  }
+  for (const CropName& crop : kCropNames) {
+    crops += comma(crops) + "[" + jsonText(crop.name) + "," + std::to_string(crop.crop.across) + "," +
+             std::to_string(crop.crop.down) + "]";
+  }
+  const DrawingOptions drawing;
+  const BlockTrailer& show = kDefaultShowSettings;
   page().answer =
-      "{\"kinds\":[" + kinds + "],\"fit\":" + std::to_string(static_cast<int>(options.fit)) +
-      ",\"dither\":" + std::to_string(options.dither) + ",\"fadeIn\":" + std::to_string(make.fadeInFlag) +
-      ",\"fadeOut\":" + std::to_string(make.fadeOutFlag) + ",\"toneIn\":" + std::to_string(make.toneInFlag) +
-      ",\"toneOut\":" + std::to_string(make.toneOutFlag) + ",\"stepDelay\":" + std::to_string(make.stepDelay) +
+      "{\"kinds\":[" + kinds + "],\"fits\":[" + fits + "],\"crops\":[" + crops + "]" +
+      ",\"fit\":" + std::to_string(static_cast<int>(drawing.fit)) + ",\"crop\":[" +
+      std::to_string(drawing.crop.across) + "," + std::to_string(drawing.crop.down) + "]" +
+      ",\"dither\":" + std::to_string(drawing.dither) + ",\"fadeIn\":" + std::to_string(show.fadeInFlag) +
+      ",\"fadeOut\":" + std::to_string(show.fadeOutFlag) + ",\"toneIn\":" + std::to_string(show.toneInFlag) +
+      ",\"toneOut\":" + std::to_string(show.toneOutFlag) + ",\"stepDelay\":" + std::to_string(show.stepDelay) +
       ",\"fadeSteps\":" + std::to_string(kMaxIntensity + 1) +
       ",\"maxImageFileBytes\":" + std::to_string(kMaxImageFileBytes) +
-      ",\"signatureBytes\":" + std::to_string(kSignatureBytes) + ",\"formats\":" + jsonText(readableFormats()) + "}";
+      ",\"signatureBytes\":" + std::to_string(kSignatureBytes) + "}";
   return page().answer.c_str();
 }
 
@@ -149,20 +158,23 @@ EMSCRIPTEN_KEEPALIVE int veldran_shrink_factor(int width, int height) {
 }
 
 // The picture of the image held, drawn as veldran make draws it with
-// --fit (0 contain, 1 cover, 2 stretch) and --dither; or, as a `draft`, in a
-// fraction of the time, to be drawn again in full before it is written.
-EMSCRIPTEN_KEEPALIVE const char* veldran_draw(int fit, float dither, int draft) {
+// --fit (a Fit's value), --crop (where the part cover keeps sits, across and
+// down) and --dither; or, as a `draft`, in a fraction of the time, to be
+// drawn again in full before it is written.
+EMSCRIPTEN_KEEPALIVE const char* veldran_draw(int fit, double across, double down, float dither, int draft) {
   return answer([&](PageState& state) {
     if (!state.image) failBadInput("there is no image to draw");
-    drawPicture(*state.image, PictureOptions{static_cast<Fit>(fit), dither, false, draft != 0}, state.block);
+    const DrawingOptions drawing{static_cast<Fit>(fit), Crop{across, down}, dither, draft != 0};
+    state.block = drawPicture(*state.image, drawing, state.settings, true);
   });
 }
 
-// The show settings, as veldran make's options set them.
+// The show settings, as veldran make's options set them and a picture
+// stores them.
 EMSCRIPTEN_KEEPALIVE void veldran_set_settings(int fadeIn, int fadeOut, int toneIn, int toneOut, int stepDelay) {
-  page().settings = BlockTrailer{static_cast<std::uint8_t>(fadeIn), static_cast<std::uint8_t>(fadeOut),
-                                 static_cast<std::uint8_t>(toneIn), static_cast<std::uint8_t>(toneOut),
-                                 static_cast<std::uint8_t>(stepDelay)};
+  page().settings = storedSettings(BlockTrailer{static_cast<std::uint8_t>(fadeIn), static_cast<std::uint8_t>(fadeOut),
+                                                static_cast<std::uint8_t>(toneIn), static_cast<std::uint8_t>(toneOut),
+                                                static_cast<std::uint8_t>(stepDelay)});
 }
 
 // The picture as the display shows it: 320×200 RGBA, each colour through
@@ -182,7 +194,7 @@ EMSCRIPTEN_KEEPALIVE const char* veldran_wrap(int kind, const std::uint8_t* prog
   return answer([&](PageState& state) {
     const PictureKind& chosen = pictureKinds()[static_cast<std::size_t>(kind)];
     PictureBlock block = state.block;
-    block.trailer = state.settings;
+    block.trailer = state.settings;  // the settings may have changed since the drawing
     state.picture = chosen.wrapping->wrap(chosen, std::span(program, size), block);
   });
 }
