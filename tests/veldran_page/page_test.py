@@ -71,9 +71,10 @@ def write_photo(path, width=640, height=480):
     return path
 
 
-def convert(source, out, *options):
-    """ImageMagick's convert, for the formats the page reads otherwise."""
-    subprocess.run(["convert", source, *options, out], check=True)
+def convert(source, out, *options, prefix=""):
+    """ImageMagick's convert, for the formats the page reads otherwise;
+    `prefix` ("PNG8:") chooses the form of the format written."""
+    subprocess.run(["convert", source, *options, prefix + out], check=True)
     return out
 
 
@@ -380,6 +381,20 @@ def case_own_decoders(case):
     images = [convert(photo, case.path("photo.tga")), convert(photo, case.path("photo.pcx")),
               convert(photo, case.path("photo.ppm")), convert(photo, case.path("photo.bmp"), "-type", "TrueColor"),
               write_qoi(case.path("photo.qoi"), width, height, photo_rows(width, height))]
+    with case.browser() as browser:
+        page = case.open(browser)
+        for image in images:
+            take(page, image)
+            check(picture_from_page(page, "dos") == case.make(image, "dos"),
+                  f"the picture of {os.path.basename(image)} differs from veldran make's")
+
+
+def case_vga_art(case):
+    """A 320×200 PNG or GIF with a palette, which the browser decodes, keeps
+    its palette and indices as veldran make keeps them."""
+    photo = write_photo(case.path("photo.png"), 320, 200)
+    images = [convert(photo, case.path("art.png"), "-colors", "200", prefix="PNG8:"),
+              convert(photo, case.path("art.gif"), "-colors", "100")]
     with case.browser() as browser:
         page = case.open(browser)
         for image in images:

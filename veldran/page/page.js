@@ -127,6 +127,7 @@ async function decodeInBrowser(file, format) {
     Object.assign(options, { resizeWidth: given.width, resizeHeight: given.height, resizeQuality: "high" });
   }
   withText(format, (name) => check(call("begin_pixels", name, width, height, given.width, given.height)));
+  const vgaArt = width === facts.screen[0] && height === facts.screen[1];
   let bitmap;
   try {
     bitmap = await createImageBitmap(element, options);
@@ -152,6 +153,10 @@ async function decodeInBrowser(file, format) {
   } finally {
     Module._free(at);
     bitmap.close();
+  }
+  if (vgaArt) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    withBytes(bytes, (at) => call("keep_stored_palette", at, bytes.length));
   }
 }
 

@@ -13,7 +13,9 @@
 #include "veldran/decode/image_formats.h"
 #include "veldran/decode/image_loading.h"
 #include "veldran/decode/image_rows.h"
+#include "veldran/decode/palette_image.h"
 #include "veldran/kinds/picture_kind.h"
+#include "veldran/page/stored_palette.h"
 #include "veldran/picture_making.h"
 #include "veldran/veldran_error.h"
 
@@ -101,7 +103,8 @@ EMSCRIPTEN_KEEPALIVE const char* veldran_page_facts() {
       ",\"toneOut\":" + std::to_string(show.toneOutFlag) + ",\"stepDelay\":" + std::to_string(show.stepDelay) +
       ",\"fadeSteps\":" + std::to_string(kMaxIntensity + 1) +
       ",\"maxImageFileBytes\":" + std::to_string(kMaxImageFileBytes) +
-      ",\"signatureBytes\":" + std::to_string(kSignatureBytes) + "}";
+      ",\"signatureBytes\":" + std::to_string(kSignatureBytes) + ",\"screen\":[" + std::to_string(kVgaWidth) + "," +
+      std::to_string(kVgaHeight) + "]}";
   return page().answer.c_str();
 }
 
@@ -149,6 +152,18 @@ EMSCRIPTEN_KEEPALIVE void veldran_end_pixels() {
   PageState& state = page();
   state.image = LoadedImage{std::move(*state.arriving).take(), std::nullopt};
   state.arriving.reset();
+}
+
+// VGA art the browser decoded: a 320×200 PNG or GIF `file` whose every
+// pixel is a colour of the palette it stores is taken as its indices, as
+// veldran's own decoders take it; any other image is left as it is.
+EMSCRIPTEN_KEEPALIVE void veldran_keep_stored_palette(const std::uint8_t* file, std::size_t size) {
+  PageState& state = page();
+  if (!state.image || state.image->rgba.width != kVgaWidth || state.image->rgba.height != kVgaHeight) return;
+  const auto palette = storedPalette(std::span(file, size));
+  if (!palette) return;
+  auto indices = paletteIndices(state.image->rgba.pixels, *palette);
+  if (indices) state.image = paletteImage(kVgaWidth, kVgaHeight, *palette, std::move(*indices));
 }
 
 // The factor veldran's decoders shrink an image of this size by: where the
