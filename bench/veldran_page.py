@@ -13,6 +13,8 @@ each a median over ROUNDS (3 unless given):
   browser's decoding, veldran's shrink, fit and colours in WebAssembly, the
   drawing on the page), on the page's clock;
 - veldran make of the same file, wall clock, writing a Linux picture;
+- a JPEG of 100 megapixels, which the browser shrinks as it decodes it, the
+  page's WebAssembly memory after it beside its limit;
 - the page's redraw when a setting changes (dither, then fit), which is to
   stay within 100 ms for a photograph: a draft, drawn at once, and the
   picture in full, which follows when the setting rests.
@@ -28,6 +30,7 @@ TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests")
 sys.path[:0] = [TESTS, os.path.join(TESTS, "web")]
 
 SIZES = [(1224, 816), (4240, 2832), (6000, 4000)]  # 1, 12 and 24 megapixels
+LARGEST = (12240, 8160)  # 100 megapixels, the most veldran takes: the browser shrinks it as it decodes
 
 
 def _program(build, path):
@@ -53,8 +56,9 @@ def page_times(page_path, photo, rounds):
                                              " veldranPage.redraw(); const draft = performance.now() - t;"
                                              " veldranPage.drawInFull(); return [draft, performance.now() - t - draft];"
                                              " })()"))
+        memory = page.evaluate("veldranPage.memoryBytes()")
     drafts, fulls = zip(*redraws)
-    return statistics.median(takes), statistics.median(drafts), statistics.median(fulls)
+    return statistics.median(takes), statistics.median(drafts), statistics.median(fulls), memory
 
 
 def make_time(veldran, photo, out, rounds):
@@ -80,7 +84,7 @@ def measure(build, rounds=3):
         for width, height in SIZES:
             photo = os.path.join(folder, f"{width}x{height}.jpg")
             subprocess.run([quality, "source", photo, str(width), str(height)], check=True)
-            take, draft, full = page_times(page_path, photo, rounds)
+            take, draft, full, _ = page_times(page_path, photo, rounds)
             make = make_time(veldran, photo, os.path.join(folder, "picture"), rounds)
             mp = width * height / 1e6
             rows.append((f"veldran.html, a {mp:.0f} MP JPEG to its picture (Chromium)", f"{take:.0f} ms",
@@ -89,6 +93,15 @@ def measure(build, rounds=3):
                          "goal 100 ms", f"{draft / 100:.2f}×"))
             rows.append((f"veldran.html, then drawn in full, {mp:.0f} MP JPEG", f"{full:.0f} ms",
                          "—", "—"))
+        width, height = LARGEST
+        photo = os.path.join(folder, "largest.jpg")
+        subprocess.run([quality, "source", photo, str(width), str(height)], check=True)
+        take, _, _, memory = page_times(page_path, photo, 1)
+        make = make_time(veldran, photo, os.path.join(folder, "picture"), 1)
+        rows.append(("veldran.html, a 100 MP JPEG to its picture (Chromium)", f"{take:.0f} ms",
+                     f"veldran make {make:.0f} ms", f"{take / make:.2f}×"))
+        rows.append(("veldran.html, its WebAssembly memory after the 100 MP JPEG", f"{memory / 2 ** 20:.0f} MiB",
+                     "limit 512 MiB", f"{memory / 2 ** 29:.2f}×"))
     size = os.path.getsize(page_path)
     rows.append(("veldran.html, the page's size", f"{size / 1e6:.2f} MB", "goal 2 MiB", f"{size / 2 ** 21:.2f}×"))
     return rows

@@ -443,6 +443,7 @@ window.veldranPage = {
   redraw,
   drawInFull,
   lastTakeMs: null,
+  memoryBytes: () => heap().length,
 };
 
 var Module = {
