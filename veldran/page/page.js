@@ -86,7 +86,7 @@ async function takeImage(file) {
       withBytes(bytes, (at) => withText(file.name, (name) => withText(extensionOf(file.name), (ext) =>
         check(call("read_image", at, bytes.length, name, ext)))));
     } else {
-      await decodeInBrowser(file, format || "image");
+      await decodeInBrowser(file, format);
     }
     imageName = stemOf(file.name);
     $("image-name").textContent = file.name;
@@ -100,14 +100,16 @@ async function takeImage(file) {
   }
 }
 
-function loadElement(file) {
+function loadElement(file, format) {
   return new Promise((resolve, reject) => {
     const image = new Image();
     const url = URL.createObjectURL(file);
     image.onload = () => { URL.revokeObjectURL(url); resolve(image); };
     image.onerror = () => {
       URL.revokeObjectURL(url);
-      reject(new Error(`${file.name} is not an image this browser can read, or it is damaged`));
+      reject(new Error(format
+        ? `${file.name} is a ${format} image that this browser cannot read, or it is damaged; save it as PNG or JPEG`
+        : `${file.name} is not an image this browser can read, or it is damaged`));
     };
     image.src = url;
   });
@@ -117,7 +119,7 @@ function loadElement(file) {
 // a JPEG), without colour management (veldran has none), handed to veldran
 // a band of rows at a time.
 async function decodeInBrowser(file, format) {
-  const element = await loadElement(file);
+  const element = await loadElement(file, format);
   const width = element.naturalWidth, height = element.naturalHeight;
   const options = { premultiplyAlpha: "none", colorSpaceConversion: "none" };
   let given = { width, height };
@@ -126,7 +128,7 @@ async function decodeInBrowser(file, format) {
     given = { width: Math.ceil(width / factor), height: Math.ceil(height / factor) };
     Object.assign(options, { resizeWidth: given.width, resizeHeight: given.height, resizeQuality: "high" });
   }
-  withText(format, (name) => check(call("begin_pixels", name, width, height, given.width, given.height)));
+  withText(format || "image", (name) => check(call("begin_pixels", name, width, height, given.width, given.height)));
   const vgaArt = width === facts.screen[0] && height === facts.screen[1];
   let bitmap;
   try {
