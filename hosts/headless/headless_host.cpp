@@ -64,7 +64,9 @@ bool HeadlessHost::takeVideoMode(std::uint8_t mode) {
 }
 
 void HeadlessHost::dacLoaded(const Pc& pc, int firstRegister, int count) {
-  trace_.events.emplace_back(trace::DacUpload{nowUs_, firstRegister, count, pc.dac.registers()});
+  const auto sent = pc.dac.lastSent();
+  trace_.events.emplace_back(
+      trace::DacUpload{nowUs_, firstRegister, count, pc.dac.registers(), {sent.begin(), sent.end()}});
 }
 
 void HeadlessHost::frameBufferWritten(const Pc& pc) {

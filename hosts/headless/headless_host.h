@@ -44,6 +44,10 @@ struct DacUpload {
   int firstRegister;
   int count;
   std::array<DacColor, Dac::kRegisters> registers;  // the whole DAC after the load
+  // What the program sent, three bytes a register, before the DAC kept their
+  // low 6 bits; none for the BIOS's own colours at the switch to a mode.
+  std::vector<std::uint8_t> sent;
+  [[nodiscard]] bool sentByTheProgram() const { return !sent.empty(); }
 };
 struct FrameWrite {
   std::int64_t atUs;

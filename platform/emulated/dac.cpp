@@ -12,9 +12,14 @@ void Dac::load(int first, int count, std::span<const std::uint8_t> triples) {
         DacColor{static_cast<std::uint8_t>(triples[byte] & 0x3F), static_cast<std::uint8_t>(triples[byte + 1] & 0x3F),
                  static_cast<std::uint8_t>(triples[byte + 2] & 0x3F)};
   }
+  std::copy_n(triples.begin(), byte, sent_.begin());
+  sentBytes_ = byte;
 }
 
-void Dac::setModeDefaults() { registers_ = vgaDefaultPalette(); }
+void Dac::setModeDefaults() {
+  registers_ = vgaDefaultPalette();
+  sentBytes_ = 0;
+}
 
 namespace {
 

@@ -30,9 +30,15 @@ class Dac {
 
   [[nodiscard]] DacColor color(int index) const { return registers_[static_cast<std::size_t>(index & 0xFF)]; }
   [[nodiscard]] const std::array<DacColor, kRegisters>& registers() const { return registers_; }
+  // The bytes the last load was sent, three a register, as they were sent:
+  // what a recording of the run shows of a program's upload, bytes above 63
+  // included. None after the mode's own colours, which no program sent.
+  [[nodiscard]] std::span<const std::uint8_t> lastSent() const { return std::span(sent_).first(sentBytes_); }
 
  private:
   std::array<DacColor, kRegisters> registers_{};
+  std::array<std::uint8_t, 3 * kRegisters> sent_{};
+  std::size_t sentBytes_ = 0;
 };
 
 // How a 6-bit DAC intensity shows on a screen of 8 bits per component:

@@ -9,6 +9,7 @@
 #include <array>
 
 #include "tests/veldran/fake_program.h"
+#include "tests/veldran/gif_in_memory.h"
 #include "tests/veldran/veldran_fixture.h"
 #include "veldran/kinds/self_showing_file.h"
 
@@ -94,12 +95,6 @@ TEST(Crop, ChoosesThePartCoverKeepsAndAPortraitKeepsItsUpperPart) {
     const PictureBlock block = readSelfShowingFile(folder / "out").block;
     EXPECT_EQ(pixelsOf(block, kRed) > 1000, c.bandShown) << c.image << " " << c.options.back();
   }
-}
-
-int appendToVector(GifFileType* gif, const GifByteType* bytes, int count) {
-  auto& out = *static_cast<std::vector<std::uint8_t>*>(gif->UserData);
-  out.insert(out.end(), bytes, bytes + count);
-  return count;
 }
 
 // A 16×12 GIF of one colour a frame, the first red.

@@ -49,7 +49,7 @@ LoadedImage loadImage(std::span<const std::uint8_t> bytes, std::string_view name
 
 LoadedImage loadImage(const std::filesystem::path& path) {
   MappedFile file(path);
-  return decodeImage(file.bytes(), path.string(), path.extension().string(),
+  return decodeImage(file.bytes(), inQuotes(path), path.extension().string(),
                      [&file](std::size_t offset) { file.release(offset); });
 }
 
