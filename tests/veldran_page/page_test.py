@@ -291,6 +291,32 @@ def hide_preview(page):
     page.evaluate("(() => { document.getElementById('shown').style.visibility = 'hidden'; })()")
 
 
+def case_drop_and_paste(case):
+    """An image dropped on the page, or pasted, is taken as one chosen is."""
+    photo = write_photo(case.path("photo.png"), 320, 240)
+    with open(photo, "rb") as f:
+        data = base64.b64encode(f.read()).decode("ascii")
+    made = case.make(photo, "linux")
+    events = {
+        "dropped": "document.getElementById('drop').dispatchEvent(new DragEvent('drop', "
+                "{ dataTransfer: files, bubbles: true, cancelable: true }))",
+        "pasted": "document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: files, bubbles: true }))",
+    }
+    with case.browser() as browser:
+        page = case.open(browser)
+        for how, event in events.items():
+            page.evaluate("(() => { document.getElementById('picture').hidden = true; })()")
+            page.evaluate(f"""(() => {{
+                const bytes = Uint8Array.from(atob("{data}"), (c) => c.charCodeAt(0));
+                const files = new DataTransfer();
+                files.items.add(new File([bytes], "photo.png", {{ type: "image/png" }}));
+                {event};
+            }})()""")
+            message = wait_taken(page, f"the {how} image")
+            check(message == "" and picture_from_page(page, "linux") == made,
+                  f"the {how} image is not taken as veldran make takes it: {message!r}")
+
+
 def case_show_in_place(case):
     """A click on Play runs the show over the page with the new picture; the
     show's page closes and the page goes on with the next image."""
