@@ -38,12 +38,13 @@ BLOCK_SIZE = 64780  # checked against veldran's own reading of each picture belo
 
 # ---- images
 
-def png_bytes(width, height, rgb_rows):
-    """An 8-bit RGB PNG of the rows given (each bytes of width × 3)."""
+def png_bytes(width, height, rgb_rows, alpha=False):
+    """An 8-bit RGB PNG of the rows given (each bytes of width × 3), or RGBA
+    (width × 4) with `alpha`."""
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
     raw = b"".join(b"\0" + row for row in rgb_rows)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)) +
             chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
 
 
@@ -413,6 +414,23 @@ def case_own_decoders(case):
             take(page, image)
             check(picture_from_page(page, "dos") == case.make(image, "dos"),
                   f"the picture of {os.path.basename(image)} differs from veldran make's")
+
+
+def case_transparency(case):
+    """A PNG of every degree of transparency, which the browser decodes, gives
+    the very bytes veldran make writes: its partly transparent pixels come
+    to veldran unchanged (WebGL's read-back, not a 2D canvas's)."""
+    width, height = 400, 300
+    rows = [b"".join(bytes([x * 7 % 256, y * 5 % 256, x * y % 256, (x + y) % 256]) for x in range(width))
+            for y in range(height)]
+    image = case.path("logo.png")
+    with open(image, "wb") as f:
+        f.write(png_bytes(width, height, rows, alpha=True))
+    with case.browser() as browser:
+        page = case.open(browser)
+        take(page, image)
+        check(picture_from_page(page, "dos") == case.make(image, "dos"),
+              "the picture of a partly transparent PNG differs from veldran make's")
 
 
 def case_vga_art(case):

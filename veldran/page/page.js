@@ -136,19 +136,16 @@ async function decodeInBrowser(file, format) {
   } catch {
     throw new Error(`${file.name} is too large for this browser to decode; scale it down first`);
   }
-  const band = document.createElement("canvas");
-  band.width = given.width;
-  band.height = Math.min(kBandRows, given.height);
-  const context = band.getContext("2d", { willReadFrequently: true });
-  const at = Module._malloc(band.width * band.height * 4);
+  const bandRows = Math.min(kBandRows, given.height);
+  const shrunk = given.width !== width;
+  const readBand = glBandReader(shrunk ? bitmap : element, given.width, given.height, bandRows) ??
+                   canvasBandReader(bitmap, given.width, bandRows);
+  const at = Module._malloc(given.width * bandRows * 4);
   if (!at) throw new Error("the image does not fit in the page's memory; scale it down first");
   try {
-    for (let y = 0; y < given.height; y += band.height) {
-      const rows = Math.min(band.height, given.height - y);
-      context.clearRect(0, 0, band.width, band.height);
-      context.drawImage(bitmap, 0, y, given.width, rows, 0, 0, given.width, rows);
-      const pixels = context.getImageData(0, 0, given.width, rows).data;
-      heap().set(pixels, at);
+    for (let y = 0; y < given.height; y += bandRows) {
+      const rows = Math.min(bandRows, given.height - y);
+      heap().set(await readBand(y, rows), at);
       call("put_rows", at, y, rows);
     }
     call("end_pixels");
@@ -160,6 +157,45 @@ async function decodeInBrowser(file, format) {
     const bytes = new Uint8Array(await file.arrayBuffer());
     withBytes(bytes, (at) => call("keep_stored_palette", at, bytes.length));
   }
+}
+
+// A band of the image's rows as RGBA bytes, as the image stores them:
+// WebGL reads a texture back as it was given, straight alpha and all. The
+// image goes up whole: from the element where the browser has not shrunk it
+// (a texture made from an ImageBitmap comes with its alpha multiplied in,
+// in some browsers), else from the shrunk bitmap.
+function glBandReader(source, width, height, bandRows) {
+  const gl = document.createElement("canvas").getContext("webgl2");
+  if (!gl || Math.max(width, height) > gl.getParameter(gl.MAX_TEXTURE_SIZE)) return null;
+  gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+  gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
+  const texture = gl.createTexture();
+  gl.bindTexture(gl.TEXTURE_2D, texture);
+  gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE, source);
+  gl.bindFramebuffer(gl.FRAMEBUFFER, gl.createFramebuffer());
+  gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
+  if (gl.getError() !== gl.NO_ERROR) return null;
+  const out = new Uint8Array(width * bandRows * 4);
+  return async (y, rows) => {
+    const pixels = out.subarray(0, width * rows * 4);
+    gl.readPixels(0, y, width, rows, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+    return pixels;
+  };
+}
+
+// Where there is no WebGL: a 2D canvas, which keeps its pixels with their
+// alpha multiplied in, so a partly transparent pixel may come back a little
+// off (opaque and invisible ones come back exact).
+function canvasBandReader(bitmap, width, bandRows) {
+  const band = document.createElement("canvas");
+  band.width = width;
+  band.height = bandRows;
+  const context = band.getContext("2d", { willReadFrequently: true });
+  return async (y, rows) => {
+    context.clearRect(0, 0, width, bandRows);
+    context.drawImage(bitmap, 0, y, width, rows, 0, 0, width, rows);
+    return context.getImageData(0, 0, width, rows).data;
+  };
 }
 
 // ---- Drawing the picture ----
