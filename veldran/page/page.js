@@ -8,6 +8,7 @@
 // larger one the browser shrinks as it decodes, where it can.
 const kWholeDecodePixels = 40e6;
 const kBandRows = 256;
+const kOpaqueFormat = "JPEG";  // as veldran's table of formats names it
 
 const $ = (id) => document.getElementById(id);
 let facts = null;  // what veldran says of its kinds, defaults and limits
@@ -137,8 +138,10 @@ async function decodeInBrowser(file, format) {
     throw new Error(`${file.name} is too large for this browser to decode; scale it down first`);
   }
   const bandRows = Math.min(kBandRows, given.height);
+  // A JPEG has no transparency: the 2D canvas gives it exactly, and sooner.
   const shrunk = given.width !== width;
-  const readBand = glBandReader(shrunk ? bitmap : element, given.width, given.height, bandRows) ??
+  const readBand = (format !== kOpaqueFormat && glBandReader(shrunk ? bitmap : element, given.width, given.height,
+                                                             bandRows)) ||
                    canvasBandReader(bitmap, given.width, bandRows);
   const at = Module._malloc(given.width * bandRows * 4);
   if (!at) throw new Error("the image does not fit in the page's memory; scale it down first");
