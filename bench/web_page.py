@@ -4,7 +4,7 @@
     bench/web_page.py BUILD_DIR [ROUNDS]
     SELFSHOW_BENCH_PAGE_SIZE=1920x1440 bench/web_page.py BUILD_DIR   (the page's size; 1280x960 unless given)
 
-BUILD_DIR is a build holding hosts/web/selfshow.html,
+BUILD_DIR is a build holding programs/selfshow.html,
 tests/tools/make_test_picture and constants/selfshow_constants.json. The peer is the least a page does to show the
 same picture: it decodes the same own file from base64 in the page, puts the
 320x200 picture with putImageData into a canvas of that size, lets CSS scale
@@ -130,7 +130,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="selfshow-web-bench-") as workdir:
         show = os.path.join(workdir, "show.html")
         tools = types.SimpleNamespace(make_test_picture=os.path.join(build, "tests/tools/make_test_picture"))
-        make_picture(tools, "html", os.path.join(build, "hosts/web/selfshow.html"), show, pattern="stripes",
+        make_picture(tools, "html", os.path.join(build, "programs/selfshow.html"), show, pattern="stripes",
                      fadeInFlag=1, fadeOutFlag=1, stepDelay=STEP_DELAY)
         text = open(show).read()
         start = text.index('id="own-file">') + len('id="own-file">')

@@ -12,6 +12,7 @@ import argparse
 import glob
 import json
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -78,6 +79,28 @@ def shown(v):
 # The show's two messages, as a host writes them out.
 BAD_SIZE_MESSAGE = "To be used by VELDRAN Only \u2500 Unacceptable File Size \u2500 File Corrupt"
 NO_VGA_MESSAGE = "This Program Requires VGA"
+# The line below the bad-size message for a picture cut short on its way,
+# where the console takes one (not on DOS).
+CUT_PICTURE_NOTE = "this picture is incomplete: ask for it to be sent again"
+
+
+# ---- pictures cut short
+
+def cut_copies(picture, program_bytes, folder, name="cut"):
+    """Copies of the file `picture` cut short as a download that stopped early
+    leaves it, each with `picture`'s mode: one byte past its program of
+    `program_bytes`, with half of the block, one byte short of the whole.
+    Returns their paths."""
+    with open(picture, "rb") as f:
+        whole = f.read()
+    paths = []
+    for length in (program_bytes + 1, program_bytes + constants.block_size // 2, len(whole) - 1):
+        path = os.path.join(folder, f"{name}{length}{os.path.splitext(picture)[1]}")
+        with open(path, "wb") as f:
+            f.write(whole[:length])
+        shutil.copymode(picture, path)
+        paths.append(path)
+    return paths
 
 
 # ---- a recorded tone
@@ -173,6 +196,26 @@ def check_sweeps(samples, rate, step_delay, quiet, gap_ms):
               f"the {name} sweep lasted {duration_ms:.1f} ms, not {64 * step_delay} ms within 1%")
 
 
+# ---- a machine without SDL2
+
+def sdl_library_files():
+    """The files of SDL2 a program of any of the machine's architectures
+    would load: those in the loader's cache and in each multiarch folder."""
+    found = subprocess.run(["/sbin/ldconfig", "-p"], capture_output=True, text=True).stdout
+    named = [line.split("=>")[1].strip() for line in found.splitlines() if "libSDL2-2.0.so.0" in line and "=>" in line]
+    named += glob.glob("/usr/lib/*/libSDL2-2.0.so.0") + glob.glob("/lib/*/libSDL2-2.0.so.0")
+    return sorted({os.path.realpath(name) for name in named})
+
+
+def without_sdl(command):
+    """A shell command in a mount namespace of its own, /dev/null over every SDL2 library file."""
+    files = sdl_library_files()
+    check(files, "SDL2 is not installed here, so there is nothing to hide")
+    mounts = "; ".join(f"mount --bind /dev/null {shlex.quote(f)}" for f in files)
+    unshare = ["unshare", "-m"] if os.geteuid() == 0 else ["unshare", "-r", "-m"]
+    return [*unshare, "sh", "-c", f"{mounts} && exec {command}"]
+
+
 def cases_in(namespace):
     """A script's cases: each function case_NAME, by NAME with dashes."""
     return {name[len("case_"):].replace("_", "-"): fn for name, fn in namespace.items() if name.startswith("case_")}
@@ -181,8 +224,9 @@ def cases_in(namespace):
 def run_program_case(cases, folder_prefix):
     """What a script of cases on one show program does when run:
     `--list` prints the build's list of cases; otherwise
-    `--selfshow PROGRAM` and the picture arguments, then one case, run in a
-    folder of its own. A sanitizer build's reports go to files there, as the
+    `--selfshow PROGRAM`, `--target KIND` (its kind of picture, linux if
+    not given) and the picture arguments, then one case, run in a folder of
+    its own. A sanitizer build's reports go to files there, as the
     cases read the show's standard error and terminal, and are printed
     when the case fails. Returns the exit code."""
     if sys.argv[1:] == ["--list"]:
@@ -190,6 +234,7 @@ def run_program_case(cases, folder_prefix):
         return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("--selfshow", required=True)
+    parser.add_argument("--target", default="linux", help="the program's kind of picture")
     add_picture_arguments(parser)
     parser.add_argument("case", choices=sorted(cases))
     args = parser.parse_args()

@@ -8,7 +8,6 @@ set(veldran_dir ${CMAKE_CURRENT_LIST_DIR})
 set(VELDRAN_KIND_SOURCES
   veldran_error.cpp
   kinds/picture_kinds.cpp
-  kinds/executable_length.cpp
   kinds/appended_block.cpp
   kinds/html_picture.cpp)
 

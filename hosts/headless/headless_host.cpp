@@ -24,7 +24,7 @@ void HeadlessHost::deliverNext(Pc& pc) {
   if (input.kind == ScriptedInput::Kind::CtrlBreak) {
     pc.pressCtrlBreak();
   } else {
-    (void)pc.typeKey(input.code);
+    (void)pc.keys.push(input.code);
     keyDelivered_ = true;
   }
   trace_.events.emplace_back(trace::InputDelivered{nowUs_, input});

@@ -48,7 +48,27 @@ class Dac {
   return static_cast<std::uint8_t>((six * 255u + 31u) / 63u);
 }
 
-// The standard mode 13h colours: 16 colours of the text palette, 16 greys,
+// The 16 colours of text mode, which a text attribute's nibbles name: the
+// CGA's, in 6-bit intensities, colour 6 brown rather than dark yellow. Mode
+// 13h starts with them too.
+inline constexpr std::array<DacColor, 16> kTextColors = {{{0, 0, 0},
+                                                          {0, 0, 42},
+                                                          {0, 42, 0},
+                                                          {0, 42, 42},
+                                                          {42, 0, 0},
+                                                          {42, 0, 42},
+                                                          {42, 21, 0},
+                                                          {42, 42, 42},
+                                                          {21, 21, 21},
+                                                          {21, 21, 63},
+                                                          {21, 63, 21},
+                                                          {21, 63, 63},
+                                                          {63, 21, 21},
+                                                          {63, 21, 63},
+                                                          {63, 63, 21},
+                                                          {63, 63, 63}}};
+
+// The standard mode 13h colours: the 16 text colours, 16 greys,
 // 216 colours around the colour wheel at three intensities and three
 // saturations, and 8 black registers at the end (so register 255 is black).
 [[nodiscard]] const std::array<DacColor, Dac::kRegisters>& vgaDefaultPalette();

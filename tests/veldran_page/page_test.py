@@ -32,6 +32,8 @@ from chromium import Chromium  # noqa: E402
 from end_to_end import cases_in, check  # noqa: E402
 from firefox import Firefox  # noqa: E402
 
+# The kinds every build of the page carries; a build with the ARM cross
+# compiler carries linux-arm64 too.
 KINDS = ("linux", "windows", "dos", "html")
 BLOCK_SIZE = 64780  # checked against veldran's own reading of each picture below
 
@@ -177,6 +179,12 @@ def set_settings(page, fit, crop, dither, fade_in, fade_out, tone_in, tone_out, 
     page.wait_for("document.getElementById('working').hidden", what="the redraw")
 
 
+def carried_kinds(page):
+    kinds = page.evaluate("veldranPage.kinds()")
+    check(set(KINDS) <= set(kinds), f"the page carries the show programs of {kinds} only")
+    return kinds
+
+
 def block_of(picture):
     """The block of a picture whose block is its last bytes (not a page's)."""
     return picture[-BLOCK_SIZE:]
@@ -217,9 +225,10 @@ def case_same_as_make(case):
     with case.browser() as browser:
         page = case.open(browser)
         take(page, photo)
+        kinds = carried_kinds(page)
         for options, settings in SETTINGS:
             set_settings(page, **settings)
-            for kind in KINDS:
+            for kind in kinds:
                 ours = picture_from_page(page, kind)
                 theirs = case.make(photo, kind, *options)
                 check(ours == theirs, f"the {kind} picture with {options or 'the defaults'} differs from "
@@ -370,13 +379,15 @@ def case_downloads(case):
         page = case.open(browser)
         browser.allow_downloads(downloads)
         take(page, photo)
+        kinds = carried_kinds(page)
         names = {}
-        for kind in KINDS:
-            names[kind] = page.evaluate(f"document.querySelector('[data-kind={kind}]').textContent")
-            page.evaluate(f"document.querySelector('[data-kind={kind}]').click()")
+        for kind in kinds:
+            names[kind] = page.evaluate(f"document.querySelector('button[data-kind={kind}]').textContent")
+            page.evaluate(f"document.querySelector('button[data-kind={kind}]').click()")
         lines = page.evaluate("Array.from(document.querySelectorAll('.who'), (e) => e.textContent)")
         expected = {"linux": "holiday photo", "windows": "holiday photo.exe", "dos": "HOLI_DOS.EXE",
-                    "html": "holiday photo.html"}
+                    "html": "holiday photo.html", "linux-arm64": "holiday photo-linux-arm64"}
+        expected = {kind: name for kind, name in expected.items() if kind in kinds}
         deadline = time.monotonic() + 20
         while set(os.listdir(downloads)) != set(expected.values()) and time.monotonic() < deadline:
             browser.pump(0.1)
@@ -387,7 +398,8 @@ def case_downloads(case):
             info = case.info(f.read(), kind)
         check(re.search(rf"^kind +{kind} picture$", info, re.M) and re.search(r"^shows as made +yes$", info, re.M),
               f"veldran info of {name}: {info}")
-    check(len(lines) == len(KINDS) and all(line.startswith("Opens on ") for line in lines), f"the lines: {lines}")
+    check(len(lines) == len(expected) and all(line.startswith("Opens on ") and "to show it" in line for line in lines),
+          f"the lines: {lines}")
     shows_in_tmux(case, os.path.join(downloads, expected["linux"]))
     shows_in_chromium(os.path.join(downloads, expected["html"]))
 

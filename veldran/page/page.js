@@ -12,7 +12,7 @@ const kOpaqueFormat = "JPEG";  // as veldran's table of formats names it
 
 const $ = (id) => document.getElementById(id);
 let facts = null;  // what veldran says of its kinds, defaults and limits
-let imageName = null;  // the image's name without its extension
+let imageName = "picture";  // the image's name without its extension
 let fullDrawing = null;  // the timer of the picture's drawing in full, after drafts
 // How long after a draft the picture is drawn in full: a slider dragged
 // draws drafts until it rests.
@@ -326,18 +326,24 @@ function pictureOf(kind) {
   });
 }
 
-// A name DOS takes (8.3): the image's first letters it allows, in capitals.
+// A name DOS takes (8.3): the image's first letters it allows, in capitals,
+// and `mark`.
 function dosName(stem, mark) {
-  const letters = stem.toUpperCase().replace(/[^A-Z0-9!#$%&'()\-@^_`{}~]/g, "");
+  const letters = upperCase(stem).replace(/[^A-Z0-9!#$%&'()\-@^_`{}~]/g, "");
   return (letters.slice(0, 8 - mark.length) || "PICTURE".slice(0, 8 - mark.length)) + mark;
 }
 
-// Each kind's file, named after the image. The Windows picture, which
-// MS-DOS runs too, keeps the image's name; the MS-DOS-only one, a .exe
-// as well, takes a DOS name of its own so that both can sit in one folder.
+const upperCase = (text) => text.replace(/[a-z]/g, (c) => c.toUpperCase());
+
+// Each kind's file, named after the image. The first kind of an extension
+// (the one veldran make chooses for it) keeps the image's name; a later one
+// of the same extension is named for its kind as well, so that all can sit
+// in one folder: in a DOS name for a kind shown where names are 8.3.
 function fileNameOf(kind) {
-  if (kind.name === "dos") return dosName(imageName, "_DOS") + ".EXE";
-  return imageName + kind.extension;
+  const first = facts.kinds.find((k) => k.extension === kind.extension);
+  if (first === kind) return imageName + kind.extension;
+  if (kind.shortNames) return dosName(imageName, "_" + upperCase(kind.name).slice(0, 3)) + upperCase(kind.extension);
+  return `${imageName}-${kind.name}${kind.extension}`;
 }
 
 // The kind that opens on the machine this page is on, as far as it tells.
@@ -345,18 +351,14 @@ function kindForThisMachine() {
   const agent = navigator.userAgent;
   if (/Android|iPhone|iPad|Mobile/.test(agent)) return "html";
   if (/Windows/.test(agent)) return "windows";
+  if (/aarch64|arm64/i.test(agent) && /Linux/.test(agent)) return "linux-arm64";
   if (/Linux|X11/.test(agent)) return "linux";
   return "html";
 }
 
+// Where the kind's picture opens and how, in veldran's words.
 function whoOpens(kind) {
-  const notes = {
-    linux: "mark it executable (chmod +x) and run it",
-    windows: "run it; on MS-DOS give it a name of 8 letters",
-    dos: "copy it to the DOS machine and run it",
-    html: "open it in a browser: for a phone or any machine not named here",
-  };
-  return `Opens on ${kind.runsOn}: ${notes[kind.name] ?? "run it"}.`;
+  return `Opens on ${kind.runsOn}; ${kind.showHow.replaceAll("NAME", fileNameOf(kind))}.`;
 }
 
 function download(kind) {
@@ -374,28 +376,34 @@ function download(kind) {
   }
 }
 
+// The kinds whose show program this page carries.
+function carriedKinds() {
+  return facts.kinds.filter((kind) => document.querySelector(`script[data-program="${kind.programFile}"]`));
+}
+
 function listKinds() {
-  const here = kindForThisMachine();
-  for (const kind of facts.kinds) {
+  for (const kind of carriedKinds()) {
     const item = document.createElement("li");
+    item.dataset.kind = kind.name;
     const button = document.createElement("button");
     button.type = "button";
     button.dataset.kind = kind.name;
     button.addEventListener("click", () => download(kind));
-    const name = document.createElement("span");
     const line = document.createElement("span");
     line.className = "who";
-    line.textContent = whoOpens(kind) + (kind.name === here ? " (this machine)" : "");
-    item.append(button, " ", name, line);
+    item.append(button, line);
     $("kinds").append(item);
   }
   renameDownloads();
 }
 
+// The buttons and lines name the files after the image taken.
 function renameDownloads() {
-  for (const button of $("kinds").querySelectorAll("button")) {
-    const kind = facts.kinds.find((k) => k.name === button.dataset.kind);
-    button.textContent = imageName ? `Download ${fileNameOf(kind)}` : "Download";
+  const here = kindForThisMachine();
+  for (const item of $("kinds").children) {
+    const kind = facts.kinds.find((k) => k.name === item.dataset.kind);
+    item.querySelector("button").textContent = `Download ${fileNameOf(kind)}`;
+    item.querySelector(".who").textContent = whoOpens(kind) + (kind.name === here ? " (this machine)" : "");
   }
 }
 
@@ -485,6 +493,7 @@ window.veldranPage = {
   drawInFull,
   lastTakeMs: null,
   memoryBytes: () => heap().length,
+  kinds: () => carriedKinds().map((kind) => kind.name),
 };
 
 var Module = {

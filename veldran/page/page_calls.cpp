@@ -75,15 +75,17 @@ using namespace selfshow::veldran;
 extern "C" {
 
 // What the page lays out its choices from, as JSON: the kinds (their
-// names, where they run, their show program's file and extension), the
+// names, where they run and how they are shown, their show program's file
+// and extension, whether their names are DOS's), the
 // defaults of veldran make and its limits.
 EMSCRIPTEN_KEEPALIVE const char* veldran_page_facts() {
   std::string kinds, fits, crops;
   const auto comma = [](const std::string& list) { return std::string(list.empty() ? "" : ","); };
   for (const PictureKind& kind : pictureKinds()) {
     kinds += comma(kinds) + "{\"name\":" + jsonText(kind.name) + ",\"runsOn\":" + jsonText(kind.runsOn) +
-             ",\"programFile\":" + jsonText(kind.programFile) +
-             ",\"extension\":" + jsonText(kind.extensions.empty() ? "" : kind.extensions.front()) + "}";
+             ",\"showHow\":" + jsonText(kind.showHow) + ",\"programFile\":" + jsonText(kind.programFile) +
+             ",\"extension\":" + jsonText(kind.extensions.empty() ? "" : kind.extensions.front()) +
+             ",\"shortNames\":" + (kind.shortNames ? "true" : "false") + "}";
   }
   for (const FitName& fit : kFitNames) {
     fits += comma(fits) + "[" + jsonText(fit.name) + "," + std::to_string(static_cast<int>(fit.fit)) + "]";
