@@ -233,6 +233,14 @@ def case_same_as_make(case):
                 theirs = case.make(photo, kind, *options)
                 check(ours == theirs, f"the {kind} picture with {options or 'the defaults'} differs from "
                       f"veldran make's ({len(ours)} bytes beside {len(theirs)})")
+        # Nothing is fetched but the page itself and what it makes in memory
+        # (WebKitWebDriver shows no requests).
+        if hasattr(page, "requested_urls"):
+            urls = page.requested_urls()
+            check(urls, "the requests were not watched: not even the page's own")
+            others = [u[:80] for u in urls if u != "file://" + os.path.abspath(case.args.page)
+                      and not u.startswith(("data:", "blob:"))]
+            check(not others, f"requests beyond the page: {others}")
 
 
 # Four flat quadrants, top left, top right, bottom left, bottom right: what
