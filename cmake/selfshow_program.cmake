@@ -243,6 +243,14 @@ function(selfshow_program_executable target kind program entry parts)
                                              RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/programs)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${parts} selfshow_warnings)
+  # A part may finish the program after its link (the page packs its
+  # runtime): the command in its SELFSHOW_FINISH_COMMAND, given the program.
+  foreach(part IN LISTS parts)
+    get_target_property(finish ${part} SELFSHOW_FINISH_COMMAND)
+    if(finish)
+      add_custom_command(TARGET ${target} POST_BUILD COMMAND ${finish} $<TARGET_FILE:${target}> VERBATIM)
+    endif()
+  endforeach()
   if(NOT EMSCRIPTEN)
     # The mark is data: nothing to gain from link-time code, which GCC 12
     # cannot stream it into (an internal compiler error). The link keeps it

@@ -7,13 +7,14 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "hosts/posix/console_host.h"
 #include "hosts/posix/console_stream.h"
 #include "hosts/posix/present_log.h"
-#include "hosts/sdl/sdl_host.h"
+#include "hosts/sdl/desktop.h"
 #include "hosts/terminal/terminal_host.h"
 #include "platform/emulated/pc.h"
 #include "platform/emulated/run_on_pc.h"
@@ -40,15 +41,11 @@ int main() {
   int exitCode = 0;
   std::string noDisplayCause;
   {
-    DesktopOpening desktop;
-    if (terminalAskedFor()) {
-      desktop.noDisplayCause = "SELFSHOW_DISPLAY=terminal asks for the terminal";
-    } else {
-      desktop = openDesktop(log);
-    }
-    if (desktop.host) {
-      exitCode = runOnPc(*pc, *desktop.host, showPicture);
-      noDisplayCause = desktop.host->noDisplayCause();
+    std::string noDesktop = "SELFSHOW_DISPLAY=terminal asks for the terminal";
+    const auto desktop = terminalAskedFor() ? std::nullopt : runOnDesktop(*pc, showPicture, log, noDesktop);
+    if (desktop) {
+      exitCode = desktop->exitCode;
+      noDisplayCause = desktop->noDisplayCause;
     } else if (terminalCanShow()) {
       TerminalHost terminal;
       exitCode = runOnPc(*pc, terminal, showPicture);
@@ -56,7 +53,7 @@ int main() {
       // Without either the show still runs, to say what it says then.
       ConsoleHost console;
       exitCode = runOnPc(*pc, console, showPicture);
-      noDisplayCause = desktop.noDisplayCause + ", and no terminal to show the picture in";
+      noDisplayCause = noDesktop + ", and no terminal to show the picture in";
     }
   }  // the host has put the screen, the speaker and the terminal back
   // After the show's own refusal, one line more that says why.

@@ -26,10 +26,11 @@ demo_packages=(
   dpkg-dev                                        # veldran.html: unpacks the source packages below
 )
 
-# Source packages that the build compiles itself: veldran.html, veldran in
-# WebAssembly, takes libimagequant from Debian's source, for which apt needs
-# a deb-src entry.
-source_packages=(libimagequant)
+# Source packages that the build compiles itself, each with the package whose
+# version it is to be: veldran.html, veldran in WebAssembly, takes
+# libimagequant and zlib from Debian's source, for which apt needs deb-src
+# entries.
+source_packages=(libimagequant=libimagequant-dev zlib=zlib1g-dev)
 
 # What the tests, the benchmarks and the fuzzing add.
 test_packages=(
@@ -37,8 +38,7 @@ test_packages=(
   libsdl2-image-dev libsndfile1-dev pngquant python3 imagemagick gifsicle libvips-tools
   xvfb xdotool openbox x11-apps x11-utils x11-xkb-utils  # a private X desktop
   tmux xterm kitty libgl1-mesa-dri                       # the terminals
-  chromium firefox-esr python3-websocket                 # the browsers
-  webkit2gtk-driver python3-selenium                     # WebKit, for veldran.html
+  chromium firefox-esr webkit2gtk-driver python3-websocket  # the browsers (WebKit: MiniBrowser, its driver)
   dosbox wine64 wine pulseaudio pulseaudio-utils        # MS-DOS and Windows, and a sound server to hear it
   qemu-user-static binfmt-support                        # Linux on 64-bit ARM: qemu-user, and from Debian's arm64
   libstdc++6:arm64 libsdl2-2.0-0:arm64 libgl1:arm64     # what the program links and loads, and what
@@ -92,10 +92,12 @@ binfmt_unregistered() {
 }
 binfmt=()
 binfmt_unregistered "$@" && binfmt=(qemu-aarch64)
-# The source packages are known to apt once a deb-src entry names the archive.
+# The source packages are known to apt once deb-src entries name the
+# archives, at the version installed (once the binary packages are).
 missing_sources=()
 for p in "${source_packages[@]}"; do
-  apt-cache showsrc "$p" 2>/dev/null | grep -q "^Package: $p$" || missing_sources+=("$p")
+  version=$(dpkg-query -W -f='${source:Version}' "${p#*=}" 2>/dev/null || true)
+  apt-cache showsrc "${p%=*}" 2>/dev/null | grep -qx "Version: ${version:-.*}" || missing_sources+=("${p%=*}")
 done
 [ ${#missing[@]} -eq 0 ] && [ ${#binfmt[@]} -eq 0 ] && [ ${#missing_sources[@]} -eq 0 ] && exit 0
 
@@ -117,11 +119,15 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 if [ ${#missing_sources[@]} -ne 0 ]; then
   echo "Adding Debian's source archive to apt, for: ${missing_sources[*]}"
-  # The same archive and release as the system's own packages.
-  . /etc/os-release
-  printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: $VERSION_CODENAME" \
-    "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" |
-    "${as_root[@]}" tee /etc/apt/sources.list.d/selfshow-sources.sources >/dev/null
+  # The same archives and releases as the system's own packages (their
+  # security updates included), else Debian's main archive for this release.
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources
+  else
+    . /etc/os-release
+    printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: $VERSION_CODENAME" \
+      "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg"
+  fi | "${as_root[@]}" tee /etc/apt/sources.list.d/selfshow-sources.sources >/dev/null
   # The install below updates apt's lists too.
   [ ${#missing[@]} -ne 0 ] || "${as_root[@]}" apt-get update -q
 fi

@@ -4,12 +4,15 @@
 # need no system call and no image library.
 set(veldran_dir ${CMAKE_CURRENT_LIST_DIR})
 
-# The kinds of picture and how each wraps the block: plain computation on bytes.
+# The kinds of picture and how each wraps the block: plain computation on
+# bytes, and zlib's deflate for the still a page carries.
 set(VELDRAN_KIND_SOURCES
   veldran_error.cpp
   kinds/picture_kinds.cpp
   kinds/appended_block.cpp
-  kinds/html_picture.cpp)
+  kinds/html_picture.cpp
+  files/indexed_png.cpp
+  files/picture_png.cpp)
 
 # An image made into a block: the fit to the screen and the colours
 # (libimagequant and stb's resize).

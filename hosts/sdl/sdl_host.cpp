@@ -7,9 +7,11 @@
 #include <array>
 
 #include "hosts/posix/monotonic_clock.h"
+#include "hosts/sdl/desktop.h"
 #include "hosts/sdl/key_mapping.h"
 #include "hosts/sdl/x_errors.h"
 #include "platform/emulated/pc.h"
+#include "platform/emulated/run_on_pc.h"
 #include "platform/services.h"
 
 namespace selfshow {
@@ -193,17 +195,18 @@ void SdlHost::sleepUntil(Pc& pc, std::int64_t untilUs, bool) {
   sleepUntilUs(untilUs);
 }
 
-DesktopOpening openDesktop(PresentLog& log) {
-  DesktopOpening opening;
-  auto sdl = SdlLibrary::load(opening.noDisplayCause);
-  if (!sdl) return opening;
+std::optional<DesktopRun> runOnDesktop(Pc& pc, Program program, PresentLog& log, std::string& whyNot) {
+  auto sdl = SdlLibrary::load(whyNot);
+  if (!sdl) return std::nullopt;
   auto host = std::make_unique<SdlHost>(std::move(sdl), log);
   if (!host->startVideo()) {
-    opening.noDisplayCause = host->noDisplayCause();
-    return opening;
+    whyNot = host->noDisplayCause();
+    return std::nullopt;
   }
-  opening.host = std::move(host);
-  return opening;
+  DesktopRun run;
+  run.exitCode = runOnPc(pc, *host, program);
+  run.noDisplayCause = host->noDisplayCause();
+  return run;
 }
 
 }  // namespace selfshow

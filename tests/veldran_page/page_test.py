@@ -97,9 +97,12 @@ class Case:
             return WebKit()
         return {"chromium": Chromium, "firefox": Firefox}[self.args.browser]()
 
-    def make(self, image, kind, *options):
-        """What veldran make writes from `image` as a picture of `kind`."""
-        out = self.path(f"made-{kind}-{len(os.listdir(self.folder))}")
+    def make(self, image, kind, *options, name="picture"):
+        """What veldran make writes from `image` as a picture of `kind` named
+        `name` (a page takes its name as its title)."""
+        folder = self.path(f"made-{len(os.listdir(self.folder))}")
+        os.mkdir(folder)
+        out = os.path.join(folder, name)
         subprocess.run([self.args.veldran, "make", image, "--target", kind, "-o", out, "--quiet", *options],
                        check=True)
         with open(out, "rb") as f:
@@ -151,6 +154,11 @@ def take(page, path):
     give_file(page, path)
     message = wait_taken(page, f"the page to take {os.path.basename(path)}")
     check(message == "", f"the page refused {os.path.basename(path)}: {message}")
+
+
+def made_as_page(case, page, image, kind, *options):
+    """What veldran make writes from `image` into the file the page names."""
+    return case.make(image, kind, *options, name=page.evaluate(f"veldranPage.fileNameOf('{kind}')"))
 
 
 def picture_from_page(page, kind):
@@ -230,12 +238,12 @@ def case_same_as_make(case):
             set_settings(page, **settings)
             for kind in kinds:
                 ours = picture_from_page(page, kind)
-                theirs = case.make(photo, kind, *options)
+                theirs = made_as_page(case, page, photo, kind, *options)
                 check(ours == theirs, f"the {kind} picture with {options or 'the defaults'} differs from "
                       f"veldran make's ({len(ours)} bytes beside {len(theirs)})")
         # Nothing is fetched but the page itself and what it makes in memory
-        # (WebKitWebDriver shows no requests).
-        if hasattr(page, "requested_urls"):
+        # (where the driver shows requests).
+        if "watch requests" not in getattr(page, "cannot", {}):
             urls = page.requested_urls()
             check(urls, "the requests were not watched: not even the page's own")
             others = [u[:80] for u in urls if u != "file://" + os.path.abspath(case.args.page)
@@ -314,7 +322,7 @@ def case_drop_and_paste(case):
     photo = write_photo(case.path("photo.png"), 320, 240)
     with open(photo, "rb") as f:
         data = base64.b64encode(f.read()).decode("ascii")
-    made = case.make(photo, "linux")
+    made = case.make(photo, "linux", name="photo")
     events = {
         "dropped": "document.getElementById('drop').dispatchEvent(new DragEvent('drop', "
                 "{ dataTransfer: files, bubbles: true, cancelable: true }))",
@@ -348,7 +356,7 @@ def case_show_in_place(case):
         page.evaluate("document.getElementById('stop-show').click()")
         check(page.evaluate("document.getElementById('stage').hidden"), "the show stays over the page")
         take(page, write_photo(case.path("photo.png"), 320, 240))
-        check(picture_from_page(page, "dos") == case.make(case.path("photo.png"), "dos"),
+        check(picture_from_page(page, "dos") == made_as_page(case, page, case.path("photo.png"), "dos"),
               "the picture after the show differs from veldran make's")
 
 
@@ -432,7 +440,7 @@ def case_own_decoders(case):
         page = case.open(browser)
         for image in images:
             take(page, image)
-            check(picture_from_page(page, "dos") == case.make(image, "dos"),
+            check(picture_from_page(page, "dos") == made_as_page(case, page, image, "dos"),
                   f"the picture of {os.path.basename(image)} differs from veldran make's")
 
 
@@ -449,7 +457,7 @@ def case_transparency(case):
     with case.browser() as browser:
         page = case.open(browser)
         take(page, image)
-        check(picture_from_page(page, "dos") == case.make(image, "dos"),
+        check(picture_from_page(page, "dos") == made_as_page(case, page, image, "dos"),
               "the picture of a partly transparent PNG differs from veldran make's")
 
 
@@ -463,7 +471,7 @@ def case_vga_art(case):
         page = case.open(browser)
         for image in images:
             take(page, image)
-            check(picture_from_page(page, "dos") == case.make(image, "dos"),
+            check(picture_from_page(page, "dos") == made_as_page(case, page, image, "dos"),
                   f"the picture of {os.path.basename(image)} differs from veldran make's")
 
 
@@ -516,7 +524,7 @@ def case_bad_input(case):
     tga = convert(photo, case.path("photo.tga"))
     with open(tga, "rb") as f:
         good_tga = f.read()
-    picture = case.make(photo, "linux")
+    picture = case.make(photo, "linux", name="photo")
     damaged_png = bytearray(good_png)
     damaged_png[30:60] = b"\xff" * 30  # in the image data's first bytes
     bad = [

@@ -319,11 +319,11 @@ function pictureOf(kind) {
   applyShowSettings();
   const index = facts.kinds.indexOf(kind);
   const program = programOf(kind);
-  return withBytes(program, (at) => {
-    check(call("wrap", index, at, program.length));
+  return withBytes(program, (at) => withText(fileNameOf(kind), (name) => {
+    check(call("wrap", index, at, program.length, name));
     const data = call("picture_data");
     return heap().slice(data, data + call("picture_size"));
-  });
+  }));
 }
 
 // A name DOS takes (8.3): the image's first letters it allows, in capitals,
@@ -489,6 +489,7 @@ function start() {
 // from its file to its picture.
 window.veldranPage = {
   pictureOf: (name) => pictureOf(facts.kinds.find((k) => k.name === name)),
+  fileNameOf: (name) => fileNameOf(facts.kinds.find((k) => k.name === name)),
   redraw,
   drawInFull,
   lastTakeMs: null,

@@ -206,13 +206,14 @@ EMSCRIPTEN_KEEPALIVE const Rgba8* veldran_shown_pixels() {
 }
 
 // The picture of kind `kind` (its place in veldran_page_facts' list) from
-// its bare show program, as veldran make writes it.
-EMSCRIPTEN_KEEPALIVE const char* veldran_wrap(int kind, const std::uint8_t* program, std::size_t size) {
+// its bare show program, as veldran make writes it to a file named `name`.
+EMSCRIPTEN_KEEPALIVE const char* veldran_wrap(int kind, const std::uint8_t* program, std::size_t size,
+                                              const char* name) {
   return answer([&](PageState& state) {
     const PictureKind& chosen = pictureKinds()[static_cast<std::size_t>(kind)];
     PictureBlock block = state.block;
     block.trailer = state.settings;  // the settings may have changed since the drawing
-    state.picture = chosen.wrapping->wrap(chosen, std::span(program, size), block);
+    state.picture = chosen.wrapping->wrap(chosen, std::span(program, size), block, name);
   });
 }
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* veldran_picture_data() { return page().picture.data(); }
