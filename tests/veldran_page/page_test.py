@@ -116,8 +116,16 @@ class Case:
         check(run.returncode == 0, f"veldran info refused the {kind} picture: {run.stderr.strip()}")
         return run.stdout
 
+    def page_path(self):
+        """The page, copied into the case's folder: cases run side by side,
+        and a driver may write beside the page it opens."""
+        path = self.path("veldran.html")
+        if not os.path.exists(path):
+            shutil.copyfile(self.args.page, path)
+        return path
+
     def open(self, browser):
-        page = browser.open_page("file://" + os.path.abspath(self.args.page))
+        page = browser.open_page("file://" + self.page_path())
         page.wait_for("document.body && document.body.dataset.ready === 'true'", what="the page's start")
         return page
 
@@ -246,7 +254,7 @@ def case_same_as_make(case):
         if "watch requests" not in getattr(page, "cannot", {}):
             urls = page.requested_urls()
             check(urls, "the requests were not watched: not even the page's own")
-            others = [u[:80] for u in urls if u != "file://" + os.path.abspath(case.args.page)
+            others = [u[:80] for u in urls if u != "file://" + case.page_path()
                       and not u.startswith(("data:", "blob:"))]
             check(not others, f"requests beyond the page: {others}")
 
