@@ -77,6 +77,13 @@ class Page(PageActions):
     def title(self):
         return self._browser.command("GET", "title")
 
+    def set_input_file(self, selector, path):
+        """Gives the file input at `selector` the file `path`, as a person
+        choosing it does: WebDriver types the path into it."""
+        found = self._browser.command("POST", "element", {"using": "css selector", "value": selector})
+        element = next(iter(found.values()))
+        self._browser.command("POST", f"element/{element}/value", {"text": os.path.abspath(path)})
+
     def requested_urls(self):
         raise WebKitError(self.cannot["watch requests"])
 
