@@ -1,4 +1,4 @@
-#include "hosts/sdl/x_errors.h"
+#include "hosts/x11/x_errors.h"
 
 #include <dlfcn.h>
 
