@@ -317,6 +317,17 @@ def case_no_display(args, folder):
     expect_no_vga([make_show(args, folder, "novga.exe")], no_display_env(), "no display: ")
 
 
+def case_unknown_display_choice(args, folder):
+    """A SELFSHOW_DISPLAY the program does not know is named on standard error, and the show goes on as without it."""
+    path = make_show(args, folder, "choice.exe")
+    result = subprocess.run([path], env=dict(no_display_env(), SELFSHOW_DISPLAY="window"), stdin=subprocess.DEVNULL,
+                            capture_output=True, timeout=30)
+    err = result.stderr.decode("utf-8", errors="replace")
+    named = "selfshow: SELFSHOW_DISPLAY=window names no display selfshow has (it has terminal): set aside\n"
+    check(result.returncode == constants.exit_no_vga, f"exit code {result.returncode}; stderr: {err!r}")
+    check(err.startswith(named + NO_VGA + "selfshow: no display"), f"stderr: {err!r}")
+
+
 def case_blind_drivers(args, folder):
     """SDL's offscreen and dummy drivers show nothing and take no key: no display, not a wait forever."""
     path = make_show(args, folder, "blind.exe")
