@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "hosts/posix/monotonic_clock.h"
-#include "hosts/posix/own_file_name.h"
+#include "hosts/posix/own_program.h"
 #include "hosts/x11/x11_keys.h"
 #include "hosts/x11/x11_library.h"
 #include "hosts/x11/x_errors.h"
@@ -34,6 +34,10 @@ std::unique_ptr<X11Host> X11Host::open(PresentLog& log, TextLine& whyNot) {
     whyNot = TextLine("the X display ", name, " does not answer");
     return nullptr;
   }
+  // A key held down repeats as presses alone, not as a release and a press,
+  // so that a repeat can be told from a new press.
+  Bool detectable = False;
+  (void)x->XkbSetDetectableAutoRepeat(display, True, &detectable);
   return std::unique_ptr<X11Host>(new X11Host(std::move(x), display, log));
 }
 
@@ -89,25 +93,17 @@ void X11Host::handle(Pc& pc, XEvent& event) {
       std::array<char, 8> latin1{};
       KeySym keySym = NoSymbol;
       (void)x_->XLookupString(&event.xkey, latin1.data(), static_cast<int>(latin1.size()), &keySym, nullptr);
-      const X11KeyMeaning meaning = meaningOfX11Key(event.xkey.keycode, event.xkey.state);
-      switch (meaning.kind) {
-        case X11KeyMeaning::Kind::PcKey:
-          typing_.keyDown(pc, meaning.key, meaning.state, meaning.altGr);
-          break;
-        case X11KeyMeaning::Kind::CtrlBreak:
-          pc.pressCtrlBreak();
-          return;
-        case X11KeyMeaning::Kind::ToggleFullscreen:
-          screen_->toggleFullscreen();
-          return;
-        case X11KeyMeaning::Kind::Nothing:
-          break;  // a key of no PC position may still type (a spare key code given a symbol)
-      }
-      if (const Utf8Character typed = characterOfKeySym(keySym); typed.length > 0 && typesText(event.xkey.state)) {
-        typing_.text(pc, typed.text());
-      }
+      const Utf8Character typed = characterOfKeySym(keySym);
+      const bool repeated = event.xkey.keycode == heldKeyCode_;
+      heldKeyCode_ = event.xkey.keycode;
+      const KeyEvent key = x11KeyEvent(event.xkey.keycode, event.xkey.state, typed, repeated);
+      typing_.press(pc, key);
+      if (key.meaning == KeyEvent::Meaning::ToggleFullscreen) screen_->toggleFullscreen();
       break;
     }
+    case KeyRelease:
+      if (event.xkey.keycode == heldKeyCode_) heldKeyCode_ = 0;
+      break;
     case ClientMessage:
       if (static_cast<unsigned long>(event.xclient.data.l[0]) == screen_->closeAtom()) windowClosed_ = true;
       break;

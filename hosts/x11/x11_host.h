@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "hosts/posix/console_stream.h"
+#include "hosts/posix/own_program.h"
 #include "hosts/posix/present_log.h"
 #include "hosts/posix/stop_signals.h"
 #include "hosts/posix/terminal_echo.h"
@@ -38,7 +39,8 @@ class X11Host final : public HostLoop {
   bool takeVideoMode(std::uint8_t mode) override;
   void speakerChanged(SpeakerOutput, std::int64_t) override {}
   void writeConsole(std::string_view text) override { console_.write(text); }
-  std::string_view ownProgramPath() override { return "/proc/self/exe"; }
+  std::string_view ownProgramPath() override { return kOwnProgramPath; }
+  std::int64_t ownProgramBytes() override { return ownElfBytes(); }
 
   // Whether the picture's window was shown.
   [[nodiscard]] bool shown() const { return shown_; }
@@ -72,6 +74,7 @@ class X11Host final : public HostLoop {
   TextLine title_;
   std::unique_ptr<X11Screen> screen_;
   KeyTyping typing_;
+  unsigned heldKeyCode_ = 0;  // the last key pressed while it is down: its presses after the first are repeats
   bool windowClosed_ = false;
   bool shown_ = false;
   TextLine noDisplayCause_;

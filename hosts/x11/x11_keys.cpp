@@ -47,33 +47,13 @@ std::optional<PcKey> pcKeyAtKernelCode(unsigned code) {
   return std::nullopt;
 }
 
-X11KeyMeaning hostKey(X11KeyMeaning::Kind kind) {
-  X11KeyMeaning meaning;
-  meaning.kind = kind;
-  return meaning;
-}
-
-}  // namespace
-
-X11KeyMeaning meaningOfX11Key(unsigned keyCode, unsigned state) {
-  const unsigned code = keyCode - kFirstKernelKeyCode;
-  const bool ctrl = (state & ControlMask) != 0;
-  const bool alt = (state & kAltMask) != 0;
-  if (code == kKernelPause) return ctrl ? hostKey(X11KeyMeaning::Kind::CtrlBreak) : X11KeyMeaning{};
-  if ((code == kKernelEnter || code == kKernelFirstGrey) && alt) {
-    return hostKey(X11KeyMeaning::Kind::ToggleFullscreen);
-  }
-  const auto key = pcKeyAtKernelCode(code);
-  if (!key) return {};
-  const bool altGr = (state & kAltGrMask) != 0;
-  const ShiftState shifts{(state & ShiftMask) != 0, ctrl, alt || altGr, (state & LockMask) != 0,
-                          (state & kNumLockMask) != 0};
-  return {X11KeyMeaning::Kind::PcKey, *key, shifts, altGr && !alt};
-}
-
+// A key typed with these modifiers types its symbol's character: not with
+// Ctrl or Alt, but with AltGr.
 bool typesText(unsigned state) {
   return (state & ControlMask) == 0 && ((state & kAltMask) == 0 || (state & kAltGrMask) != 0);
 }
+
+}  // namespace
 
 Utf8Character characterOfKeySym(unsigned long keySym) {
   constexpr unsigned long kUnicodeKeySyms = 0x01000000;  // 0x01000000 + a code point above Latin-1
@@ -100,6 +80,27 @@ Utf8Character characterOfKeySym(unsigned long keySym) {
     put(0x80 | (c & 0x3F));
   }
   return out;
+}
+
+KeyEvent x11KeyEvent(unsigned keyCode, unsigned state, const Utf8Character& typed, bool repeated) {
+  const unsigned code = keyCode - kFirstKernelKeyCode;
+  const bool ctrl = (state & ControlMask) != 0;
+  const bool alt = (state & kAltMask) != 0;
+  if (code == kKernelPause) return ctrl ? KeyEvent::hostKey(KeyEvent::Meaning::CtrlBreak, repeated) : KeyEvent{};
+  if ((code == kKernelEnter || code == kKernelFirstGrey) && alt) {
+    return KeyEvent::hostKey(KeyEvent::Meaning::ToggleFullscreen, repeated);
+  }
+  const auto key = pcKeyAtKernelCode(code);
+  const bool types = typesText(state);
+  if (!key && (!types || typed.length == 0)) return {};
+  const bool altGr = (state & kAltGrMask) != 0;
+  KeyEvent event;
+  event.meaning = KeyEvent::Meaning::PcKey;
+  event.position = key.value_or(PcKey{});
+  event.state = {(state & ShiftMask) != 0, ctrl, alt || altGr, (state & LockMask) != 0, (state & kNumLockMask) != 0};
+  event.altGr = altGr && !alt;
+  event.typed = types ? typed.text() : std::string_view{};
+  return event;
 }
 
 }  // namespace selfshow

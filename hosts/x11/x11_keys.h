@@ -4,35 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/emulated/bios_keys.h"
+#include "hosts/shared/key_event.h"
 
 namespace selfshow {
-
-// What a key press in the X11 window means: a key of the PC keyboard, by its
-// position (the BIOS's table gives its word), or one of the host's own.
-struct X11KeyMeaning {
-  enum class Kind {
-    Nothing,           // a shift key or a lock alone, or a key the PC keyboard lacks
-    PcKey,             // `key` with `state`: goes to the BIOS
-    CtrlBreak,         // Ctrl+Break (Ctrl+Pause)
-    ToggleFullscreen,  // Alt+Enter: the display's business, never the PC's
-  };
-  Kind kind = Kind::Nothing;
-  PcKey key;
-  ShiftState state;    // the BIOS's view: either Alt is Alt
-  bool altGr = false;  // the third level's shift (AltGr), which the layout may use to type
-};
-
-// An X key press by its key code and the modifiers' state. The key codes of
-// X servers on Linux (Xorg's evdev and libinput drivers, Xwayland, Xvfb) are
-// the kernel's input codes plus 8, and the kernel's codes are the PC's scan
-// codes for the keys the 84-key keyboard had.
-[[nodiscard]] X11KeyMeaning meaningOfX11Key(unsigned keyCode, unsigned state);
-
-// Whether a key pressed with these modifiers types its symbol's character,
-// as a desktop's text input gives it: not with Ctrl or Alt, but with AltGr
-// (X gives a key's symbol with any of them).
-[[nodiscard]] bool typesText(unsigned state);
 
 // The UTF-8 of the character a key symbol stands for: Latin-1's and the
 // Unicode symbols' own (of the Basic Multilingual Plane, which holds every
@@ -45,5 +19,19 @@ struct Utf8Character {
   [[nodiscard]] std::string_view text() const { return {bytes.data(), length}; }
 };
 [[nodiscard]] Utf8Character characterOfKeySym(unsigned long keySym);
+
+// What a key press in the X11 window is, by its key code and the modifiers'
+// state: a key of the PC keyboard at that position (the BIOS's table gives
+// its word), or one of the host's own, once a press (`repeated`: X's
+// auto-repeat). X gives the key's symbol with the press, so the event
+// carries what the layout typed with it (`typed`, which it refers to), as a
+// desktop's text input gives it: nothing with Ctrl or Alt, but with AltGr. A
+// key of no PC position that types (a spare key code given a symbol) goes in
+// as its text alone.
+//
+// The key codes of X servers on Linux (Xorg's evdev and libinput drivers,
+// Xwayland, Xvfb) are the kernel's input codes plus 8, and the kernel's codes
+// are the PC's scan codes for the keys the 84-key keyboard had.
+[[nodiscard]] KeyEvent x11KeyEvent(unsigned keyCode, unsigned state, const Utf8Character& typed, bool repeated);
 
 }  // namespace selfshow

@@ -3,6 +3,7 @@
 // Xlib's declarations for the types only: the functions are loaded at run
 // time. Only the X11 host's own files include this, as Xlib's macros
 // (KeyPress, None, Bool) would clash with names elsewhere.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -20,7 +21,8 @@ namespace selfshow {
   X(XCreateSimpleWindow) X(XDestroyWindow) X(XMapWindow) X(XStoreName) X(XSelectInput)                    \
   X(XInternAtom) X(XSetWMProtocols) X(XChangeProperty) X(XSendEvent)                                      \
   X(XInitImage) X(XPutImage) X(XClearArea)                                                                \
-  X(XCreateBitmapFromData) X(XFreePixmap) X(XCreatePixmapCursor) X(XDefineCursor)
+  X(XCreateBitmapFromData) X(XFreePixmap) X(XCreatePixmapCursor) X(XDefineCursor)                       \
+  X(XkbSetDetectableAutoRepeat)
 // clang-format on
 
 // libX11, loaded when the desktop has no SDL2, so that the program needs no

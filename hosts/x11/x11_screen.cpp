@@ -39,7 +39,7 @@ std::unique_ptr<X11Screen> X11Screen::open(const X11Library& x, Display* display
       static_cast<unsigned>(windowed.height), 0, BlackPixel(display, screen), BlackPixel(display, screen));
   std::unique_ptr<X11Screen> shown(new X11Screen(x, display, window));
   x.XStoreName(display, window, title);
-  x.XSelectInput(display, window, KeyPressMask | ExposureMask | StructureNotifyMask);
+  x.XSelectInput(display, window, KeyPressMask | KeyReleaseMask | ExposureMask | StructureNotifyMask);
   Atom close = shown->closeAtom_ = x.XInternAtom(display, "WM_DELETE_WINDOW", False);
   x.XSetWMProtocols(display, window, &close, 1);
   shown->stateAtom_ = x.XInternAtom(display, "_NET_WM_STATE", False);

@@ -10,8 +10,6 @@ namespace selfshow::veldran {
 
 namespace {
 
-// Far above any sensible photograph.
-
 void refuseAbsurdSize(std::string_view format, std::uint64_t width, std::uint64_t height) {
   const std::string size = std::to_string(width) + "×" + std::to_string(height);
   if (width == 0 || height == 0) {
@@ -51,7 +49,7 @@ LoadedImage loadImage(std::span<const std::uint8_t> bytes, std::string_view name
 
 LoadedImage loadImage(const std::filesystem::path& path) {
   MappedFile file(path);
-  return decodeImage(file.bytes(), path.string(), path.extension().string(),
+  return decodeImage(file.bytes(), inQuotes(path), path.extension().string(),
                      [&file](std::size_t offset) { file.release(offset); });
 }
 

@@ -17,7 +17,7 @@ namespace selfshow::veldran {
 namespace {
 
 [[noreturn]] void cannotRead(const std::filesystem::path& path, const char* why) {
-  failBadInput("cannot read " + path.string() + ": " + why);
+  failBadInput("cannot read " + inQuotes(path) + ": " + why);
 }
 
 }  // namespace
