@@ -156,7 +156,7 @@ def _run(veldran, selfshow, image, picture):
 
 def measure(build, folder=None):
     veldran = pathlib.Path(build) / "veldran/veldran"
-    selfshow = pathlib.Path(build) / "hosts/sdl/selfshow"
+    selfshow = pathlib.Path(build) / "programs/selfshow"
     for program in (veldran, selfshow):
         if not program.exists():
             raise FileNotFoundError(f"{program} is not built")

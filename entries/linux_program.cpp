@@ -10,15 +10,15 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "hosts/posix/console_host.h"
 #include "hosts/posix/console_stream.h"
 #include "hosts/posix/present_log.h"
 #include "hosts/posix/text_line.h"
-#include "hosts/sdl/sdl_host.h"
+#include "hosts/sdl/desktop.h"
 #include "hosts/terminal/terminal_host.h"
-#include "hosts/x11/x11_host.h"
 #include "platform/emulated/pc.h"
 #include "platform/emulated/run_on_pc.h"
 #include "show/show_sequence.h"
@@ -69,33 +69,22 @@ int main() {
   TextLine noDisplayCause;  // after the show's refusal: why there was no display
   TextLine notice;          // after any other end: what the show had to do without
   {
-    DesktopOpening desktop;
-    std::unique_ptr<X11Host> x11;
+    TextLine noDesktop("SELFSHOW_DISPLAY=terminal asks for the terminal");
     const bool terminalAsked = terminalAskedFor();
-    if (terminalAsked) {
-      desktop.noDisplayCause = TextLine("SELFSHOW_DISPLAY=terminal asks for the terminal");
-    } else {
-      desktop = openDesktop(log);
-      TextLine x11Cause;
-      if (desktop.withoutSdl) x11 = X11Host::open(log, x11Cause);
-      if (!x11 && !x11Cause.empty()) desktop.noDisplayCause.add(", and ").add(x11Cause.view());
-    }
-    if (desktop.host) {
-      exitCode = runOnPc(*pc, *desktop.host, showPicture);
-      noDisplayCause = desktop.host->noDisplayCause();
-    } else if (x11) {
-      exitCode = runOnPc(*pc, *x11, showPicture);
-      noDisplayCause = x11->noDisplayCause();
-      if (x11->shown()) notice = TextLine("no sound: ", desktop.noDisplayCause.view());
+    const auto desktop = terminalAsked ? std::nullopt : runOnDesktop(*pc, showPicture, log, noDesktop);
+    if (desktop) {
+      exitCode = desktop->exitCode;
+      noDisplayCause = desktop->noDisplayCause;
+      notice = desktop->notice;
     } else if (terminalCanShow()) {
       TerminalHost terminal;
       exitCode = runOnPc(*pc, terminal, showPicture);
-      if (!terminalAsked && displayNamed()) notice = TextLine("no window: ", desktop.noDisplayCause.view());
+      if (!terminalAsked && displayNamed()) notice = TextLine("no window: ", noDesktop.view());
     } else {
       // Without either the show still runs, to say what it says then.
       ConsoleHost console;
       exitCode = runOnPc(*pc, console, showPicture);
-      noDisplayCause = TextLine(desktop.noDisplayCause.view(), ", and no terminal to show the picture in");
+      noDisplayCause = TextLine(noDesktop.view(), ", and no terminal to show the picture in");
     }
   }  // the host has put the screen, the speaker and the terminal back
   // After the show's own refusal, one line more that says why.

@@ -22,6 +22,7 @@ demo_packages=(
   "${multilib:-g++-multilib}" nasm                # the MS-DOS program
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64  # the Windows program
   emscripten                                      # the web page
+  g++-aarch64-linux-gnu                           # the Linux program for 64-bit ARM
 )
 
 # What the tests, the benchmarks and the fuzzing add.
@@ -30,8 +31,11 @@ test_packages=(
   libsdl2-image-dev libsndfile1-dev pngquant python3 imagemagick gifsicle libvips-tools
   xvfb xdotool openbox x11-apps x11-utils x11-xkb-utils  # a private X desktop
   tmux xterm kitty libgl1-mesa-dri                       # the terminals
-  chromium firefox-esr python3-websocket                 # the browsers
+  chromium firefox-esr webkit2gtk-driver python3-websocket  # the browsers (WebKit: MiniBrowser, its driver)
   dosbox wine64 wine pulseaudio pulseaudio-utils        # MS-DOS and Windows, and a sound server to hear it
+  qemu-user-static binfmt-support                        # Linux on 64-bit ARM: qemu-user, and from Debian's arm64
+  libstdc++6:arm64 libsdl2-2.0-0:arm64 libgl1:arm64     # what the program links and loads, and what
+  libgl1-mesa-dri:arm64                                  # SDL2 draws with
   clang libclang-rt-14-dev llvm clang-format             # the fuzzers, their coverage and the formatting
   lintian mmdebstrap                                     # the package, and a fresh Debian root to try it in
 )
@@ -65,21 +69,49 @@ missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# Packages of another architecture (name:arch) need dpkg to take it first.
+foreign=()
+for p in "${missing[@]}"; do
+  case $p in
+    *:*) dpkg --print-foreign-architectures | grep -qx "${p#*:}" || foreign+=("${p#*:}") ;;
+  esac
+done
+# The tests run the ARM program as the kernel runs any other, by qemu-user
+# through binfmt_misc: qemu-user-static's entry, which a machine that has not
+# registered it since it started (a container, say) registers again.
+binfmt_unregistered() {
+  [ "${1:-test}" = test ] && [ -e /usr/share/binfmts/qemu-aarch64 ] &&
+    ! grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-aarch64 2>/dev/null
+}
+binfmt=()
+binfmt_unregistered "$@" && binfmt=(qemu-aarch64)
+[ ${#missing[@]} -eq 0 ] && [ ${#binfmt[@]} -eq 0 ] && exit 0
 
-echo "Installing from Debian's packages: ${missing[*]}"
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null || ! sudo -n true 2>/dev/null; then
     {
-      echo "Installing them needs root, and sudo cannot run here without a password."
+      echo "Installing ${missing[*]} ${binfmt[*]} needs root, and sudo cannot run here without a password."
       echo "Run this script again with sudo (sudo $0 ${1:-test}), or install them yourself:"
-      echo "  sudo apt-get install ${missing[*]}"
+      for arch in "${foreign[@]}"; do echo "  sudo dpkg --add-architecture $arch"; done
+      [ ${#missing[@]} -eq 0 ] || echo "  sudo apt-get install ${missing[*]}"
+      for entry in "${binfmt[@]}"; do echo "  sudo update-binfmts --enable $entry"; done
     } >&2
     exit 1
   fi
   as_root=(sudo -n)
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -q
-"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing from Debian's packages: ${missing[*]}"
+  for arch in $(printf '%s\n' "${foreign[@]}" | sort -u); do
+    "${as_root[@]}" dpkg --add-architecture "$arch"
+  done
+  "${as_root[@]}" apt-get update -q
+  "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
+fi
+# After the install, which may have brought the entry.
+if binfmt_unregistered "$@"; then
+  echo "Registering qemu-aarch64 with the kernel's binfmt_misc"
+  "${as_root[@]}" update-binfmts --enable qemu-aarch64
+fi

@@ -12,6 +12,7 @@ import argparse
 import glob
 import json
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -208,6 +209,26 @@ def check_sweeps(samples, rate, step_delay, quiet, gap_ms):
               f"the {name} sweep lasted {duration_ms:.1f} ms, not {64 * step_delay} ms within 1%")
 
 
+# ---- a machine without SDL2
+
+def sdl_library_files():
+    """The files of SDL2 a program of any of the machine's architectures
+    would load: those in the loader's cache and in each multiarch folder."""
+    found = subprocess.run(["/sbin/ldconfig", "-p"], capture_output=True, text=True).stdout
+    named = [line.split("=>")[1].strip() for line in found.splitlines() if "libSDL2-2.0.so.0" in line and "=>" in line]
+    named += glob.glob("/usr/lib/*/libSDL2-2.0.so.0") + glob.glob("/lib/*/libSDL2-2.0.so.0")
+    return sorted({os.path.realpath(name) for name in named})
+
+
+def without_sdl(command):
+    """A shell command in a mount namespace of its own, /dev/null over every SDL2 library file."""
+    files = sdl_library_files()
+    check(files, "SDL2 is not installed here, so there is nothing to hide")
+    mounts = "; ".join(f"mount --bind /dev/null {shlex.quote(f)}" for f in files)
+    unshare = ["unshare", "-m"] if os.geteuid() == 0 else ["unshare", "-r", "-m"]
+    return [*unshare, "sh", "-c", f"{mounts} && exec {command}"]
+
+
 def cases_in(namespace):
     """A script's cases: each function case_NAME, by NAME with dashes."""
     return {name[len("case_"):].replace("_", "-"): fn for name, fn in namespace.items() if name.startswith("case_")}
@@ -216,8 +237,9 @@ def cases_in(namespace):
 def run_program_case(cases, folder_prefix):
     """What a script of cases on one show program does when run:
     `--list` prints the build's list of cases; otherwise
-    `--selfshow PROGRAM` and the picture arguments, then one case, run in a
-    folder of its own. A sanitizer build's reports go to files there, as the
+    `--selfshow PROGRAM`, `--target KIND` (its kind of picture, linux if
+    not given) and the picture arguments, then one case, run in a folder of
+    its own. A sanitizer build's reports go to files there, as the
     cases read the show's standard error and terminal, and are printed
     when the case fails. Returns the exit code."""
     if sys.argv[1:] == ["--list"]:
@@ -225,6 +247,7 @@ def run_program_case(cases, folder_prefix):
         return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("--selfshow", required=True)
+    parser.add_argument("--target", default="linux", help="the program's kind of picture")
     add_picture_arguments(parser)
     parser.add_argument("case", choices=sorted(cases))
     args = parser.parse_args()

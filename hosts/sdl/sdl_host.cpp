@@ -6,9 +6,12 @@
 
 #include "hosts/posix/monotonic_clock.h"
 #include "hosts/posix/own_program.h"
+#include "hosts/sdl/desktop.h"
 #include "hosts/sdl/key_mapping.h"
+#include "hosts/x11/x11_desktop.h"
 #include "hosts/x11/x_errors.h"
 #include "platform/emulated/pc.h"
+#include "platform/emulated/run_on_pc.h"
 #include "platform/services.h"
 
 namespace selfshow {
@@ -179,18 +182,24 @@ void SdlHost::sleepUntil(Pc& pc, std::int64_t untilUs, bool) {
   sleepUntilUs(untilUs);
 }
 
-DesktopOpening openDesktop(PresentLog& log) {
-  DesktopOpening opening;
-  auto sdl = SdlLibrary::load(opening.noDisplayCause);
-  opening.withoutSdl = !sdl;
-  if (!sdl) return opening;
+std::optional<DesktopRun> runOnDesktop(Pc& pc, Program program, PresentLog& log, TextLine& whyNot) {
+  auto sdl = SdlLibrary::load(whyNot);
+  if (!sdl) {
+    // Without SDL2, the window through libX11 alone, where an X display answers.
+    TextLine noX11;
+    auto run = runOnX11(pc, program, log, whyNot, noX11);
+    if (!run) whyNot.add(", and ").add(noX11.view());
+    return run;
+  }
   auto host = std::make_unique<SdlHost>(std::move(sdl), log);
   if (!host->startVideo()) {
-    opening.noDisplayCause = host->noDisplayCause();
-    return opening;
+    whyNot = host->noDisplayCause();
+    return std::nullopt;
   }
-  opening.host = std::move(host);
-  return opening;
+  DesktopRun run;
+  run.exitCode = runOnPc(pc, *host, program);
+  run.noDisplayCause = host->noDisplayCause();
+  return run;
 }
 
 }  // namespace selfshow

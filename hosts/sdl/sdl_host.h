@@ -90,14 +90,4 @@ class SdlHost final : public HostLoop {
   TextLine noDisplayCause_;
 };
 
-// What the program's entry gets when it asks for the desktop: the host,
-// SDL's video started on a display, or why there is none (SDL2 missing, no
-// display, a driver that shows nothing), in a few words for a line of its own.
-struct DesktopOpening {
-  std::unique_ptr<SdlHost> host;
-  TextLine noDisplayCause;
-  bool withoutSdl = false;  // SDL2 itself is not to be had (not the display)
-};
-[[nodiscard]] DesktopOpening openDesktop(PresentLog& log);
-
 }  // namespace selfshow

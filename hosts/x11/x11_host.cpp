@@ -5,6 +5,7 @@
 
 #include "hosts/posix/monotonic_clock.h"
 #include "hosts/posix/own_program.h"
+#include "hosts/x11/x11_desktop.h"
 #include "hosts/x11/x11_keys.h"
 #include "hosts/x11/x11_library.h"
 #include "hosts/x11/x_errors.h"
@@ -136,6 +137,17 @@ void X11Host::sleepUntil(Pc&, std::int64_t untilUs, bool) {
   }
   if (x_->XPending(display_.get()) > 0) return;  // sends what is queued, and reads what has come
   (void)waitReadableUntilUs({ConnectionNumber(display_.get()), signals_.wakeFd()}, untilUs);
+}
+
+std::optional<DesktopRun> runOnX11(Pc& pc, Program program, PresentLog& log, const TextLine& silentBecause,
+                                   TextLine& whyNot) {
+  auto host = X11Host::open(log, whyNot);
+  if (!host) return std::nullopt;
+  DesktopRun run;
+  run.exitCode = runOnPc(pc, *host, program);
+  run.noDisplayCause = host->noDisplayCause();
+  if (host->shown()) run.notice = TextLine("no sound: ", silentBecause.view());
+  return run;
 }
 
 }  // namespace selfshow

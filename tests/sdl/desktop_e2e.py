@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The real selfshow end to end, in an X server of its own (Xvfb and openbox).
 
-    desktop_e2e.py --selfshow PATH --constants JSON --make-test-picture PATH CASE
+    desktop_e2e.py --selfshow PATH [--target KIND] --constants JSON --make-test-picture PATH CASE
 
 Each case builds its self-showing files from the selfshow given (a picture of
 four coloured quadrants, see tests/tools/make_test_picture.cpp), runs them, types with
@@ -15,6 +15,7 @@ import fcntl
 import os
 import pty
 import resource
+import shlex
 import signal
 import subprocess
 import sys
@@ -22,8 +23,9 @@ import termios
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from end_to_end import (BAD_SIZE_MESSAGE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure, cases_in, check,  # noqa: E402
-                        check_sweeps, constants, make_picture, run_program_case, shown)
+from end_to_end import (BAD_SIZE_MESSAGE, CUT_PICTURE_NOTE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure,  # noqa: E402
+                        cases_in, check, check_sweeps, constants, cut_copies, make_picture, run_program_case, shown,
+                        without_sdl)
 from x_desktop import XDesktop, poll  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 720
@@ -82,7 +84,7 @@ class Desktop:
 desktop = Desktop()
 
 
-def without_sdl(folder):
+def desktop_without_sdl(folder):
     """A desktop where SDL2 cannot be loaded: the loader finds an empty file
     of its name first (LD_LIBRARY_PATH), and the show opens its window
     through libX11 alone, silent, and says what the sound lacks."""
@@ -165,7 +167,7 @@ class Show:
 
 def make_show(args, folder, name, **settings):
     """The quadrants behind the selfshow given, with the block's settings by their names."""
-    path = make_picture(args, "linux", args.selfshow, os.path.join(folder, name), **settings)
+    path = make_picture(args, args.target, args.selfshow, os.path.join(folder, name), **settings)
     os.chmod(path, 0o755)
     return path
 
@@ -312,6 +314,19 @@ def expect_no_vga(command, env, cause):
           f"the line after the refusal: {line!r}")
 
 
+def case_cut(args, folder):
+    """A picture cut short on its way, started on the desktop: the bad-size message and one line for its
+    receiver on standard error, exit code 1, at once."""
+    cuts = cut_copies(make_show(args, folder, "picture.exe"), os.path.getsize(args.selfshow), folder)
+    with XServer() as x:
+        for path in cuts:
+            result = subprocess.run([path], env=x.env, stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+            err = result.stderr.decode("utf-8", errors="replace")
+            name = os.path.basename(path)
+            check(result.returncode == constants.exit_bad_size, f"{name}: exit code {result.returncode}; {err!r}")
+            check(err == f"{BAD_SIZE}{CUT_PICTURE_NOTE}\n", f"{name}: stderr {err!r}")
+
+
 def case_no_display(args, folder):
     """No display: the VGA refusal and the cause, exit code 2."""
     expect_no_vga([make_show(args, folder, "novga.exe")], no_display_env(), "no display: ")
@@ -341,11 +356,7 @@ def case_no_sdl(args, folder):
     """SDL2 not installed (its library hidden in a mount namespace of its own): the
     program still starts, refuses as without a display and names the package."""
     path = make_show(args, folder, "nosdl.exe")
-    library = subprocess.run(["/sbin/ldconfig", "-p"], capture_output=True, text=True, check=True).stdout
-    found = [line.split(" => ")[1] for line in library.splitlines() if "libSDL2-2.0.so.0 " in line and "x86-64" in line]
-    check(found, "libSDL2-2.0.so.0 is not in the loader's cache")
-    hide = f'mount --bind /dev/null "{os.path.realpath(found[0])}" && exec "$0"'
-    expect_no_vga(["unshare", "--mount", "--map-root-user", "sh", "-c", hide, path], no_display_env(),
+    expect_no_vga(without_sdl(shlex.quote(path)), no_display_env(),
                   "SDL2 is not installed (libSDL2-2.0.so.0; the package libsdl2-2.0-0 brings it)")
 
 
@@ -675,7 +686,7 @@ X11_WINDOW_CASES = ("picture", "extended-key", "ctrl-break", "stop", "fullscreen
 def x11_window_case(name):
     def case(args, folder):
         global desktop
-        desktop = without_sdl(folder)
+        desktop = desktop_without_sdl(folder)
         CASES[name](args, folder)
     return case
 

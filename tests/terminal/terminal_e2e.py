@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The real selfshow in a terminal: tmux, xterm as a sixel terminal, kitty.
 
-    terminal_e2e.py --selfshow PATH --constants JSON --make-test-picture PATH CASE
+    terminal_e2e.py --selfshow PATH [--target KIND] --constants JSON --make-test-picture PATH CASE
 
 Each case makes its self-showing files from the selfshow given (four coloured
 quadrants, see tests/tools/make_test_picture.cpp) and runs them with no display in
@@ -21,7 +21,8 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from end_to_end import (BAD_SIZE_MESSAGE, CUT_PICTURE_NOTE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure,  # noqa: E402
-                        cases_in, check, constants, cut_copies, make_picture, run_program_case, shown)
+                        cases_in, check, constants, cut_copies, make_picture, run_program_case, shown,
+                        without_sdl)
 from x_desktop import XDesktop, poll  # noqa: E402
 
 COLOURS = {name: tuple(map(shown, dac)) for name, dac in QUADRANT_DAC.items()}
@@ -31,7 +32,7 @@ WAIT = 20.0
 
 def make_show(args, folder, name, **settings):
     """The quadrants behind the selfshow given, with the block's settings by their names."""
-    path = make_picture(args, "linux", args.selfshow, os.path.join(folder, name), **settings)
+    path = make_picture(args, args.target, args.selfshow, os.path.join(folder, name), **settings)
     os.chmod(path, 0o755)
     return path
 
@@ -333,23 +334,6 @@ def case_cut_pictures(args, folder):
         lines = t.text().splitlines()
         check(BAD_SIZE_MESSAGE in lines and CUT_PICTURE_NOTE in lines, f"in tmux: {t.text()!r}")
         check(t.modes_kept(), "the terminal's modes were not put back")
-
-
-def sdl_library_files():
-    """The files of SDL2 the loader would find."""
-    found = subprocess.run(["ldconfig", "-p"], capture_output=True, text=True).stdout
-    names = {os.path.realpath(line.split("=>")[1].strip()) for line in found.splitlines()
-             if "libSDL2-2.0.so.0" in line and "=>" in line}
-    return sorted(names)
-
-
-def without_sdl(command):
-    """A command in a mount namespace of its own, /dev/null over every SDL2 library file."""
-    files = sdl_library_files()
-    check(files, "SDL2 is not installed here, so there is nothing to hide")
-    mounts = "; ".join(f"mount --bind /dev/null {shlex.quote(f)}" for f in files)
-    unshare = ["unshare", "-m"] if os.geteuid() == 0 else ["unshare", "-r", "-m"]
-    return [*unshare, "sh", "-c", f"{mounts} && exec {command}"]
 
 
 def case_no_sdl_terminal(args, folder):

@@ -2,10 +2,11 @@
 // of an OUT whose extension names none.
 //
 // A new kind is: its entry here; the length of its program by its own
-// header, in hosts/shared/executable_length.h, if its container is new (its wrapping, if
-// its block is not appended); and its program linked beside veldran and
-// installed in lib/selfshow/ (veldran/CMakeLists.txt). Help, completion,
-// --target, the man page's check, recognition and info follow the table.
+// header, in hosts/shared/executable_length.h, if its container is new (its
+// wrapping, if its block is not appended); and its program's declaration,
+// under the same name, in entries/programs.cmake, which links it beside
+// veldran and installs it in lib/selfshow/. Help, completion, --target, the
+// man page's check, recognition and info follow the table.
 
 #include <algorithm>
 #include <array>
@@ -37,6 +38,15 @@ const std::array kKinds{
                 // Saved from a mail or a browser it has lost its run bit.
                 .showHow = "to show it: chmod +x NAME && ./NAME",
                 .programFile = "selfshow",
+                .extensions = {},
+                .runsHere = true,
+                .markEnd = kNul,
+                .programLength = elfLength,
+                .wrapping = &kAppendedBlock},
+    PictureKind{.name = "linux-arm64",
+                .runsOn = "the Linux desktop or terminal on 64-bit ARM",
+                .showHow = "to show it: chmod +x NAME && ./NAME",
+                .programFile = "selfshow-arm64",
                 .extensions = {},
                 .runsHere = true,
                 .markEnd = kNul,
