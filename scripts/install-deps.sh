@@ -17,7 +17,7 @@ multilib=$(apt-cache depends g++-multilib 2>/dev/null | sed -n 's/^ *Depends: \(
 # The show and the tool, with the programs of every kind of picture.
 demo_packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev
+  libsdl2-dev libx11-dev
   libimagequant-dev libstb-dev zlib1g-dev libgif-dev libjpeg-dev libpng-dev libtiff-dev libwebp-dev
   "${multilib:-g++-multilib}" nasm                # the MS-DOS program
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64  # the Windows program
