@@ -366,18 +366,25 @@ def case_cut_pictures(args, folder):
 
 
 def case_no_sdl_terminal(args, folder):
-    """With SDL2 hidden and a display there, the picture still starts, in the terminal."""
+    """With SDL2 hidden and an X display named that does not answer, the
+    picture shows in the terminal, and after it one line says why it is not
+    in a window. (Where the display answers, libX11 alone opens the window:
+    the desktop's x11 cases.)"""
     path = make_show(args, folder, "picture")
-    with XDesktop(640, 480) as x:
-        script = without_sdl(f"tmux -S {folder}/tmux.sock -f /dev/null new-session -d -x 80 -y 24 "
-                             f"sh -c {shlex.quote(f'{path}; echo $? > {folder}/code; sleep 60')}")
-        subprocess.run(script, env=dict(x.env, COLORTERM="truecolor"), check=True, timeout=30)
-        t = Tmux.__new__(Tmux)
-        t.folder, t.socket, t.code_path = folder, f"{folder}/tmux.sock", f"{folder}/code"
-        with t:
-            picture_running(t)
-            t.keys("x")
-            check(t.exit_code() == constants.exit_shown, f"exit code not {constants.exit_shown}")
+    display = ":4093"  # no X server there
+    check(not os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"), f"an X server answers at {display}")
+    script = without_sdl(f"tmux -S {folder}/tmux.sock -f /dev/null new-session -d -x 80 -y 24 "
+                         f"sh -c {shlex.quote(f'{path}; echo $? > {folder}/code; sleep 60')}")
+    subprocess.run(script, env=dict(os.environ, DISPLAY=display, COLORTERM="truecolor"), check=True, timeout=30)
+    t = Tmux.__new__(Tmux)
+    t.folder, t.socket, t.code_path = folder, f"{folder}/tmux.sock", f"{folder}/code"
+    with t:
+        picture_running(t)
+        t.keys("x")
+        check(t.exit_code() == constants.exit_shown, f"exit code not {constants.exit_shown}")
+        line = ("selfshow: no window: SDL2 is not installed (libSDL2-2.0.so.0; the package libsdl2-2.0-0 brings it), "
+                f"and the X display {display} does not answer")
+        t.wait_for("the line that says why", lambda: line in t.tmux("capture-pane", "-p", "-J", "-t", "0"))
 
 
 def run_without_terminal(command, env):
