@@ -1,7 +1,7 @@
 #include "platform/emulated/bios_keys.h"
 
+#include <algorithm>
 #include <array>
-#include <span>
 
 #include "platform/emulated/key_buffer.h"
 
@@ -14,9 +14,10 @@ namespace {
 // marked for the old read calls to drop: a scan code above 84h, or character
 // F0h (which the 101-key calls give as 00h). For the keypad, the Shift column holds what it types
 // with Num Lock on.
+using Words = std::array<std::uint16_t, 4>;
 struct KeyWords {
   std::uint8_t scanCode;
-  std::array<std::uint16_t, 4> words;
+  Words words;
 };
 
 // clang-format off
@@ -121,12 +122,26 @@ constexpr std::array<KeyWords, 12> kGreyKeys = {{
 }};
 // clang-format on
 
-const KeyWords* wordsOf(PcKey key) {
-  const auto table = key.extended ? std::span<const KeyWords>(kGreyKeys) : std::span<const KeyWords>(kMainBlock);
-  for (const KeyWords& k : table) {
-    if (k.scanCode == key.scanCode) return &k;
+// The main block's words at their scan codes, taken from its table: a key's
+// are found by index, and the program carries no scan codes beside them.
+constexpr std::size_t kMainScanCodes = [] {
+  std::size_t codes = 0;
+  for (const KeyWords& k : kMainBlock) codes = std::max<std::size_t>(codes, k.scanCode + 1U);
+  return codes;
+}();
+constexpr std::array<Words, kMainScanCodes> kMainWords = [] {
+  std::array<Words, kMainScanCodes> words{};
+  for (const KeyWords& k : kMainBlock) words.at(k.scanCode) = k.words;
+  return words;
+}();
+constexpr Words kNoWords{};  // a key that buffers nothing
+
+const Words& wordsOf(PcKey key) {
+  if (!key.extended) return key.scanCode < kMainWords.size() ? kMainWords[key.scanCode] : kNoWords;
+  for (const KeyWords& k : kGreyKeys) {
+    if (k.scanCode == key.scanCode) return k.words;
   }
-  return nullptr;
+  return kNoWords;
 }
 
 enum Column : std::size_t { kAlone, kShifted, kWithCtrl, kWithAlt };
@@ -148,8 +163,7 @@ bool isKeypadDigit(PcKey key) {
 }  // namespace
 
 std::optional<std::uint16_t> biosKeyWord(PcKey key, ShiftState state) {
-  const KeyWords* k = wordsOf(key);
-  if (k == nullptr) return std::nullopt;
+  const Words& words = wordsOf(key);
   Column column = state.shift ? kShifted : kAlone;
   if (state.alt) {
     column = kWithAlt;
@@ -157,10 +171,10 @@ std::optional<std::uint16_t> biosKeyWord(PcKey key, ShiftState state) {
     column = kWithCtrl;
   } else if (isKeypadDigit(key)) {
     column = state.numLock != state.shift ? kShifted : kAlone;  // Shift turns Num Lock round
-  } else if (isLetter(k->words[kAlone])) {
+  } else if (isLetter(words[kAlone])) {
     column = state.capsLock != state.shift ? kShifted : kAlone;  // and Caps Lock round for letters
   }
-  const std::uint16_t word = k->words[column];
+  const std::uint16_t word = words[column];
   if (word == 0) return std::nullopt;
   return word;
 }
@@ -188,8 +202,7 @@ bool isTypingKey(PcKey key) {
   // The keypad (37h and from 47h on) types the same whatever the layout.
   const bool keypad = key.scanCode == 0x37 || (key.scanCode >= 0x47 && key.scanCode <= 0x53);
   if (key.extended || keypad) return false;
-  const KeyWords* k = wordsOf(key);
-  const auto character = k != nullptr ? k->words[kAlone] & 0xFF : 0;
+  const auto character = wordsOf(key)[kAlone] & 0xFF;
   return character >= 0x20 && character < 0x7F;
 }
 
