@@ -111,12 +111,20 @@ const PictureKind& chooseKind(const std::optional<std::string>& option, const st
 }
 
 std::optional<FoundProgram> findProgram(std::span<const std::uint8_t> file) {
-  std::optional<FoundProgram> found;
+  std::optional<FoundProgram> found, cutOff;
   for (const PictureKind& kind : kKinds) {
     const auto length = kind.programLength(file);
-    if (!length || (found && *length <= found->length)) continue;
-    if (carries(file.first(std::min<std::uint64_t>(*length, file.size())), kind.mark())) found = {&kind, *length};
+    if (!length) continue;
+    if (!carries(file.first(std::min<std::uint64_t>(*length, file.size())), kind.mark())) {
+      // A program whose header runs past the end, its mark lost with the rest.
+      if (*length > file.size() && (!cutOff || *length > cutOff->length)) cutOff = {&kind, *length};
+      continue;
+    }
+    if (!found || *length > found->length) found = {&kind, *length};
   }
+  // A program found inside one that was cut off (the DOS stub of a Windows
+  // program) is only the start of that one.
+  if (found && cutOff && cutOff->length > found->length) return cutOff;
   return found;
 }
 
