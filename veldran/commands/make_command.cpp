@@ -4,7 +4,6 @@
 #include "veldran/commands/commands.h"
 #include "veldran/commands/picture_request.h"
 #include "veldran/decode/image_loading.h"
-#include "veldran/files/standard_input.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
@@ -32,7 +31,7 @@ constexpr OptionGroup kMakeOptions[] = {
 
 LoadedImage loadOperand(const std::filesystem::path& image) {
   if (image != kStandardInput) return loadImage(image);
-  return loadImage(readStandardInput(kMaxImageFileBytes), "standard input", "");
+  return loadStandardInput();
 }
 
 void makeOne(const Arguments& args, const PictureRequest& request, const std::filesystem::path& image) {

@@ -32,7 +32,7 @@ hear. The show's own code runs; a file that is not a picture is refused.
 )";
 
 constexpr std::string_view kNotes = R"(
-MS is a whole number of milliseconds from 0 to 600000. Each output is written
+MS is a whole number of milliseconds from 0 to 60000. Each output is written
 whole or not at all.
 
 The timeline: one line per event, `T_MS EVENT ...`, T_MS the show time in ms:
@@ -52,8 +52,12 @@ The timeline: one line per event, `T_MS EVENT ...`, T_MS the show time in ms:
 
 // Above this much show time the rendering takes long enough to report on.
 constexpr std::int64_t kQuietUs = 5'000'000;
-constexpr std::int64_t kLongestMs = 600'000;
-constexpr int kLargestScale = 8;
+// What a preview may cost: the longest show (two fades of 61 passes at the
+// longest step, and the hold) stays under 100 s of sound, a WAV under 10 MB;
+// the largest frames, some 120 of them for such fades, under 50 MB of GIF
+// and a few seconds of encoding.
+constexpr std::int64_t kLongestMs = 60'000;
+constexpr int kLargestScale = 4;
 // How long the poster frame stays before the show plays.
 constexpr int kPosterCs = 100;
 
@@ -81,7 +85,7 @@ constexpr OptionSpec kPreviewOptionList[] = {
     {"--scale",
      "N|native",
      "frames of 320N×240N, the screen in its 4:3 shape as a\ndisplay shows it (default 2: 640×480), N from 1 to "
-     "8;\nnative: 320×200, each screen pixel one GIF pixel",
+     "4;\nnative: 320×200, each screen pixel one GIF pixel",
      {},
      scaleChoices},
     {"--no-poster", "",
