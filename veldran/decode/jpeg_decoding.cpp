@@ -140,9 +140,11 @@ LoadedImage decodeJpeg(std::span<const std::uint8_t> bytes, const SizeCheck& che
     const std::uint64_t imageBytes = ImageRows::imageBytes(info.output_width, info.output_height);
     info.mem->max_memory_to_use = static_cast<long>(
         std::min(kMostCoefficientBytes, kMostDecodingBytes - std::min(kMostDecodingBytes, imageBytes)));
+    // A progressive image's coefficients are set aside here: one refused
+    // for them is refused before its image takes any memory.
+    jpeg_start_decompress(&info);
     rows.emplace(static_cast<int>(info.output_width), static_cast<int>(info.output_height), RowOrder::inBands,
                  orientation);
-    jpeg_start_decompress(&info);
     const auto width = static_cast<std::size_t>(info.output_width);
     row.resize(width * 4);
     line.resize(width);
