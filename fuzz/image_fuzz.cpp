@@ -13,8 +13,8 @@
 
 #include "fuzz/scratch_folder.h"
 #include "veldran/decode/image_loading.h"
-#include "veldran/kinds/block_checks.h"
 #include "veldran/picture_making.h"
+#include "veldran/show_run/block_checks.h"
 #include "veldran/veldran_error.h"
 
 namespace {

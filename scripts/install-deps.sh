@@ -26,8 +26,9 @@ test_packages=(
   xvfb xdotool openbox x11-apps x11-utils x11-xkb-utils  # a private X desktop
   tmux xterm kitty libgl1-mesa-dri                       # the terminals
   chromium firefox-esr python3-websocket                 # the browsers
-  dosbox wine64 wine                                     # MS-DOS and Windows
+  dosbox wine64 wine pulseaudio pulseaudio-utils        # MS-DOS and Windows, and a sound server to hear it
   clang libclang-rt-14-dev llvm clang-format             # the fuzzers, their coverage and the formatting
+  lintian mmdebstrap                                     # the package, and a fresh Debian root to try it in
 )
 
 usage() {

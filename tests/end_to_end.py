@@ -122,6 +122,57 @@ def sounded_hz(hz):
     return constants.pit_clock_hz / (constants.pit_clock_hz // hz)
 
 
+# The show's two sweeps: a pitch a pass, 64 passes from the first to the last.
+SWEEPS = [("rising", 250, 313), ("falling", 314, 251)]
+# How far a pass at a sweep's end may be from the step delay: a device that
+# opens with the tone stretches the first by its opening, one that closes with
+# it cuts the last (each 8 ms or more in wine), and the ramps and a loaded
+# machine's timing give a few milliseconds either way.
+PASS_TOLERANCE_MS = 5
+
+
+def passes_heard(samples, rate, first, last):
+    """The passes in one stretch of sound, as (Hz, from, to) in samples: runs
+    of periods at one whole pitch (each pitch the show sounds is within 0.1 Hz
+    of a whole one), the lone period across a change of pitch left out. The
+    first pass is taken from the stretch's start, the last to its end."""
+    at = rising_crossings(samples, start=first, end=last + 1)
+    runs = []
+    for a, b in zip(at, at[1:]):
+        hz = round(rate / (b - a))
+        if runs and runs[-1][0] == hz:
+            runs[-1][2] = b
+        else:
+            runs.append([hz, a, b])
+    runs = [run for run in runs if run[2] - run[1] > 2 * rate / run[0]]
+    if runs:
+        runs[0][1], runs[-1][2] = first, last
+    return [tuple(run) for run in runs]
+
+
+def check_sweeps(samples, rate, step_delay, quiet, gap_ms):
+    """Both sweeps in a recording of the show's sound (`quiet`: the loudest
+    sample that counts as silence), each one stretch of sound with no silence
+    in it longer than `gap_ms`: every pass heard, in order, the first and the
+    last as long as the others, and the sweep 64 passes × the step delay long within 1%."""
+    found = bursts(samples, rate * gap_ms // 1000, quiet)
+    check(len(found) == len(SWEEPS), f"{len(found)} stretches of sound, expected the two sweeps: {found}")
+    ms = rate / 1000
+    for (first, last), (name, first_hz, last_hz) in zip(found, SWEEPS):
+        heard = passes_heard(samples, rate, first, last)
+        step = 1 if last_hz > first_hz else -1
+        pitches = [hz for hz, _, _ in heard]
+        duration_ms = (last - first) / ms
+        print(f"{name} sweep: {duration_ms:.1f} ms, {len(heard)} passes, {pitches[:1]} to {pitches[-1:]} Hz, "
+              f"the first {(heard[0][2] - heard[0][1]) / ms:.1f} ms, the last {(heard[-1][2] - heard[-1][1]) / ms:.1f} ms")
+        check(pitches == list(range(first_hz, last_hz + step, step)), f"the {name} sweep's passes: {pitches}")
+        for which, (hz, start, end) in (("first", heard[0]), ("last", heard[-1])):
+            check(abs((end - start) / ms - step_delay) < PASS_TOLERANCE_MS,
+                  f"the {name} sweep's {which} pass ({hz} Hz) lasted {(end - start) / ms:.1f} ms, not {step_delay}")
+        check(abs(duration_ms - 64 * step_delay) < 0.01 * 64 * step_delay,
+              f"the {name} sweep lasted {duration_ms:.1f} ms, not {64 * step_delay} ms within 1%")
+
+
 def cases_in(namespace):
     """A script's cases: each function case_NAME, by NAME with dashes."""
     return {name[len("case_"):].replace("_", "-"): fn for name, fn in namespace.items() if name.startswith("case_")}

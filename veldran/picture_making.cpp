@@ -1,7 +1,5 @@
 #include "veldran/picture_making.h"
 
-#include <algorithm>
-
 #include "veldran/colours/native_art.h"
 #include "veldran/colours/quantize.h"
 #include "veldran/fit/screen_resize.h"
@@ -9,15 +7,17 @@
 
 namespace selfshow::veldran {
 
-void drawPicture(const LoadedImage& image, const PictureOptions& options, PictureBlock& block) {
-  std::ranges::fill(block.offscreenBytes, std::uint8_t{0});
+PictureBlock drawPicture(const LoadedImage& image, const DrawingOptions& drawing, BlockTrailer trailer, bool quiet) {
+  PictureBlock block;
+  block.trailer = trailer;
   if (image.indexed) {
-    if (keepNativeArt(*image.indexed, block, options.quiet)) return;
-    if (!options.quiet) {
+    if (keepNativeArt(*image.indexed, block, quiet)) return block;
+    if (!quiet) {
       reportWarning("the 320×200 image uses 256 different colours; it is reduced to the 255 the show displays");
     }
   }
-  quantizeInto(resizeToScreen(image.rgba, options.fit), options.dither, block);
+  quantizeInto(resizeToScreen(image.rgba, drawing.fit, drawing.crop), drawing.dither, block);
+  return block;
 }
 
 }  // namespace selfshow::veldran

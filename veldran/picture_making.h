@@ -1,20 +1,23 @@
 #pragma once
 
 #include "picture/picture_block.h"
-#include "veldran/decode/rgba_image.h"
+#include "veldran/core/rgba_image.h"
 #include "veldran/fit/vga_geometry.h"
 
 namespace selfshow::veldran {
 
-struct PictureOptions {
+// How an image is drawn as the picture.
+struct DrawingOptions {
   Fit fit = Fit::contain;
+  Crop crop;            // the part `cover` keeps
   float dither = 1.0f;  // 0 (none) to 1 (full)
-  bool quiet = false;   // no warnings
 };
 
-// Fills the block's palette and pixels from an image: native VGA art is kept
-// as it is; anything else is fitted to the screen and quantized. The
-// off-screen bytes are zero, and the trailer is left as it is.
-void drawPicture(const LoadedImage& image, const PictureOptions& options, PictureBlock& block);
+// The picture of an image, with the show settings `trailer`: native VGA art
+// is kept as it is; anything else is fitted to the screen and quantized. The
+// off-screen bytes are zero. Unless `quiet`, what is lost on the way is
+// warned of.
+[[nodiscard]] PictureBlock drawPicture(const LoadedImage& image, const DrawingOptions& drawing, BlockTrailer trailer,
+                                       bool quiet);
 
 }  // namespace selfshow::veldran

@@ -110,6 +110,7 @@ bool SdlHost::openDisplay() {
     closeDisplay();
     return false;
   }
+  speaker_.open(nowUs());  // before the first tone, which it plays from its start
   displayOpened();
   return true;
 }
@@ -199,13 +200,6 @@ void SdlHost::sleepUntil(Pc& pc, std::int64_t untilUs, bool) {
     return;
   }
   sleepUntilUs(untilUs);
-}
-
-// While the speaker's last tone is still playing out, the loop comes back
-// soon, to close the device after it.
-std::int64_t SdlHost::tendSound(std::int64_t nowUs) {
-  constexpr std::int64_t kSettleCheckUs = 10'000;
-  return speaker_.settle() ? kNoDeadline : nowUs + kSettleCheckUs;
 }
 
 DesktopOpening openDesktop(PresentLog& log) {

@@ -53,7 +53,6 @@ class SdlHost final : public HostLoop {
   void present(const Pc& pc) override;
   [[nodiscard]] std::int64_t refreshIntervalUs() const override { return screen_->refreshIntervalUs(); }
   void sleepUntil(Pc& pc, std::int64_t untilUs, bool inputEnds) override;
-  std::int64_t tendSound(std::int64_t nowUs) override;
 
   // SDL's settings before it starts, and SDL_Quit at the very end.
   struct SdlSession {

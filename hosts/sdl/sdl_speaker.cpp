@@ -28,6 +28,28 @@ SdlSpeaker::~SdlSpeaker() {
   if (device_ != 0) sdl_.SDL_CloseAudioDevice(device_);
 }
 
+void SdlSpeaker::open(std::int64_t nowUs) {
+  if (opened_) return;
+  opened_ = true;
+  SDL_AudioSpec wanted{};
+  wanted.freq = kSampleRate;
+  wanted.format = AUDIO_F32SYS;
+  wanted.channels = 1;
+  wanted.samples = kBufferSamples;
+  wanted.callback = &SdlSpeaker::fill;
+  wanted.userdata = this;
+  // No changes allowed: SDL converts to whatever the device takes. No device
+  // here: the show goes on silent.
+  if (sdl_.SDL_WasInit(SDL_INIT_AUDIO) == 0 && sdl_.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  device_ = sdl_.SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  if (device_ == 0) return;
+  // The stream stood still until now: it goes on a latency behind the show's
+  // clock, so that each change lands on its sample.
+  sound_.skipTo(nowUs - kLatencyUs);
+  renderedUntilUs_.store(sound_.nextSampleUs());
+  sdl_.SDL_PauseAudioDevice(device_, 0);
+}
+
 void SdlSpeaker::finish(std::int64_t nowUs) {
   if (sounding_) changed(SpeakerOutput{}, nowUs);
   if (device_ == 0) return;
@@ -37,52 +59,16 @@ void SdlSpeaker::finish(std::int64_t nowUs) {
   device_ = 0;
 }
 
-bool SdlSpeaker::open() {
-  if (unavailable_) return false;
-  SDL_AudioSpec wanted{};
-  wanted.freq = kSampleRate;
-  wanted.format = AUDIO_F32SYS;
-  wanted.channels = 1;
-  wanted.samples = kBufferSamples;
-  wanted.callback = &SdlSpeaker::fill;
-  wanted.userdata = this;
-  // No changes allowed: SDL converts to whatever the device takes.
-  if (sdl_.SDL_WasInit(SDL_INIT_AUDIO) == 0 && sdl_.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    unavailable_ = true;
-    return false;
-  }
-  device_ = sdl_.SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-  unavailable_ = device_ == 0;  // no sound here: the show goes on silent
-  return device_ != 0;
-}
-
 // Once the device has taken the samples a latency past the last ramp's end,
 // which it asks for only once the ramp itself has been played.
 bool SdlSpeaker::playedOut() const {
   return !sounding_ && renderedUntilUs_.load() >= lastChangeUs_ + kDrainAfterLastChangeUs + kLatencyUs;
 }
 
-bool SdlSpeaker::settle() {
-  if (device_ == 0 || sounding_) return true;
-  if (!playedOut()) return false;
-  sdl_.SDL_CloseAudioDevice(device_);
-  device_ = 0;
-  return true;
-}
-
 void SdlSpeaker::changed(SpeakerOutput output, std::int64_t atUs) {
   sounding_ = output.sounding;
   lastChangeUs_ = atUs;
-  if (device_ == 0) {
-    if (!output.sounding || !open()) return;
-    // The stream stood still while there was no device: it goes on a
-    // latency behind the show's clock, so that the change lands on its sample.
-    sound_.skipTo(atUs - kLatencyUs);
-    renderedUntilUs_.store(sound_.nextSampleUs());
-    (void)sound_.push(output, atUs);
-    sdl_.SDL_PauseAudioDevice(device_, 0);
-    return;
-  }
+  if (device_ == 0) return;
   sdl_.SDL_LockAudioDevice(device_);
   (void)sound_.push(output, atUs);  // 1024 changes ahead of the stream: none is lost in a show
   sdl_.SDL_UnlockAudioDevice(device_);

@@ -21,11 +21,12 @@ namespace selfshow {
 // further ahead than the latency, every change is in before its sample is
 // rendered, and lands on it.
 //
-// The device is open only while there is sound to play: a tone opens it, and
-// once the speaker is silent and the tone's end has played, it is closed, so
-// that no audio thread wakes a hundred times a second to play silence during
-// the key wait (and a show without tones never starts the sound system).
-// Without a device that opens, the speaker stays silent and the show goes on.
+// The device is opened once, with the picture's screen, and plays silence
+// between the tones until the show is back in text mode: a device opened for
+// each tone starts late (a sound server loses the first pass of a fade while
+// its stream starts) or starts over (SDL's disk writer begins its file
+// again). Without a device that opens, the speaker stays silent and the show
+// goes on.
 class SdlSpeaker {
  public:
   SdlSpeaker(const SdlLibrary& sdl, std::int64_t nowUs);
@@ -33,19 +34,17 @@ class SdlSpeaker {
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;
   ~SdlSpeaker();  // closes the device at once: finish first for a soft end
 
+  // Opens the device and starts it playing silence; once only: after a
+  // device that would not open, or after finish, the speaker stays silent.
+  void open(std::int64_t nowUs);
+  void changed(SpeakerOutput output, std::int64_t atUs);
   // Silences the speaker and lets the stream play past the last change's
   // ramp, so that a tone ends as softly as it would have, then closes the
   // device.
   void finish(std::int64_t nowUs);
 
-  void changed(SpeakerOutput output, std::int64_t atUs);
-  // Closes the device once the speaker is silent and the tone's end has
-  // played; false while that is still to come (ask again soon).
-  bool settle();
-
  private:
   static void SDLCALL fill(void* self, Uint8* stream, int bytes);
-  bool open();
   [[nodiscard]] bool playedOut() const;
 
   const SdlLibrary& sdl_;
@@ -54,7 +53,7 @@ class SdlSpeaker {
   std::atomic<std::int64_t> renderedUntilUs_{0};
   std::int64_t lastChangeUs_ = 0;
   bool sounding_ = false;
-  bool unavailable_ = false;  // no device opened when asked: not asked again
+  bool opened_ = false;  // asked for once
 };
 
 }  // namespace selfshow

@@ -90,7 +90,7 @@ void WindowsHost::speakerChanged(SpeakerOutput output, std::int64_t atUs) {
 bool WindowsHost::openDisplay() {
   screen_ = WindowsScreen::open(title_);
   if (!screen_) return false;
-  speaker_.prepare();  // while the picture is still black
+  speaker_.open(nowUs());  // while the picture is still black, before the first tone
   displayOpened();
   return true;
 }
@@ -200,9 +200,9 @@ void WindowsHost::sleepUntil(Pc&, std::int64_t untilUs, bool) {
   MsgWaitForMultipleObjectsEx(count, handles.data(), timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
-std::int64_t WindowsHost::tendSound(std::int64_t) {
-  speaker_.tend();
-  return kNoDeadline;  // the device's event wakes the wait when it wants more
+std::int64_t WindowsHost::tendSound(std::int64_t nowUs) {
+  static_assert(WindowsSpeaker::kNotDue == kNoDeadline);
+  return speaker_.tend(nowUs);  // else the device's event wakes the wait when it wants more
 }
 
 }  // namespace selfshow

@@ -1,6 +1,5 @@
 #include "hosts/windows/windows_speaker.h"
 
-#include <algorithm>
 #include <span>
 
 #include "hosts/windows/pcm16.h"
@@ -23,15 +22,11 @@ WindowsSpeaker::~WindowsSpeaker() {
   if (event_ != nullptr) CloseHandle(event_);
 }
 
-void WindowsSpeaker::prepare() {
-  if (!prepared_) unavailable_ = waveOutGetNumDevs() == 0;
-  prepared_ = true;
-}
-
-bool WindowsSpeaker::open(std::int64_t atUs) {
-  prepare();
-  if (unavailable_) return false;
-  if (event_ == nullptr) event_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+void WindowsSpeaker::open(std::int64_t nowUs) {
+  if (opened_) return;
+  opened_ = true;
+  if (waveOutGetNumDevs() == 0) return;  // no sound here: the show goes on silent
+  event_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   WAVEFORMATEX format{};
   format.wFormatTag = WAVE_FORMAT_PCM;
   format.nChannels = 1;
@@ -42,20 +37,19 @@ bool WindowsSpeaker::open(std::int64_t atUs) {
   if (event_ == nullptr || waveOutOpen(&device_, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(event_), 0,
                                        CALLBACK_EVENT) != MMSYSERR_NOERROR) {
     device_ = nullptr;
-    unavailable_ = true;  // no sound here: the show goes on silent
-    return false;
+    return;
   }
-  // The stream stood still while there was no device: it goes on a latency
-  // behind the show's clock, so that the change lands on its sample.
-  sound_.skipTo(atUs - kLatencyUs);
+  // The stream stood still until now: it goes on a latency behind the show's
+  // clock, so that each change lands on its sample.
+  sound_.skipTo(nowUs - kLatencyUs);
   for (std::size_t b = 0; b < kBuffers; ++b) {
     WAVEHDR& h = headers_[b];
     h = WAVEHDR{};
     h.lpData = reinterpret_cast<LPSTR>(samples_[b].data());
     h.dwBufferLength = static_cast<DWORD>(kBufferSamples * sizeof(std::int16_t));
     waveOutPrepareHeader(device_, &h, sizeof h);
+    queue(b);
   }
-  return true;
 }
 
 void WindowsSpeaker::close() {
@@ -74,41 +68,47 @@ void WindowsSpeaker::queue(std::size_t buffer) {
   waveOutWrite(device_, &headers_[buffer], sizeof headers_[buffer]);
 }
 
+// Once a latency of silence has gone out behind the stop ramp: a buffer is
+// done when the device has taken it, and what it holds still to play it
+// drops on closing.
 bool WindowsSpeaker::playedOut() const {
-  return !sounding_ && sound_.nextSampleUs() >= lastChangeUs_ + kDrainAfterLastChangeUs;
+  return !sounding_ && sound_.nextSampleUs() >= lastChangeUs_ + kDrainAfterLastChangeUs + kLatencyUs;
 }
 
 void WindowsSpeaker::changed(SpeakerOutput output, std::int64_t atUs) {
   sounding_ = output.sounding;
   lastChangeUs_ = atUs;
-  if (device_ == nullptr && (!output.sounding || !open(atUs))) return;
-  (void)sound_.push(output, atUs);  // 1024 changes ahead of the stream: none is lost in a show
-  if (std::none_of(headers_.begin(), headers_.end(),
-                   [](const WAVEHDR& h) { return (h.dwFlags & WHDR_INQUEUE) != 0; })) {
-    for (std::size_t b = 0; b < kBuffers; ++b) queue(b);
-  }
+  if (device_ != nullptr) (void)sound_.push(output, atUs);  // 1024 changes ahead of the stream: none is lost
 }
 
-void WindowsSpeaker::tend() {
-  if (device_ == nullptr) return;
+// Each buffer played goes out again with the next samples, silence or tone,
+// once the show's clock has passed their end, so that every change for them
+// is in (a device may hand a buffer back before it has played it); after the
+// finish has played the tone's end, no more.
+std::int64_t WindowsSpeaker::tend(std::int64_t nowUs) {
+  if (device_ == nullptr) return kNotDue;
   bool anyQueued = false;
   for (std::size_t b = 0; b < kBuffers; ++b) {
-    WAVEHDR& h = headers_[b];
-    if ((h.dwFlags & WHDR_INQUEUE) != 0 && (h.dwFlags & WHDR_DONE) == 0) {
+    if ((headers_[b].dwFlags & WHDR_DONE) == 0) {
       anyQueued = true;
-    } else if (!playedOut()) {
-      queue(b);
-      anyQueued = true;
+      continue;
     }
+    if (finishing_ && playedOut()) continue;
+    const std::int64_t dueUs = sound_.nextSampleUs() + kBufferUs;
+    if (!finishing_ && dueUs > nowUs) return dueUs;
+    queue(b);
+    anyQueued = true;
   }
   if (!anyQueued) close();
+  return kNotDue;
 }
 
 void WindowsSpeaker::finish(std::int64_t nowUs) {
   if (sounding_) changed(SpeakerOutput{}, nowUs);
+  finishing_ = true;
   const DWORD giveUpAt = GetTickCount() + kLongestDrainMs;
   while (device_ != nullptr && static_cast<LONG>(giveUpAt - GetTickCount()) > 0) {
-    tend();
+    (void)tend(nowUs);  // no more changes: each buffer goes out as soon as the device gives it back
     if (device_ != nullptr) WaitForSingleObject(event_, 10);
   }
   close();

@@ -19,7 +19,8 @@ PreviewResult runPreview(const std::vector<std::string>& args) {
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
   PreviewResult result;
-  result.exitCode = veldran::runCommand(veldran::kPreviewCommand, args);
+  result.exitCode =
+      veldran::withErrorsReported([&] { return veldran::kPreviewCommand.run(veldran::kPreviewCommand, args); });
   result.out = ::testing::internal::GetCapturedStdout();
   result.err = ::testing::internal::GetCapturedStderr();
   return result;

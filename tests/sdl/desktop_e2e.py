@@ -22,9 +22,8 @@ import termios
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from end_to_end import (BAD_SIZE_MESSAGE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure, bursts, cases_in,  # noqa: E402
-                        check, constants, make_picture, pitch, rising_crossings, run_program_case, shown,
-                        sounded_hz)
+from end_to_end import (BAD_SIZE_MESSAGE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure, cases_in, check,  # noqa: E402
+                        check_sweeps, constants, make_picture, run_program_case, shown)
 from x_desktop import XDesktop, poll  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 720
@@ -606,26 +605,10 @@ def read_recording(path):
     return samples
 
 
-def recording_done(path):
-    """A probe: true once the recording holds sound, ends in silence and has
-    stopped growing (the device closes once a tone has played out)."""
-    last = {"size": -1}
-
-    def probe():
-        size = os.path.getsize(path) if os.path.exists(path) else 0
-        grown, last["size"] = size != last["size"], size
-        if grown or size == 0:
-            return False
-        samples = read_recording(path)
-        tail = SAMPLE_RATE // 50
-        return (len(samples) > tail and any(abs(v) > 1e-4 for v in samples[:-tail])
-                and all(abs(v) <= 1e-4 for v in samples[-tail:]))
-    return probe
-
-
 def case_sweep(args, folder):
-    """The rising sweep from 250 Hz and the falling one down to 251 Hz, recorded
-    by SDL's disk driver: one recording a tone, as the device is opened for it."""
+    """The rising sweep from 250 Hz and the falling one down to 251 Hz, both
+    whole in one recording by SDL's disk driver, which the device, open for
+    the whole show, writes from the mode switch to the end."""
     recording = os.path.join(folder, "sound.raw")
     step_delay = 30
     with XServer() as x:
@@ -633,27 +616,11 @@ def case_sweep(args, folder):
                                 toneOutFlag=1, stepDelay=step_delay),
                   extra_env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": recording}) as show:
             show.wait_shown(at_once=False)
-            poll("the end of the rising sweep", KEY_WAIT_TIMEOUT, recording_done(recording), interval=0.2)
-            rising = read_recording(recording)
+            time.sleep(0.5)  # a silence between the sweeps
             show.focus()
             x.xdotool("key", "a")
             expect_exit(show, constants.exit_shown)
-    falling = read_recording(recording)
-    ms = SAMPLE_RATE // 1000
-    # In the first and the last pass of each sweep, past the 2 ms ramps.
-    expected = [(sounded_hz(250), sounded_hz(313)),
-                (sounded_hz(314), sounded_hz(251))]
-    for samples, (first_hz, last_hz), name in zip((rising, falling), expected, ("rising", "falling")):
-        found = bursts(samples, SAMPLE_RATE // 50, quiet=1e-4)
-        check(len(found) == 1, f"{len(found)} stretches of sound in the {name} sweep's recording")
-        first, last = found[0]
-        pass_ms = step_delay - 2
-        got_first = pitch(SAMPLE_RATE, rising_crossings(samples, start=first + 3 * ms, end=first + pass_ms * ms))
-        got_last = pitch(SAMPLE_RATE, rising_crossings(samples, start=last - pass_ms * ms, end=last - 3 * ms))
-        check(abs(got_first - first_hz) < 0.5, f"{name} sweep starts at {got_first:.2f} Hz, not {first_hz:.2f}")
-        check(abs(got_last - last_hz) < 0.5, f"{name} sweep ends at {got_last:.2f} Hz, not {last_hz:.2f}")
-        duration_ms = (last - first) / ms
-        check(duration_ms > 64 * step_delay * 0.9, f"{name} sweep lasted {duration_ms:.0f} ms")
+    check_sweeps(read_recording(recording), SAMPLE_RATE, step_delay, quiet=1e-4, gap_ms=5)
 
 
 CASES = cases_in(globals())

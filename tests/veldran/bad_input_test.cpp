@@ -209,11 +209,6 @@ std::vector<BadCase> badCases() {
          return makeWith(f, {"--dither", "1.5"});
        },
        1, "--dither takes a level from 0"},
-      {"ContradictoryTones", goodImage,
-       [](const CaseFolder& f) {
-         return makeWith(f, {"--no-tones", "--tones"});
-       },
-       2, "--no-tones and --tones contradict each other"},
       {"TwoOutputs", goodImage,
        [](const CaseFolder& f) {
          return makeWith(f, {"-o", (f.folder / "b").string()});
@@ -245,7 +240,7 @@ std::vector<BadCase> badCases() {
        [](const CaseFolder& f) {
          return std::vector<std::string>{"make", f.image};
        },
-       2, "make needs -o FILE"},
+       2, "make needs -o OUT, or -d FOLDER for several images"},
       {"NoImage", goodImage,
        [](const CaseFolder& f) {
          return std::vector<std::string>{"make", "-o", f.out};
@@ -253,6 +248,47 @@ std::vector<BadCase> badCases() {
        2, "make needs at least 1 file name"},
       {"TwoImages", goodImage, [](const CaseFolder& f) { return makeWith(f, {f.image}); }, 2,
        "-o names one OUT for one image; give -d FOLDER for several"},
+      // Both would be written to out/in: the second over the first.
+      {"TwoImagesOntoOneOut",
+       [](CaseFolder& f) {
+         goodImage(f);
+         saveJpeg(f.folder / "in.jpg", photoLike(64, 48));
+       },
+       [](const CaseFolder& f) {
+         return std::vector<std::string>{"make",          f.image,   f.folder / "in.jpg", "-d",
+                                         f.folder.path(), "--force", "--program",         f.program};
+       },
+       2, "in.jpg' would both be written to"},
+      {"FolderMissingForSeveral",
+       [](CaseFolder& f) {
+         goodImage(f);
+         savePng(f.folder / "b.png", photoLike(8, 8));
+       },
+       [](const CaseFolder& f) {
+         return std::vector<std::string>{"make",      f.image,  f.folder / "b.png", "-d", f.folder / "none",
+                                         "--program", f.program};
+       },
+       1, "none' does not exist; make it first"},
+      {"CropWithContain", goodImage,
+       [](const CaseFolder& f) {
+         return makeWith(f, {"--fit", "contain", "--crop", "top"});
+       },
+       2, "--crop chooses what --fit cover keeps"},
+      {"UnknownCrop", goodImage,
+       [](const CaseFolder& f) {
+         return makeWith(f, {"--crop", "middle"});
+       },
+       1, "--crop takes top, centre, bottom, left or right, not 'middle'"},
+      {"OptionsAfterDoubleDash", goodImage,
+       [](const CaseFolder& f) {
+         return std::vector<std::string>{"make", "--", f.image, "-o", f.out};
+       },
+       2, "-o after -- is a file name; give the options before --"},
+      {"PreviewOfNothing", [](CaseFolder& f) { writePicture(f, kBlockSize); },
+       [](const CaseFolder& f) {
+         return std::vector<std::string>{"preview", f.image};
+       },
+       2, "preview needs -o OUT.gif, --wav OUT.wav or --timeline"},
       {"UnknownCommand", goodImage, [](const CaseFolder&) { return std::vector<std::string>{"paint"}; }, 2,
        "unknown command 'paint'"},
       {"InfoOnATooSmallFile", [](CaseFolder& f) { writeBytes(f.image, std::vector<std::uint8_t>(kBlockSize, 0)); },

@@ -47,7 +47,7 @@ expect() {
   [ "$got" = "$want" ] || { echo "completing '$*' offers '$got', not '$want'"; missing=1; }
 }
 expect "preview" pre
-expect "--fit --force --folder" make in.png --f
+expect "--force --fit --folder" make in.png --f
 expect "1 2 3 4 native" preview x --scale ""
 expect "linux windows dos html" make x --target ""
 expect "" make x --delay ""

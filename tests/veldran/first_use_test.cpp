@@ -52,7 +52,7 @@ TEST(FirstUse, AnOutNameThatWillNotWorkAsMeantIsWarnedOf) {
       {"PHOTO.EXE", {}, ""},
       {"photo.exe", {}, ""},
       {"holidayphoto.EXE", {"--quiet"}, ""},
-      {"pic.html", {}, "pic.html' is named as a html picture, but --target makes it a dos picture"},
+      {"pic.html", {}, "pic.html' is named as a picture for html, but --target makes it one for dos"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"make",         folder / "in.png", "-o",

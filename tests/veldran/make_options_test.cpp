@@ -29,12 +29,15 @@ TEST_P(ShowSettings, AreWrittenAsTheWriterRulesSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, ShowSettings,
-                         ::testing::Values(SettingsCase{"Defaults", {}, {1, 1, 0, 0, 15}},
+                         ::testing::Values(SettingsCase{"Defaults", {}, {1, 1, 1, 1, 15}},
+                                           // A tone sounds only in its fade: no fade, no tone.
                                            SettingsCase{"NoFades", {"--no-fade-in", "--no-fade-out"}, {0, 0, 0, 0, 15}},
-                                           SettingsCase{"ToneIn", {"--tone-in"}, {1, 1, 1, 0, 15}},
-                                           SettingsCase{"ToneOut", {"--tone-out"}, {1, 1, 0, 1, 15}},
-                                           SettingsCase{"TonesAndNoWait", {"--tones", "--delay", "0"}, {1, 1, 1, 1, 0}},
-                                           SettingsCase{"LongestWait", {"--delay=255"}, {1, 1, 0, 0, 255}}),
+                                           SettingsCase{"NoFadeIn", {"--no-fade-in"}, {0, 1, 0, 1, 15}},
+                                           SettingsCase{"NoToneIn", {"--no-tone-in"}, {1, 1, 0, 1, 15}},
+                                           SettingsCase{"NoToneOut", {"--no-tone-out"}, {1, 1, 1, 0, 15}},
+                                           SettingsCase{
+                                               "SilentAndNoWait", {"--no-tones", "--delay", "0"}, {1, 1, 0, 0, 0}},
+                                           SettingsCase{"LongestWait", {"--delay=255"}, {1, 1, 1, 1, 255}}),
                          [](const auto& test) { return test.param.name; });
 
 // The rows of the screen that are not black.

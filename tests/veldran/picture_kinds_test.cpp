@@ -132,7 +132,7 @@ TEST(PictureKinds, ALinuxPictureNamedAsAnImageIsMadeWithAWarning) {
   EXPECT_EQ(run.exitCode, 0);
   ASSERT_EQ(run.errLines().size(), 1u) << run.err;
   EXPECT_NE(run.err.find("veldran: warning: "), std::string::npos);
-  EXPECT_NE(run.err.find("will be a linux picture, not an image"), std::string::npos);
+  EXPECT_NE(run.err.find("is named as an image, but it will be a self-showing picture (linux)"), std::string::npos);
 }
 
 // The same block behind either program: the same picture to every command.
@@ -141,10 +141,8 @@ TEST(PictureKinds, ADosPictureReadsAsTheLinuxOneOfTheSameBlock) {
   savePng(folder / "in.png", photoLike(80, 50));
   writeBytes(folder / "selfshow.exe", fakeShowProgram("dos"));
   const std::string linux = folder / "linux", dos = folder / "dos.exe";
-  ASSERT_EQ(runVeldran({"make", folder / "in.png", "-o", linux, "--program", showProgram(folder), "--tones"}).exitCode,
-            0);
-  ASSERT_EQ(runVeldran({"make", folder / "in.png", "-o", dos, "--program", folder / "selfshow.exe", "--target", "dos",
-                        "--tones"})
+  ASSERT_EQ(runVeldran({"make", folder / "in.png", "-o", linux, "--program", showProgram(folder)}).exitCode, 0);
+  ASSERT_EQ(runVeldran({"make", folder / "in.png", "-o", dos, "--program", folder / "selfshow.exe", "--target", "dos"})
                 .exitCode,
             0);
 

@@ -9,7 +9,7 @@
 #include "veldran/decode/image_loading.h"
 #include "veldran/decode/image_rows.h"
 #include "veldran/fit/vga_geometry.h"
-#include "veldran/kinds/show_passes.h"
+#include "veldran/show_run/show_passes.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {

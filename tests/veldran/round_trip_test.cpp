@@ -26,8 +26,7 @@ TEST(RoundTrip, MakeInfoExtractMakeGivesBackTheSamePicture) {
   const TempFolder folder;
   const auto program = showProgram(folder);
   saveJpeg(folder / "photo.jpg", photoLike(800, 600));
-  ASSERT_EQ(runVeldran({"make", folder / "photo.jpg", "-o", folder / "first", "--program", program, "--tones",
-                        "--delay", "20"})
+  ASSERT_EQ(runVeldran({"make", folder / "photo.jpg", "-o", folder / "first", "--program", program, "--delay", "20"})
                 .exitCode,
             0);
   const PictureBlock first = readSelfShowingFile(folder / "first").block;
@@ -54,9 +53,10 @@ TEST(RoundTrip, MakeInfoExtractMakeGivesBackTheSamePicture) {
   ASSERT_EQ(png->w, 320);
   ASSERT_EQ(png->h, 200);
   ASSERT_NE(png->format->palette, nullptr) << "an indexed PNG";
-  for (int i = 0; i < 64000; i += 131) {
-    const std::uint8_t index = static_cast<const std::uint8_t*>(png->pixels)[(i / 320) * png->pitch + i % 320];
-    ASSERT_EQ(index, first.blockPixels[static_cast<std::size_t>(i)]);
+  for (std::size_t i = 0; i < kPixelBytes; i += 131) {
+    const std::uint8_t index =
+        static_cast<const std::uint8_t*>(png->pixels)[(i / 320) * static_cast<std::size_t>(png->pitch) + i % 320];
+    ASSERT_EQ(index, first.blockPixels[i]);
     const SDL_Color c = png->format->palette->colors[index];
     ASSERT_EQ(c.r, dacToRgb8(first.blockPalette[3u * index])) << "the palette as the display shows it";
   }
@@ -74,7 +74,7 @@ TEST(Info, ReportsWhereABlockBreaksTheWriterRules) {
   block.blockPalette[3 * 255 + 2] = 235;  // entry 255 may hold anything
   block.blockPixels[7] = 255;             // a pixel of the unshown colour
   block.offscreenBytes[3] = 9;
-  block.trailer = BlockTrailer{0, 2, 0, 0, 10};  // a flag stored as 2
+  block.trailer = BlockTrailer{0, 2, 1, 0, 10};  // a flag stored as 2, a tone in without its fade
   std::vector<std::uint8_t> blockBytes(kBlockSize);
   block.writeTo(std::span(blockBytes).first<kBlockSize>());
   writeBytes(folder / "odd", fakePicture("dos", blockBytes));
@@ -83,16 +83,17 @@ TEST(Info, ReportsWhereABlockBreaksTheWriterRules) {
   ASSERT_EQ(info.exitCode, 0) << info.err;
   const std::string text = "\n" + info.out;
   EXPECT_EQ(infoValue(text, "shows as made"), "no: the show displays some of it otherwise");
-  EXPECT_NE(info.out.find("  1 colour level beyond the display's 0 to 63"), std::string::npos) << info.out;
-  EXPECT_NE(info.out.find("  1 pixel of colour 255"), std::string::npos);
-  EXPECT_NE(info.out.find("  1 stray byte after the image"), std::string::npos);
+  EXPECT_NE(info.out.find("  1 colour level too high for the display"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("  1 pixel of a colour the show never sets"), std::string::npos);
+  EXPECT_NE(info.out.find("  1 off-screen byte not zero"), std::string::npos);
   EXPECT_NE(info.out.find("  1 setting stored as neither 0 (off) nor 1 (on)"), std::string::npos);
   EXPECT_EQ(infoValue(text, "fade out"), "on (stored as 2)");
+  EXPECT_EQ(infoValue(text, "tone in"), "on, but silent: it sounds only in the fade-in");
   EXPECT_EQ(infoValue(text, "fade-in time"), "none");
   // Without a fade-in the fade-out counts down from the highest byte, 235 in
   // the unshown entry: 236 passes.
   EXPECT_EQ(infoValue(text, "fade-out time"), "236 passes × 10 ms = 2360 ms");
-  EXPECT_EQ(infoValue(text, "colours"), "2 palette entries in use");
+  EXPECT_EQ(infoValue(text, "colours"), "2 in use");
 }
 
 }  // namespace

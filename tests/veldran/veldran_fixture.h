@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "picture/picture_block.h"
-#include "veldran/decode/rgba_image.h"
+#include "veldran/core/rgba_image.h"
 
 namespace selfshow::veldran::testing {
 

@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "tests/veldran/veldran_fixture.h"
-#include "veldran/kinds/block_checks.h"
 #include "veldran/kinds/self_showing_file.h"
+#include "veldran/show_run/block_checks.h"
 
 namespace selfshow::veldran::testing {
 namespace {
@@ -30,7 +30,8 @@ IndexedImage vgaArt(int colours, bool usesColour255) {
     art.palette.push_back(Rgba8{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
                                 static_cast<std::uint8_t>((i * 3) % 256), 255});
   }
-  for (int i = 0; i < 64000; ++i) art.indices.push_back(static_cast<std::uint8_t>(i % colours));
+  for (std::size_t i = 0; i < kPixelBytes; ++i)
+    art.indices.push_back(static_cast<std::uint8_t>(i % static_cast<std::size_t>(colours)));
   if (usesColour255) std::fill_n(art.indices.begin(), 320, std::uint8_t{255});
   return art;
 }
@@ -46,7 +47,7 @@ IndexedImage distinctArt() {
 }
 
 void expectShowsArt(const IndexedImage& art, const PictureBlock& block) {
-  for (std::size_t i = 0; i < 64000; i += 97) {
+  for (std::size_t i = 0; i < kPixelBytes; i += 97) {
     const Rgba8 source = art.palette[art.indices[i]];
     const std::uint8_t* level = &block.blockPalette[3u * block.blockPixels[i]];
     ASSERT_EQ(level[0], (source.r * 63 + 127) / 255) << "pixel " << i;
@@ -148,7 +149,7 @@ TEST_P(WriterRules, HoldOnTheMadePicture) {
   EXPECT_EQ(checks.flagsNotZeroOrOne, 0);
   EXPECT_TRUE(std::all_of(block.blockPalette.begin() + 765, block.blockPalette.end(), [](auto v) { return v == 0; }))
       << "entry 255 is black";
-  EXPECT_EQ(block.trailer, (BlockTrailer{1, 1, 0, 0, 15})) << "the default settings";
+  EXPECT_EQ(block.trailer, (BlockTrailer{1, 1, 1, 1, 15})) << "the default settings";
   GetParam().expect(block, run);
 }
 

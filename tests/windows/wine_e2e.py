@@ -11,12 +11,13 @@ that), each ending its wineserver. Each case builds its pictures from the
 program given (four coloured quadrants, see tests/tools/make_test_picture.cpp),
 runs them, types with xdotool, reads the screen back with xwd and listens
 through the sound log the Windows host writes when SELFSHOW_SOUND_LOG names
-a file (wine's own sound cannot be captured here). Every wait is a bounded
-poll.
+a file, and to what wine really plays, on a PulseAudio server of the case's
+own. Every wait is a bounded poll.
 """
 
 import argparse
 import array
+import contextlib
 import os
 import re
 import shutil
@@ -27,8 +28,8 @@ import time
 import wave
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from end_to_end import (BAD_SIZE_MESSAGE, QUADRANT_DAC, Failure, add_picture_arguments, bursts, check,  # noqa: E402
-                        constants, load_constants, make_picture, pitch, rising_crossings, shown, sounded_hz)
+from end_to_end import (BAD_SIZE_MESSAGE, QUADRANT_DAC, Failure, add_picture_arguments, check,  # noqa: E402
+                        check_sweeps, constants, load_constants, make_picture, shown)
 from x_desktop import XDesktop, poll  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 720
@@ -241,20 +242,77 @@ def case_sweep(args, folder, x):
     with wave.open(log) as recording:
         rate = recording.getframerate()
         samples = array.array("h", recording.readframes(recording.getnframes()))
-    found = bursts(samples, rate // 50, quiet=3)
-    check(len(found) == 2, f"{len(found)} stretches of sound, expected the two sweeps: {found}")
-    ms = rate // 1000
-    expected = [(sounded_hz(250), sounded_hz(313)), (sounded_hz(314), sounded_hz(251))]
-    for (first, last), (first_hz, last_hz), name in zip(found, expected, ("rising", "falling")):
-        pass_ms = step_delay - 2
-        got_first = pitch(rate, rising_crossings(samples, start=first + 3 * ms, end=first + pass_ms * ms))
-        got_last = pitch(rate, rising_crossings(samples, start=last - pass_ms * ms, end=last - 3 * ms))
-        check(abs(got_first - first_hz) < 0.5, f"{name} sweep starts at {got_first:.2f} Hz, not {first_hz:.2f}")
-        check(abs(got_last - last_hz) < 0.5, f"{name} sweep ends at {got_last:.2f} Hz, not {last_hz:.2f}")
-        duration_ms = (last - first) / ms
-        print(f"{name} sweep: {duration_ms:.1f} ms, {got_first:.2f} Hz to {got_last:.2f} Hz")
-        check(abs(duration_ms - 64 * step_delay) < 0.01 * 64 * step_delay,
-              f"the {name} sweep lasted {duration_ms:.1f} ms, not {64 * step_delay} ms within 1%")
+    check_sweeps(samples, rate, step_delay, quiet=3, gap_ms=5)
+
+
+SOUND_RATE = 48000  # the PulseAudio sink's and the show's: nothing resampled on the way
+SUSPEND_AFTER_S = 1
+
+
+@contextlib.contextmanager
+def pulse_server(folder):
+    """A PulseAudio server of the case's own, whose one output is a null sink
+    taken down by parec as it plays: yields the environment that sends a
+    program's sound there and a function that ends the capture and returns
+    its samples (16-bit mono at SOUND_RATE)."""
+    for tool in ("pulseaudio", "parec", "pactl"):
+        check(shutil.which(tool), f"{tool} is missing: run scripts/install-deps.sh")
+    home = os.path.join(folder, "pulse")
+    os.makedirs(home)
+    socket = os.path.join(home, "native")
+    env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=home, XDG_CONFIG_HOME=home, PULSE_SERVER="unix:" + socket)
+    server = subprocess.Popen(
+        ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--log-target=stderr",
+         "-L", f"module-null-sink sink_name=shown rate={SOUND_RATE} channels=1",
+         "-L", f"module-native-protocol-unix socket={socket} auth-anonymous=1",
+         "-L", f"module-suspend-on-idle timeout={SUSPEND_AFTER_S}"],
+        env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    capture = None
+    try:
+        poll("the PulseAudio server", 15, lambda: subprocess.run(["pactl", "info"], env=env,
+                                                                 capture_output=True).returncode == 0)
+        path = os.path.join(home, "capture.raw")
+        with open(path, "wb") as out:
+            capture = subprocess.Popen(["parec", "-d", "shown.monitor", "--raw", "--format=s16le",
+                                        f"--rate={SOUND_RATE}", "--channels=1", "--latency-msec=10"],
+                                       env=env, stdout=out, stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The sink's silence comes in before anything plays (parec takes a
+        # while to start), and half a second of it after the end, so that
+        # what the program played last is in.
+        poll("the capture under way", 15, lambda: os.path.getsize(path) > 0)
+
+        def captured():
+            end = os.path.getsize(path) + SOUND_RATE
+            poll("the capture's last half second", 15, lambda: os.path.getsize(path) >= end)
+            capture.terminate()
+            capture.wait(10)
+            samples = array.array("h")
+            with open(path, "rb") as raw:
+                data = raw.read()
+            samples.frombytes(data[:len(data) - len(data) % 2])
+            return samples
+        yield {"PULSE_SERVER": env["PULSE_SERVER"]}, captured
+    finally:
+        for process in (capture, server):
+            if process and process.poll() is None:
+                process.kill()
+                process.wait()
+
+
+def case_heard(args, folder, x):
+    """What wine really plays, taken from a PulseAudio server's output: both
+    sweeps whole, from their first pass to their last, with no gap in them."""
+    step_delay = 30
+    picture = make_show(args, folder, "heard.exe", fadeInFlag=1, fadeOutFlag=1, toneInFlag=1, toneOutFlag=1,
+                        stepDelay=step_delay)
+    with pulse_server(folder) as (env, captured):
+        with Show(x, args, picture, extra_env=env) as show:
+            show.wait_shown()
+            time.sleep(0.5)  # a silence between the sweeps
+            x.xdotool("key", "a")
+            expect_exit(show, constants.exit_shown)
+        samples = captured()
+    check_sweeps(samples, SOUND_RATE, step_delay, quiet=3, gap_ms=5)
 
 
 CASES = {name[len("case_"):].replace("_", "-"): fn for name, fn in globals().items() if name.startswith("case_")}

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "picture/picture_block.h"
-#include "veldran/decode/rgba_image.h"
+#include "veldran/core/rgba_image.h"
 
 namespace selfshow::veldran {
 

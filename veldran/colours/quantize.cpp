@@ -26,7 +26,7 @@ template <typename T>
 using Liq = std::unique_ptr<T, LiqDeleter>;
 
 constexpr int kPictureColours = static_cast<int>(kUnshownEntry);  // entries 0 to 254: the show never uploads 255
-// Speed 2 of 1 (most thorough) to 10: on 64,000 pixels it costs about 50 ms
+// Speed 2 of 1 (most thorough) to 10: on the screen's pixels it costs about 50 ms
 // more than speed 4, and gains 0.03 to 0.05 dB, which takes the picture from
 // just under pngquant's (at its most thorough) to just over (bench/run).
 constexpr int kSpeed = 2;
@@ -40,7 +40,7 @@ void check(liq_error error) {
 
 void quantizeInto(const std::vector<Rgba8>& screen, float dither, PictureBlock& block) {
   // libimagequant spreads its work over every core with OpenMP, whose idle
-  // threads spin: on 64,000 pixels that costs several times the work and,
+  // threads spin: on the screen's pixels that costs several times the work and,
   // on a busy machine, more time than one thread takes alone.
   omp_set_num_threads(1);
   const Liq<liq_attr> attr(liq_attr_create());

@@ -2,22 +2,19 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
-
-#include "picture/picture_block.h"
-#include "veldran/fit/vga_geometry.h"
 
 namespace selfshow::veldran {
 
-// An option a command takes: a switch, or one that takes a value (given as
-// `--name VALUE`, `--name=VALUE`, or for a one-letter one `-nVALUE`). The
-// help, the completion and the man page's check all read these.
+// How an option is written and described: a switch, or one that takes a
+// value (given as `--name VALUE`, `--name=VALUE`, or for a one-letter one
+// `-nVALUE`). The help, the completion and the man page's check all read
+// these.
 struct OptionSpec {
   std::string_view name;        // with its dashes: "--delay", "-o"
   std::string_view valueName;   // what its value is, in the help: "MS"; empty for a switch
@@ -26,13 +23,35 @@ struct OptionSpec {
   // The values it takes, space-separated, as completion offers them.
   std::string (*choices)() = nullptr;
   bool takesFile = false;  // its value is a file's name
+  // Its default, which the help gives after its text; none for a switch, or
+  // where the text says it.
+  std::string (*shownDefault)() = nullptr;
   [[nodiscard]] constexpr bool takesValue() const { return !valueName.empty(); }
 };
 
+// One option of a command whose options are an `Options`: how it is written,
+// and what it stores there. Its entry in the command's table is the only
+// place that knows its name: the command reads the field, never the name,
+// and a field no table of the command fills is not there to read.
+template <typename Options>
+struct Option {
+  OptionSpec spec;
+  // Stores the option's value (empty for a switch); `spec` names the option
+  // in the message of a bad value, which this throws.
+  void (*take)(Options& options, const OptionSpec& spec, const std::string& value);
+};
+
 // Options under a heading of the help.
+template <typename Options>
 struct OptionGroup {
   std::string_view title;  // "Show settings"
-  std::span<const OptionSpec> options;
+  std::span<const Option<Options>> options;
+};
+
+// A command's options as the help and the completion list them.
+struct OptionHeading {
+  std::string_view title;
+  std::vector<const OptionSpec*> options;
 };
 
 // How many file names a command takes besides its options.
@@ -41,58 +60,65 @@ struct Operands {
   std::size_t most = 0;
 };
 
-// One command's arguments, checked against its options: unknown options,
-// missing values and the wrong number of operands are usage errors.
-class Arguments {
- public:
-  Arguments(std::string_view command, std::span<const std::string> args, std::span<const OptionGroup> options,
-            Operands operands);
-
-  [[nodiscard]] bool has(std::string_view name) const { return switches_.contains(std::string(name)); }
-  [[nodiscard]] std::optional<std::string> value(std::string_view name) const;
-  // The value of an option every use of the command must give.
-  [[nodiscard]] std::string required(std::string_view name) const;
-  [[nodiscard]] const std::vector<std::string>& operands() const { return operands_; }
-  [[nodiscard]] const std::string& operand(std::size_t i) const { return operands_.at(i); }
-  [[nodiscard]] bool wantsHelp() const { return has("--help"); }
-  [[nodiscard]] const std::string& command() const { return command_; }
-
-  // The option's value as a whole number from `lowest` to `highest`, in
-  // `unit` ("milliseconds"; empty for a plain number); a value that is not
-  // one is a bad option value.
-  [[nodiscard]] std::optional<std::int64_t> wholeNumber(std::string_view name, std::int64_t lowest,
-                                                        std::int64_t highest, std::string_view unit) const;
-
- private:
-  std::string command_;
-  std::set<std::string> switches_;
-  std::map<std::string, std::string> values_;
-  std::vector<std::string> operands_;
+// What every command's options hold besides their own: the file names.
+struct CommandLine {
+  std::vector<std::string> operands;
 };
 
 // The option every command takes.
 inline constexpr OptionSpec kHelpOption{"--help", "", "this help", "-h"};
 
-// The show settings every command that writes a picture takes.
-inline constexpr OptionSpec kShowSettingOptions[] = {
-    {"--no-fade-in", "", "show the picture at once instead of fading it in"},
-    {"--no-fade-out", "", "end at once after the key instead of fading out"},
-    {"--tone-in", "", "a rising tone during the fade-in"},
-    {"--tone-out", "", "a falling tone during the fade-out"},
-    {"--tones", "", "both tones (the demo has them already)"},
-    {"--no-tones", "", "neither tone"},
-    {"--delay", "MS", "wait after each fade step, 0 to 255 ms (default 15)"},
+// A command line split by a command's options: each option given (its place
+// in `specs` and its value) in the order given, and the operands. Unknown
+// options, missing values, an option given twice and the wrong number of
+// operands are usage errors. Nothing if it asks for help.
+struct SplitLine {
+  std::vector<std::pair<std::size_t, std::string>> given;
+  std::vector<std::string> operands;
 };
+[[nodiscard]] std::optional<SplitLine> splitCommandLine(std::string_view command, std::span<const std::string> args,
+                                                        std::span<const OptionSpec* const> specs, Operands operands);
+
+// A command's options filled once from its command line by its table; nothing
+// if the command line asks for help.
+template <typename Options>
+[[nodiscard]] std::optional<Options> parseOptions(std::string_view command, std::span<const std::string> args,
+                                                  std::span<const OptionGroup<Options>> groups, Operands operands) {
+  std::vector<const OptionSpec*> specs;
+  std::vector<const Option<Options>*> options;
+  for (const OptionGroup<Options>& group : groups) {
+    for (const Option<Options>& option : group.options) {
+      specs.push_back(&option.spec);
+      options.push_back(&option);
+    }
+  }
+  auto line = splitCommandLine(command, args, specs, operands);
+  if (!line) return std::nullopt;
+  Options filled;
+  filled.operands = std::move(line->operands);
+  for (const auto& [index, value] : line->given) options[index]->take(filled, *specs[index], value);
+  return filled;
+}
+
+template <typename Options>
+[[nodiscard]] std::vector<OptionHeading> headingsOf(std::span<const OptionGroup<Options>> groups) {
+  std::vector<OptionHeading> headings;
+  for (const OptionGroup<Options>& group : groups) {
+    OptionHeading& heading = headings.emplace_back(OptionHeading{group.title, {}});
+    for (const Option<Options>& option : group.options) heading.options.push_back(&option.spec);
+  }
+  return headings;
+}
+
+// An option's value as a whole number from `lowest` to `highest`, in `unit`
+// ("milliseconds"; empty for a plain number); a value that is not one is a
+// bad option value.
+[[nodiscard]] std::int64_t wholeNumber(const OptionSpec& option, const std::string& value, std::int64_t lowest,
+                                       std::int64_t highest, std::string_view unit);
 
 // Refuses an output named for another format than the one it is written
 // in: its extension must be `extension` (".png", in any case), or none.
-void requireExtension(const std::filesystem::path& out, std::string_view option, std::string_view extension,
+void requireExtension(const std::filesystem::path& out, const OptionSpec& option, std::string_view extension,
                       std::string_view format);
-
-// The trailer the show settings ask for, from `defaults`. A delay outside
-// 0 to 255 or not a number is a bad option value.
-[[nodiscard]] BlockTrailer showSettings(const Arguments& args, BlockTrailer defaults);
-[[nodiscard]] Fit fitOption(const Arguments& args);
-[[nodiscard]] float ditherOption(const Arguments& args);
 
 }  // namespace selfshow::veldran

@@ -5,8 +5,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "veldran/commands/command_line.h"
+#include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
 
@@ -18,13 +20,34 @@ struct Command {
   std::string_view synopsis;  // after "veldran ": "info FILE"
   std::string_view summary;   // its line in veldran's help
   std::string_view about;     // its help's text after the usage line
-  std::span<const OptionGroup> options;
-  std::string_view notes;  // its help's text after the options
+  std::string (*notes)();     // its help's text after the options
   Operands operands;
-  // Runs it with the checked arguments and returns the exit code; failures
-  // are thrown as VeldranError.
-  int (*run)(const Arguments& args);
+  // Its options, as the help and the completion list them.
+  std::vector<OptionHeading> (*options)();
+  // Fills its options from the arguments after its name and runs it; returns
+  // the exit code. Failures are thrown as VeldranError.
+  int (*run)(const Command& command, std::span<const std::string> args);
 };
+
+// One command's help, made from its table.
+void printCommandHelp(const Command& command, std::FILE* to);
+
+// What a command with the options `Options`, filled by the table `kGroups`,
+// lists and runs: `kWork` with the options, or the help where they ask for it.
+template <typename Options, const auto& kGroups>
+std::vector<OptionHeading> optionsOf() {
+  return headingsOf(std::span<const OptionGroup<Options>>(kGroups));
+}
+template <typename Options, const auto& kGroups, int (*kWork)(const Options&)>
+int runWith(const Command& command, std::span<const std::string> args) {
+  const auto options =
+      parseOptions(command.name, args, std::span<const OptionGroup<Options>>(kGroups), command.operands);
+  if (!options) {
+    printCommandHelp(command, stdout);
+    return kExitOk;
+  }
+  return kWork(*options);
+}
 
 extern const Command kMakeCommand;
 extern const Command kInfoCommand;
@@ -37,18 +60,13 @@ extern const Command kPreviewCommand;
 // what was written to standard output must have been written.
 [[nodiscard]] int withErrorsReported(const std::function<int()>& work);
 
-// `command` with the arguments after its name: its help if they ask for it,
-// else its work; failures are thrown.
-[[nodiscard]] int runCommandThrowing(const Command& command, std::span<const std::string> args);
-// The same inside the error boundary: what veldran COMMAND ... does.
-[[nodiscard]] int runCommand(const Command& command, std::span<const std::string> args);
+// `text` broken into lines of at most 79 columns at its spaces, for the help.
+[[nodiscard]] std::string wrapped(std::string_view text);
 
 // What every command's help ends with.
 extern const std::string_view kExitCodesHelp;
 
 // veldran's own help: what it is and `commands`, each with its summary.
 void printHelp(std::span<const Command* const> commands, std::FILE* to);
-// One command's help, made from its table.
-void printCommandHelp(const Command& command, std::FILE* to);
 
 }  // namespace selfshow::veldran

@@ -1,6 +1,7 @@
 #include "veldran/commands/commands.h"
 #include "veldran/commands/demo_scene.h"
 #include "veldran/commands/picture_request.h"
+#include "veldran/picture_making.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
@@ -12,15 +13,25 @@ namespace {
 constexpr int kSceneWidth = 960;
 constexpr int kSceneHeight = 720;
 
-// The demo shows everything the show does: fades and tones on.
-constexpr BlockTrailer kDemoDefaults{1, 1, 1, 1, 15};
+struct DemoOptions : CommandLine {
+  BlockTrailer show = kDefaultShowSettings;
+  PictureOutput output;
+};
 
-int demo(const Arguments& args) {
-  const std::filesystem::path out = args.required("-o");
-  const PictureRequest request = pictureRequest(args, kDemoDefaults, out);
-  warnOfOutName(args, request, out);
-  checkOutputPath(out, {request.program.path}, request.overwrite);
-  writePicture(request, LoadedImage{drawDemoScene(kSceneWidth, kSceneHeight), std::nullopt}, out);
+constexpr OptionGroup<DemoOptions> kDemoOptions[] = {
+    {"Show settings", kShowSettingOptions<DemoOptions>},
+    {"Picture options", kPictureOutputOptions<DemoOptions>},
+};
+
+int demo(const DemoOptions& options) {
+  if (!options.output.out) failUsage("demo needs -o OUT; see veldran demo --help");
+  const std::filesystem::path& out = *options.output.out;
+  const ShowProgram program = findShowProgram(kindOf(options.output, out), options.output.program);
+  checkOutputPath(out, {program.path}, options.output.overwrite);
+  warnOfOutName(options.output, *program.kind, out);
+  const LoadedImage scene{drawDemoScene(kSceneWidth, kSceneHeight), std::nullopt};
+  writePicture(options.output, program, drawPicture(scene, {}, storedSettings(options.show), options.output.quiet),
+               out);
   return kExitOk;
 }
 
@@ -29,10 +40,10 @@ int demo(const Arguments& args) {
 const Command kDemoCommand{"demo",
                            "demo -o OUT [options]",
                            "a self-showing demo picture drawn in code",
-                           "A picture drawn in code, with fades and tones on.\n",
-                           kPictureOptionGroups,
-                           "",
+                           "A picture drawn in code, which shows everything the show does.\n",
+                           [] { return std::string(); },
                            {0, 0},
-                           demo};
+                           optionsOf<DemoOptions, kDemoOptions>,
+                           runWith<DemoOptions, kDemoOptions, demo>};
 
 }  // namespace selfshow::veldran

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "veldran/decode/rgba_image.h"
+#include "veldran/core/rgba_image.h"
 
 namespace selfshow::veldran {
 

@@ -12,11 +12,21 @@ namespace selfshow::veldran {
 
 namespace {
 
-constexpr OptionSpec kExtractOptionList[] = {
-    {"-o", "PNG", "the file to write", "--output", nullptr, true},
-    {"--force", "", "replace it if it exists"},
+struct ExtractOptions : CommandLine {
+  std::optional<std::filesystem::path> out;
+  Overwrite overwrite = Overwrite::refuse;
 };
-constexpr OptionGroup kExtractOptions[] = {{"Options", kExtractOptionList}};
+
+constexpr Option<ExtractOptions> kExtractOptionList[] = {
+    {{"-o", "PNG", "the file to write", "--output", nullptr, true},
+     [](ExtractOptions& o, const OptionSpec& spec, const std::string& value) {
+       requireExtension(value, spec, ".png", "a PNG");
+       o.out = value;
+     }},
+    {{"--force", "", "replace it if it exists"},
+     [](ExtractOptions& o, const OptionSpec&, const std::string&) { o.overwrite = Overwrite::allow; }},
+};
+constexpr OptionGroup<ExtractOptions> kExtractOptions[] = {{"Options", kExtractOptionList}};
 
 // The colours as the display shows them: entries 0 to 254 as uploaded (each
 // byte by its low 6 bits), entry 255 as the mode switch left register 255.
@@ -30,11 +40,11 @@ std::array<Rgb8, 256> shownPalette(const PaletteBuffer& palette) {
   return shown;
 }
 
-int extract(const Arguments& args) {
-  const std::filesystem::path file = args.operand(0);
-  const std::filesystem::path out = args.required("-o");
-  requireExtension(out, "-o", ".png", "a PNG");
-  const Overwrite overwrite = args.has("--force") ? Overwrite::allow : Overwrite::refuse;
+int extract(const ExtractOptions& options) {
+  const std::filesystem::path file = options.operands.front();
+  if (!options.out) failUsage("extract needs -o PNG; see veldran extract --help");
+  const std::filesystem::path& out = *options.out;
+  const Overwrite overwrite = options.overwrite;
   checkOutputPath(out, {file}, overwrite);
 
   const PictureBlock block = readSelfShowingFile(file).block;
@@ -50,9 +60,9 @@ const Command kExtractCommand{"extract",
                               "the picture back out, as an indexed PNG",
                               "Writes the picture of a self-showing picture (of any kind) as an indexed\n"
                               "PNG, in the colours the display shows.\n",
-                              kExtractOptions,
-                              "",
+                              [] { return std::string(); },
                               {1, 1},
-                              extract};
+                              optionsOf<ExtractOptions, kExtractOptions>,
+                              runWith<ExtractOptions, kExtractOptions, extract>};
 
 }  // namespace selfshow::veldran

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "veldran/commands/commands.h"
+#include "veldran/commands/picture_request.h"
 #include "veldran/kinds/picture_kind.h"
 #include "veldran/veldran_error.h"
 
@@ -10,10 +12,18 @@ namespace selfshow::veldran {
 
 namespace {
 
-constexpr std::string_view kAbout = R"(veldran: makes self-showing pictures: a copy of a show program (for Linux, for
-MS-DOS, or a web page) with one 320×200, 256-colour picture appended, which
-shows itself when run or opened.
-)";
+// What veldran is, with where its kinds of picture show.
+std::string about() {
+  std::string where;
+  const auto kinds = pictureKinds();
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    where += (i == 0 ? "" : i + 1 == kinds.size() ? "; or " : "; ") + std::string(kinds[i].runsOn);
+  }
+  return wrapped(
+      "veldran: makes self-showing pictures: a copy of a show program with one 320×200, 256-colour "
+      "picture appended, which shows itself when run or opened: on " +
+      where + ".");
+}
 
 // Where an option's help begins.
 constexpr std::size_t kHelpColumn = 21;
@@ -36,7 +46,8 @@ std::string optionLine(const OptionSpec& option) {
   if (option.takesValue()) left += " " + std::string(option.valueName);
   left +=
       left.size() < kHelpColumn ? std::string(kHelpColumn - left.size(), ' ') : "\n" + std::string(kHelpColumn, ' ');
-  return left + indented(option.help, kHelpColumn) + "\n";
+  const std::string byDefault = option.shownDefault == nullptr ? "" : " (default " + option.shownDefault() + ")";
+  return left + indented(option.help, kHelpColumn) + byDefault + "\n";
 }
 
 // Each kind with the extensions that choose it, from the kinds' table.
@@ -63,13 +74,39 @@ std::string kindsHelp() {
 
 }  // namespace
 
+std::string wrapped(std::string_view text) {
+  constexpr std::size_t kWidth = 79;
+  std::string out, line;
+  std::size_t columns = 0;  // of `line`, counting each UTF-8 character once
+  const auto width = [](std::string_view word) {
+    return static_cast<std::size_t>(std::ranges::count_if(word, [](char c) { return (c & 0xC0) != 0x80; }));
+  };
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word = text.substr(at, end - at);
+    if (!line.empty() && columns + 1 + width(word) > kWidth) {
+      out += line + "\n";
+      line.clear();
+      columns = 0;
+    }
+    if (!line.empty()) {
+      line += ' ';
+      ++columns;
+    }
+    line += word;
+    columns += width(word);
+    at = end + 1;
+  }
+  return out + line + "\n";
+}
+
 const std::string_view kExitCodesHelp = R"(
 Exit codes: 0 done, 1 bad input (an unreadable image, a bad option value,
 an output refused, a file that is not a picture), 2 usage error.
 )";
 
 void printHelp(std::span<const Command* const> all, std::FILE* to) {
-  print(to, kAbout);
+  print(to, about());
   print(to, "\nUsage:\n");
   constexpr std::size_t kSummaryColumn = 40;
   for (const Command* command : all) {
@@ -89,16 +126,16 @@ void printCommandHelp(const Command& command, std::FILE* to) {
   text += "\n";
   if (!command.about.empty()) text += "\n" + std::string(command.about);
   bool takesTarget = false;
-  for (const OptionGroup& group : command.options) {
-    text += "\n" + std::string(group.title) + ":\n";
-    for (const OptionSpec& option : group.options) {
-      text += optionLine(option);
-      takesTarget = takesTarget || option.name == "--target";
+  for (const OptionHeading& heading : command.options()) {
+    text += "\n" + std::string(heading.title) + ":\n";
+    for (const OptionSpec* option : heading.options) {
+      text += optionLine(*option);
+      takesTarget = takesTarget || option->choices == kindChoices;
     }
   }
   text += "\n" + optionLine(kHelpOption);
   if (takesTarget) text += kindsHelp();
-  text += command.notes;
+  text += command.notes();
   text += kExitCodesHelp;
   print(to, text);
 }

@@ -52,8 +52,8 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
 // Each option of `command`, its help option last.
 template <typename Each>
 void forEachOption(const Command& command, const Each& each) {
-  for (const OptionGroup& group : command.options) {
-    for (const OptionSpec& option : group.options) each(option);
+  for (const OptionHeading& heading : command.options()) {
+    for (const OptionSpec* option : heading.options) each(*option);
   }
   each(kHelpOption);
 }
@@ -118,7 +118,7 @@ int dispatch(int argc, char** argv) {
     printCommandHelp(*command, stdout);
     return kExitOk;
   }
-  return runCommandThrowing(*command, args);
+  return command->run(*command, args);
 }
 
 }  // namespace

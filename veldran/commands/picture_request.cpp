@@ -2,28 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <string>
 
+#include "veldran/core/case_folding.h"
+#include "veldran/decode/image_formats.h"
 #include "veldran/kinds/self_showing_file.h"
-#include "veldran/kinds/show_program.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
 
 namespace {
-
-std::string upperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-bool namesAnImage(const std::filesystem::path& out) {
-  const std::string extension = upperCase(out.extension().string());
-  for (const std::string_view image : {".PNG", ".GIF", ".JPG", ".JPEG", ".BMP", ".WEBP"}) {
-    if (extension == image) return true;
-  }
-  return false;
-}
 
 // The characters a DOS file name may hold, besides letters and digits.
 bool dosNameCharacter(char c) {
@@ -52,7 +41,33 @@ std::optional<std::string> dosShortName(const std::string& name) {
   return upperCase(shortStem + "~1" + (shortExtension.empty() ? "" : "." + shortExtension));
 }
 
+// A file's name as the receiver types it in a shell: quoted where it holds
+// anything but letters, digits and . _ - +.
+std::string shellWord(const std::string& name) {
+  const bool plain = !name.empty() && name[0] != '-' && std::ranges::all_of(name, [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+           std::string_view("._-+").find(c) != std::string_view::npos;
+  });
+  if (plain) return name;
+  std::string quoted = "'";
+  for (const char c : name) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// "126,732"
+std::string groupedDigits(std::uintmax_t n) {
+  std::string digits = std::to_string(n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+  return digits;
+}
+
 }  // namespace
+
+BlockTrailer storedSettings(BlockTrailer settings) {
+  if (settings.fadeInFlag == 0) settings.toneInFlag = 0;
+  if (settings.fadeOutFlag == 0) settings.toneOutFlag = 0;
+  return settings;
+}
 
 std::string kindChoices() {
   std::string names;
@@ -60,45 +75,23 @@ std::string kindChoices() {
   return names;
 }
 
-std::string fitChoices() { return "contain cover stretch"; }
+std::string defaultDelay() { return std::to_string(kDefaultShowSettings.stepDelay); }
 
-PictureRequest pictureRequest(const Arguments& args, BlockTrailer defaultSettings, const std::filesystem::path& out) {
-  PictureRequest request;
-  request.trailer = showSettings(args, defaultSettings);
-  request.options = PictureOptions{fitOption(args), ditherOption(args), args.has("--quiet")};
-  request.overwrite = args.has("--force") ? Overwrite::allow : Overwrite::refuse;
-  request.program = findShowProgram(chooseKind(args.value("--target"), out), args.value("--program"));
-  return request;
+const PictureKind& kindOf(const PictureOutput& output, const std::filesystem::path& out) {
+  return chooseKind(output.target, out);
 }
 
-std::filesystem::path outputFor(const Arguments& args, const std::filesystem::path& image) {
-  const auto out = args.value("-o");
-  const auto folder = args.value("-d");
-  const std::string seeHelp = "; see veldran " + args.command() + " --help";
-  if (out && folder) failUsage("-o and -d contradict each other; give one" + seeHelp);
-  if (folder) {
-    if (image == "-") failUsage("standard input has no name to take into " + inQuotes(*folder) + "; give -o OUT");
-    const PictureKind& kind = chooseKind(args.value("--target"), {});
-    const std::string extension = kind.extensions.empty() ? "" : std::string(kind.extensions.front());
-    return std::filesystem::path(*folder) / (image.stem().string() + extension);
-  }
-  if (args.operands().size() > 1) {
-    failUsage("-o names one OUT for one image; give -d FOLDER for several" + seeHelp);
-  }
-  return args.required("-o");
-}
-
-void warnOfOutName(const Arguments& args, const PictureRequest& request, const std::filesystem::path& out) {
-  if (request.options.quiet) return;
-  const PictureKind& kind = *request.program.kind;
+void warnOfOutName(const PictureOutput& output, const PictureKind& kind, const std::filesystem::path& out) {
+  if (output.quiet) return;
   const std::string name(kind.name);
-  if (namesAnImage(out)) {
-    reportWarning(inQuotes(out) + " will be a " + name + " picture, not an image: viewers will not open it");
+  if (formatNamedBy(out.extension().string()) != nullptr) {
+    reportWarning(inQuotes(out) + " is named as an image, but it will be a self-showing picture (" + name +
+                  "): image viewers will not open it");
   }
   const PictureKind* named = kindForExtension(out);
-  if (args.value("--target") && named != nullptr && !kind.takesExtensionOf(out)) {
-    reportWarning(inQuotes(out) + " is named as a " + std::string(named->name) + " picture, but --target makes it a " +
-                  name + " picture");
+  if (output.target && named != nullptr && !kind.takesExtensionOf(out)) {
+    reportWarning(inQuotes(out) + " is named as a picture for " + std::string(named->name) +
+                  ", but --target makes it one for " + name);
   }
   if (kind.shortNames) {
     if (const auto shortName = dosShortName(out.filename().string())) {
@@ -108,11 +101,21 @@ void warnOfOutName(const Arguments& args, const PictureRequest& request, const s
   }
 }
 
-void writePicture(const PictureRequest& request, const LoadedImage& image, const std::filesystem::path& out) {
-  PictureBlock block;
-  block.trailer = request.trailer;
-  drawPicture(image, request.options, block);
-  writeSelfShowingFile(out, request.program, block, request.overwrite);
+void writePicture(const PictureOutput& output, const ShowProgram& program, const PictureBlock& block,
+                  const std::filesystem::path& out) {
+  const std::uintmax_t size = writeSelfShowingFile(out, program, block, output.overwrite);
+  if (output.quiet) return;
+  const PictureKind& kind = *program.kind;
+  std::string line = out.string() + ": " + std::string(kind.name) + " picture, " + groupedDigits(size) + " bytes";
+  if (!kind.showHow.empty()) {
+    std::string how(kind.showHow);
+    const std::string word = shellWord(out.filename().string());
+    for (std::size_t at = how.find("NAME"); at != std::string::npos; at = how.find("NAME", at + word.size())) {
+      how.replace(at, 4, word);
+    }
+    line += "; " + how;
+  }
+  std::puts(line.c_str());
 }
 
 }  // namespace selfshow::veldran

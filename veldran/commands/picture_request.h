@@ -1,82 +1,90 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "picture/picture_block.h"
 #include "veldran/commands/command_line.h"
-#include "veldran/decode/rgba_image.h"
 #include "veldran/files/atomic_writer.h"
 #include "veldran/kinds/show_program.h"
-#include "veldran/picture_making.h"
 
 namespace selfshow::veldran {
 
-// The values --target and --fit take, for completion.
-[[nodiscard]] std::string kindChoices();
-[[nodiscard]] std::string fitChoices();
+// The show settings a picture gets unless told otherwise: both fades with
+// their tones, 15 ms a step, a fade of about a second each way.
+inline constexpr BlockTrailer kDefaultShowSettings{1, 1, 1, 1, 15};
 
-// What a command that writes a picture takes besides the show settings.
-inline constexpr OptionSpec kPictureOptions[] = {
-    {"-o", "OUT", "the file to write", "--output", nullptr, true},
-    {"--target", "KIND", "the kind of picture, one of those below", {}, kindChoices},
-    {"--fit",
-     "MODE",
-     "contain (default): the whole image, black borders;\ncover: fill the screen, cropping the edges;\n"
-     "stretch: fill the screen, ignoring the shape",
-     {},
-     fitChoices},
-    {"--dither", "LEVEL",
-     "0 (none) to 1 (full, default); give 0 for flat art\n(logos, cartoons, pixel art), which dithering speckles"},
-    {"--program",
-     "FILE",
-     "the show program to copy (default: the kind's own,\nbeside veldran, then the installed one)",
-     {},
-     nullptr,
-     true},
-    {"--force", "", "replace OUT if it exists"},
-    {"--quiet", "", "no warnings (errors are still reported)", "-q"},
-};
+// The show settings as a picture stores them: a tone sounds only during its
+// fade, so a fade turned off takes its tone with it.
+[[nodiscard]] BlockTrailer storedSettings(BlockTrailer settings);
 
-// Where make writes several pictures.
-inline constexpr OptionSpec kFolderOptions[] = {
-    {"-d", "FOLDER",
-     "write into FOLDER instead of -o, one picture an image, each\nnamed after its image with the kind's extension",
-     "--folder", nullptr, true},
-};
-
-// The option groups of a command that writes a picture.
-inline constexpr OptionGroup kPictureOptionGroups[] = {
-    {"Show settings", kShowSettingOptions},
-    {"Picture options", kPictureOptions},
-};
-
-// What `make` and `demo` read alike from their command lines: the show
-// settings, how to draw the picture, and the kind asked for. The show
-// program is found once, for the first OUT: every OUT of a run is of one kind.
-struct PictureRequest {
-  BlockTrailer trailer;
-  PictureOptions options;
+// Where and how a command that writes a picture writes it.
+struct PictureOutput {
+  std::optional<std::filesystem::path> out;
+  std::optional<std::string> target;
+  std::optional<std::filesystem::path> program;
   Overwrite overwrite = Overwrite::refuse;
-  ShowProgram program;
+  bool quiet = false;  // no warnings, no line for what was written
 };
 
-// `out` is the run's first OUT, whose extension names the kind where
-// --target does not.
-[[nodiscard]] PictureRequest pictureRequest(const Arguments& args, BlockTrailer defaultSettings,
-                                            const std::filesystem::path& out);
+// The values --target takes, for completion; the default delay, for the help.
+[[nodiscard]] std::string kindChoices();
+[[nodiscard]] std::string defaultDelay();
 
-// Where a picture of `image` goes: -o OUT, or with -d FOLDER the image's
-// name with the extension of the kind --target names (the first kind's, none,
-// without it).
-[[nodiscard]] std::filesystem::path outputFor(const Arguments& args, const std::filesystem::path& image);
+// The show settings of a command whose options hold `BlockTrailer show`.
+template <typename Options>
+inline constexpr Option<Options> kShowSettingOptions[] = {
+    {{"--no-fade-in", "", "show the picture at once instead of fading it in (and so\nwithout the rising tone)"},
+     [](Options& o, const OptionSpec&, const std::string&) { o.show.fadeInFlag = 0; }},
+    {{"--no-fade-out", "", "end at once after the key instead of fading out (and so\nwithout the falling tone)"},
+     [](Options& o, const OptionSpec&, const std::string&) { o.show.fadeOutFlag = 0; }},
+    {{"--no-tone-in", "", "no rising tone during the fade-in"},
+     [](Options& o, const OptionSpec&, const std::string&) { o.show.toneInFlag = 0; }},
+    {{"--no-tone-out", "", "no falling tone during the fade-out"},
+     [](Options& o, const OptionSpec&, const std::string&) { o.show.toneOutFlag = 0; }},
+    {{"--no-tones", "", "neither tone: a silent picture"},
+     [](Options& o, const OptionSpec&, const std::string&) { o.show.toneInFlag = o.show.toneOutFlag = 0; }},
+    {{"--delay", "MS", "wait after each fade step, 0 to 255 ms", {}, nullptr, false, defaultDelay},
+     [](Options& o, const OptionSpec& spec, const std::string& value) {
+       o.show.stepDelay = static_cast<std::uint8_t>(wholeNumber(spec, value, 0, 255, "milliseconds"));
+     }},
+};
+
+// Where a command whose options hold `PictureOutput output` writes its
+// picture, and how.
+template <typename Options>
+inline constexpr Option<Options> kPictureOutputOptions[] = {
+    {{"-o", "OUT", "the file to write", "--output", nullptr, true},
+     [](Options& o, const OptionSpec&, const std::string& value) { o.output.out = value; }},
+    {{"--target", "KIND", "the kind of picture, one of those below", {}, kindChoices},
+     [](Options& o, const OptionSpec&, const std::string& value) { o.output.target = value; }},
+    {{"--program",
+      "FILE",
+      "the show program to copy (default: the kind's own,\nbeside veldran, then the installed one)",
+      {},
+      nullptr,
+      true},
+     [](Options& o, const OptionSpec&, const std::string& value) { o.output.program = value; }},
+    {{"--force", "", "replace OUT if it exists"},
+     [](Options& o, const OptionSpec&, const std::string&) { o.output.overwrite = Overwrite::allow; }},
+    {{"--quiet", "", "no warnings and no line for each picture written\n(errors are still reported)", "-q"},
+     [](Options& o, const OptionSpec&, const std::string&) { o.output.quiet = true; }},
+};
+
+// The kind a picture written to `out` is: --target's, else OUT's extension's.
+[[nodiscard]] const PictureKind& kindOf(const PictureOutput& output, const std::filesystem::path& out);
 
 // Warns, unless quiet, of what OUT's name will get wrong: a name that reads
 // as an image's, a --target that OUT's extension contradicts, a DOS name
 // that DOS cannot take.
-void warnOfOutName(const Arguments& args, const PictureRequest& request, const std::filesystem::path& out);
+void warnOfOutName(const PictureOutput& output, const PictureKind& kind, const std::filesystem::path& out);
 
-// Draws `image` into a block with the request's settings and writes OUT.
-void writePicture(const PictureRequest& request, const LoadedImage& image, const std::filesystem::path& out);
+// Writes `block` as a picture of the program's kind to `out` and says so on
+// standard output, unless quiet: its name, kind and size, and how the
+// receiver shows it.
+void writePicture(const PictureOutput& output, const ShowProgram& program, const PictureBlock& block,
+                  const std::filesystem::path& out);
 
 }  // namespace selfshow::veldran

@@ -36,17 +36,4 @@ int withErrorsReported(const std::function<int()>& work) {
   return kExitBadInput;
 }
 
-int runCommandThrowing(const Command& command, std::span<const std::string> args) {
-  const Arguments arguments(command.name, args, command.options, command.operands);
-  if (arguments.wantsHelp()) {
-    printCommandHelp(command, stdout);
-    return kExitOk;
-  }
-  return command.run(arguments);
-}
-
-int runCommand(const Command& command, std::span<const std::string> args) {
-  return withErrorsReported([&] { return runCommandThrowing(command, args); });
-}
-
 }  // namespace selfshow::veldran

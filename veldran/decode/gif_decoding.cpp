@@ -106,6 +106,23 @@ LoadedImage readFirstImage(GifFileType& gif, int transparentColor, const SizeChe
   return {std::move(rows).take(), std::nullopt};
 }
 
+// Whether another image follows the one just read, past any extensions: an
+// animation. What cannot be read past it is taken for none.
+bool anotherImageFollows(GifFileType& gif) {
+  for (;;) {
+    GifRecordType record = UNDEFINED_RECORD_TYPE;
+    if (DGifGetRecordType(&gif, &record) == GIF_ERROR) return false;
+    if (record == IMAGE_DESC_RECORD_TYPE) return true;
+    if (record != EXTENSION_RECORD_TYPE) return false;
+    int code = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(&gif, &code, &block) == GIF_ERROR) return false;
+    while (block != nullptr) {
+      if (DGifGetExtensionNext(&gif, &block) == GIF_ERROR) return false;
+    }
+  }
+}
+
 }  // namespace
 
 LoadedImage decodeGif(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize, const ByteRelease& release) {
@@ -118,8 +135,11 @@ LoadedImage decodeGif(std::span<const std::uint8_t> bytes, const SizeCheck& chec
     GifRecordType record = UNDEFINED_RECORD_TYPE;
     if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) failed(gif->Error);
     switch (record) {
-      case IMAGE_DESC_RECORD_TYPE:
-        return readFirstImage(*gif, transparentColor, checkSize);
+      case IMAGE_DESC_RECORD_TYPE: {
+        LoadedImage image = readFirstImage(*gif, transparentColor, checkSize);
+        image.animated = anotherImageFollows(*gif);
+        return image;
+      }
       case EXTENSION_RECORD_TYPE: {
         int code = 0;
         GifByteType* block = nullptr;

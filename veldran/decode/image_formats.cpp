@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "veldran/core/case_folding.h"
 #include "veldran/decode/bmp_decoding.h"
 #include "veldran/decode/gif_decoding.h"
 #include "veldran/decode/jpeg_decoding.h"
@@ -53,19 +54,24 @@ bool looksLikeTga(std::span<const std::uint8_t> b) {
          (descriptor & 0xC0) == 0 && (b[12] | b[13]) != 0 && (b[14] | b[15]) != 0;
 }
 
-constexpr ImageFormat kFormats[] = {
-    {"PNG", isPng, "", decodePng},    {"JPEG", isJpeg, "", decodeJpeg},
-    {"GIF", isGif, "", decodeGif},    {"BMP", isBmp, "", decodeBmp},
-    {"TIFF", isTiff, "", decodeTiff}, {"WebP", isWebp, "", decodeWebp},
-    {"QOI", isQoi, "", decodeQoi},    {"PCX", isPcx, "", decodePcx},
-    {"PNM", isPnm, "", decodePnm},    {"TGA", looksLikeTga, ".tga", decodeTga},
-};
+constexpr std::string_view kPng[] = {".png"};
+constexpr std::string_view kJpeg[] = {".jpg", ".jpeg", ".jpe", ".jfif"};
+constexpr std::string_view kGif[] = {".gif"};
+constexpr std::string_view kBmp[] = {".bmp", ".dib"};
+constexpr std::string_view kTiff[] = {".tif", ".tiff"};
+constexpr std::string_view kWebp[] = {".webp"};
+constexpr std::string_view kQoi[] = {".qoi"};
+constexpr std::string_view kPcx[] = {".pcx"};
+constexpr std::string_view kPnm[] = {".pnm", ".pbm", ".pgm", ".ppm"};
+constexpr std::string_view kTga[] = {".tga"};
 
-std::string lowercase(std::string_view text) {
-  std::string out(text);
-  std::ranges::transform(out, out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
+constexpr ImageFormat kFormats[] = {
+    {"PNG", isPng, kPng, false, decodePng},     {"JPEG", isJpeg, kJpeg, false, decodeJpeg},
+    {"GIF", isGif, kGif, false, decodeGif},     {"BMP", isBmp, kBmp, false, decodeBmp},
+    {"TIFF", isTiff, kTiff, false, decodeTiff}, {"WebP", isWebp, kWebp, false, decodeWebp},
+    {"QOI", isQoi, kQoi, false, decodeQoi},     {"PCX", isPcx, kPcx, false, decodePcx},
+    {"PNM", isPnm, kPnm, false, decodePnm},     {"TGA", looksLikeTga, kTga, true, decodeTga},
+};
 
 }  // namespace
 
@@ -76,11 +82,16 @@ const ImageFormat* findImageFormat(std::span<const std::uint8_t> start, std::str
   for (const ImageFormat& format : kFormats) {
     if (format.hasSignature(start)) return &format;
   }
-  const std::string named = lowercase(extension);
-  for (const ImageFormat& format : kFormats) {
-    if (!format.extension.empty() && format.extension == named) return &format;
-  }
-  return nullptr;
+  const ImageFormat* named = formatNamedBy(extension);
+  return named != nullptr && named->knownByExtension ? named : nullptr;
+}
+
+const ImageFormat* formatNamedBy(std::string_view extension) {
+  const std::string lower = lowerCase(extension);
+  const auto named = std::ranges::find_if(kFormats, [&](const ImageFormat& format) {
+    return std::ranges::find(format.extensions, lower) != format.extensions.end();
+  });
+  return named == std::end(kFormats) ? nullptr : &*named;
 }
 
 std::string readableFormats() {

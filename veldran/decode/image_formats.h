@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "veldran/core/rgba_image.h"
+#include "veldran/core/size_check.h"
 #include "veldran/decode/byte_release.h"
-#include "veldran/decode/rgba_image.h"
-#include "veldran/kinds/size_check.h"
 
 namespace selfshow::veldran {
 
@@ -25,9 +25,11 @@ struct ImageFormat {
   // Whether a file that starts with these bytes (up to kSignatureBytes of
   // them) is in this format.
   bool (*hasSignature)(std::span<const std::uint8_t> start);
-  // A name ending that stands for the format where no signature matches
-  // (lower case; empty for none): TGA carries no signature to speak of.
-  std::string_view extension;
+  // The name endings its files take, lower case, the usual one first.
+  std::span<const std::string_view> extensions;
+  // Whether a file named with one of them is taken for the format where no
+  // signature matches: TGA carries no signature to speak of.
+  bool knownByExtension;
   LoadedImage (*decode)(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize, const ByteRelease& release);
 };
 
@@ -39,7 +41,11 @@ struct ImageFormat {
 // format whose signature matches, else the one the extension names.
 [[nodiscard]] const ImageFormat* findImageFormat(std::span<const std::uint8_t> start, std::string_view extension);
 
-// "PNG, JPEG, ... or PNM", for messages.
+// The format whose files take the name ending `extension` (".JPG", in any
+// case), or null.
+[[nodiscard]] const ImageFormat* formatNamedBy(std::string_view extension);
+
+// "PNG, JPEG, ... or PNM", for messages and the help.
 [[nodiscard]] std::string readableFormats();
 
 }  // namespace selfshow::veldran

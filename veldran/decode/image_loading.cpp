@@ -12,8 +12,6 @@ namespace selfshow::veldran {
 
 namespace {
 
-// Far above any sensible photograph.
-
 void refuseAbsurdSize(std::string_view format, std::uint64_t width, std::uint64_t height) {
   const std::string size = std::to_string(width) + "×" + std::to_string(height);
   if (width == 0 || height == 0) {

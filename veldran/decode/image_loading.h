@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "veldran/decode/rgba_image.h"
+#include "veldran/core/rgba_image.h"
 
 namespace selfshow::veldran {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "veldran/decode/rgba_image.h"
+#include "veldran/core/rgba_image.h"
 
 namespace selfshow::veldran {
 

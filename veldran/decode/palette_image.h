@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "veldran/decode/rgba_image.h"
+#include "veldran/core/rgba_image.h"
 
 namespace selfshow::veldran {
 

@@ -167,8 +167,11 @@ LoadedImage decodePng(std::span<const std::uint8_t> bytes, const SizeCheck& chec
   if (read.info == nullptr) failBadInput("cannot decode the PNG image: out of memory");
   png_set_progressive_read_fn(read.png, &d, onInfo, onRow, nullptr);
   // Each chunk's CRC already guards the compressed data; zlib's second sum
-  // over the inflated data costs a few percent of the decoding.
+  // over the inflated data costs a few percent of the decoding. Not every
+  // libpng has the option (Debian 13's does not).
+#ifdef PNG_IGNORE_ADLER32
   (void)png_set_option(read.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
   const bool fed = feed(read.png, read.info, bytes, d, release);
   if (d.failure) throw *d.failure;
   if (!fed) failBadInput("cannot decode the PNG image (" + d.libpngError + "); the file is corrupt");

@@ -2,9 +2,9 @@
 
 #include <span>
 
+#include "veldran/core/rgba_image.h"
+#include "veldran/core/size_check.h"
 #include "veldran/decode/byte_release.h"
-#include "veldran/decode/rgba_image.h"
-#include "veldran/kinds/size_check.h"
 
 namespace selfshow::veldran {
 

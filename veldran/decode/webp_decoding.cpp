@@ -93,7 +93,7 @@ LoadedImage decodeWebp(std::span<const std::uint8_t> bytes, const SizeCheck& che
   if (WebPDecode(f.fragment.bytes, f.fragment.size, &config) != VP8_STATUS_OK) {
     failBadInput("cannot decode the WebP image (libwebp refuses its data); the file is corrupt");
   }
-  return {std::move(image), std::nullopt};
+  return {std::move(image), std::nullopt, WebPDemuxGetI(demux.get(), WEBP_FF_FRAME_COUNT) > 1};
 }
 
 }  // namespace selfshow::veldran

@@ -29,7 +29,7 @@ void layOnBlack(std::vector<Rgba8>& pixels) {
   }
 }
 
-std::vector<Rgba8> resizeToScreen(const RgbaImage& image, Fit fit) {
+std::vector<Rgba8> resizeToScreen(const RgbaImage& image, Fit fit, Crop crop) {
   std::vector<Rgba8> screen(static_cast<std::size_t>(kVgaWidth) * kVgaHeight, Rgba8{0, 0, 0, 0});
   if (image.width == kVgaWidth && image.height == kVgaHeight) {
     screen = image.pixels;
@@ -39,7 +39,7 @@ std::vector<Rgba8> resizeToScreen(const RgbaImage& image, Fit fit) {
                    " pixels: fitted whole to the screen it is less than a pixel " +
                    (image.width > image.height ? "high" : "wide") + "; crop it, or give --fit cover or stretch");
     }
-    const Placement at = placeOnScreen(image.width, image.height, fit);
+    const Placement at = placeOnScreen(image.width, image.height, fit, crop);
     constexpr int kChannels = 4;
     constexpr int kAlphaChannel = 3;
     // The filter weights colours by their alpha, so transparent pixels lend

@@ -25,7 +25,7 @@ bool vanishesOnScreen(int sourceWidth, int sourceHeight, Fit fit) {
   return size.width < 0.5 || size.height < 0.5;
 }
 
-Placement placeOnScreen(int sourceWidth, int sourceHeight, Fit fit) {
+Placement placeOnScreen(int sourceWidth, int sourceHeight, Fit fit, Crop crop) {
   Placement placement;
   if (fit == Fit::stretch) return placement;
   const double w = sourceWidth;
@@ -39,13 +39,14 @@ Placement placeOnScreen(int sourceWidth, int sourceHeight, Fit fit) {
     placement.y = (kVgaHeight - placement.height) / 2;
     return placement;
   }
-  // cover: the centre of the source that, scaled, fills 320×240 exactly.
+  // cover: the part of the source that, scaled, fills 320×240 exactly, where
+  // the crop puts it.
   const double scale = std::max(kVgaWidth / w, kSquarePixelHeight / h);
   const double keptWidth = std::min(1.0, kVgaWidth / scale / w);
   const double keptHeight = std::min(1.0, kSquarePixelHeight / scale / h);
-  placement.sourceLeft = (1 - keptWidth) / 2;
+  placement.sourceLeft = (1 - keptWidth) * crop.across;
   placement.sourceRight = placement.sourceLeft + keptWidth;
-  placement.sourceTop = (1 - keptHeight) / 2;
+  placement.sourceTop = (1 - keptHeight) * crop.down;
   placement.sourceBottom = placement.sourceTop + keptHeight;
   return placement;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/far_pointer.h"
 
 namespace selfshow::veldran {
@@ -13,8 +15,36 @@ inline constexpr int kSquarePixelHeight = kVgaWidth * 3 / 4;
 
 enum class Fit {
   contain,  // the whole image, black borders where the shape differs
-  cover,    // the screen filled, the image's centre kept
+  cover,    // the screen filled, the part the crop says kept
   stretch,  // the whole image over the whole screen, shape ignored
+};
+
+// Each fit by the name --fit takes, the default first.
+struct FitName {
+  std::string_view name;
+  Fit fit;
+};
+inline constexpr FitName kFitNames[] = {{"contain", Fit::contain}, {"cover", Fit::cover}, {"stretch", Fit::stretch}};
+
+// Which part of an image too wide or too tall for the screen `cover` keeps:
+// where the kept part sits in the whole, across and down, from 0 (the left or
+// top edge kept) to 1 (the right or bottom edge); a half keeps the centre.
+struct Crop {
+  double across = 0.5;
+  // A tall image keeps its upper part: a portrait photograph frames the face
+  // there, its eyes about a third of the way down. Kept a fifth of the way
+  // down what is cut, a 3:4 portrait shows from 9% to 65% of its height.
+  double down = 0.2;
+  friend bool operator==(const Crop&, const Crop&) = default;
+};
+
+// Each crop by the name --crop takes.
+struct CropName {
+  std::string_view name;
+  Crop crop;
+};
+inline constexpr CropName kCropNames[] = {
+    {"top", {0.5, 0}}, {"centre", {0.5, 0.5}}, {"bottom", {0.5, 1}}, {"left", {0, 0.5}}, {"right", {1, 0.5}},
 };
 
 // Where an image goes on the screen: the part of the source taken (as
@@ -25,7 +55,7 @@ struct Placement {
   friend bool operator==(const Placement&, const Placement&) = default;
 };
 
-[[nodiscard]] Placement placeOnScreen(int sourceWidth, int sourceHeight, Fit fit);
+[[nodiscard]] Placement placeOnScreen(int sourceWidth, int sourceHeight, Fit fit, Crop crop = {});
 
 // Whether the whole image, fitted to the screen, is less than a pixel high
 // or wide: it would show as nothing.

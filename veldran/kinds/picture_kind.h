@@ -56,6 +56,9 @@ struct PictureKind {
   std::string_view name;
   // Where its pictures show, as info says it.
   std::string_view runsOn;
+  // How the receiver shows one, as make says when it writes one: NAME stands
+  // for the picture's file name.
+  std::string_view showHow;
   // The bare show program, as built beside veldran and as installed.
   std::string_view programFile;
   // The extensions its pictures take, lower case; without --target, OUT's
@@ -94,9 +97,8 @@ struct PictureKind {
 // table; nothing for another extension.
 [[nodiscard]] const PictureKind* kindForExtension(const std::filesystem::path& out);
 
-// The kind --target names, or without it the one OUT's extension says: .exe
-// (any case) is windows, .html or .htm html, anything else the table's first,
-// linux.
+// The kind --target names, or without it the one OUT's extension says
+// (kindForExtension), else the table's first.
 [[nodiscard]] const PictureKind& chooseKind(const std::optional<std::string>& option, const std::filesystem::path& out);
 
 // A show program of some kind at the start of a file.

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
+#include "veldran/core/case_folding.h"
 #include "veldran/kinds/appended_block.h"
 #include "veldran/kinds/executable_length.h"
 #include "veldran/kinds/html_picture.h"
@@ -34,6 +34,8 @@ constexpr std::string_view kNul = "\0"sv;
 const std::array kKinds{
     PictureKind{.name = "linux",
                 .runsOn = "the Linux desktop or terminal",
+                // Saved from a mail or a browser it has lost its run bit.
+                .showHow = "to show it: chmod +x NAME && ./NAME",
                 .programFile = "selfshow",
                 .extensions = {},
                 .runsHere = true,
@@ -43,6 +45,7 @@ const std::array kKinds{
     // Its DOS stub runs under MS-DOS, where names are 8.3.
     PictureKind{.name = "windows",
                 .runsOn = "Windows 10 and later, and MS-DOS",
+                .showHow = "to show it: open it on Windows, or run NAME in MS-DOS",
                 .programFile = "selfshow-windows.exe",
                 .extensions = kExeExtensions,
                 .shortNames = true,
@@ -51,6 +54,7 @@ const std::array kKinds{
                 .wrapping = &kAppendedBlock},
     PictureKind{.name = "dos",
                 .runsOn = "MS-DOS on a PC with a VGA",
+                .showHow = "to show it: run NAME in MS-DOS or DOSBox",
                 .programFile = "selfshow.exe",
                 .extensions = kExeExtensions,
                 .shortNames = true,
@@ -59,18 +63,13 @@ const std::array kKinds{
                 .wrapping = &kAppendedBlock},
     PictureKind{.name = "html",
                 .runsOn = "a web browser",
+                .showHow = "to show it: open it in any web browser, a phone's too",
                 .programFile = "selfshow.html",
                 .extensions = kHtmlExtensions,
                 .markEnd = " -->",
                 .programLength = htmlPageLength,
                 .wrapping = &kPageWithOwnFile},
 };
-
-std::string lowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
 
 bool carries(std::span<const std::uint8_t> bytes, std::string_view text) {
   const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -99,7 +98,6 @@ const PictureKind& kindNamed(std::string_view name) {
 }
 
 const PictureKind* kindForExtension(const std::filesystem::path& out) {
-  const std::string extension = lowerCase(out.extension().string());
   const auto taking = std::ranges::find_if(kKinds, [&](const PictureKind& kind) { return kind.takesExtensionOf(out); });
   return taking == kKinds.end() ? nullptr : &*taking;
 }

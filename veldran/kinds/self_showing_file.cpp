@@ -70,11 +70,12 @@ ShowableFile::~ShowableFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void writeSelfShowingFile(const std::filesystem::path& out, const ShowProgram& program, const PictureBlock& block,
-                          Overwrite overwrite) {
+std::uintmax_t writeSelfShowingFile(const std::filesystem::path& out, const ShowProgram& program,
+                                    const PictureBlock& block, Overwrite overwrite) {
   const PictureKind& kind = *program.kind;
-  writeFileAtomically(out, {kind.wrapping->wrap(kind, program.bytes, block)}, overwrite,
-                      kind.runsHere ? kExecutableMode : kDataFileMode);
+  const std::vector<std::uint8_t> picture = kind.wrapping->wrap(kind, program.bytes, block);
+  writeFileAtomically(out, {picture}, overwrite, kind.runsHere ? kExecutableMode : kDataFileMode);
+  return picture.size();
 }
 
 }  // namespace selfshow::veldran

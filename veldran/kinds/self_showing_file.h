@@ -32,8 +32,8 @@ class ShowableFile {
 // Writes `out` as a picture of the program's kind, the block wrapped as the
 // kind wraps it; atomically, and executable where the kind runs here. Check
 // the path first with checkOutputPath: this refuses only what appeared
-// meanwhile.
-void writeSelfShowingFile(const std::filesystem::path& out, const ShowProgram& program, const PictureBlock& block,
-                          Overwrite overwrite);
+// meanwhile. Returns the size written.
+std::uintmax_t writeSelfShowingFile(const std::filesystem::path& out, const ShowProgram& program,
+                                    const PictureBlock& block, Overwrite overwrite);
 
 }  // namespace selfshow::veldran

@@ -1,6 +1,6 @@
 #include "veldran/preview/gif_frames.h"
 
-#include "veldran/preview/show_recording.h"
+#include "veldran/show_run/show_recording.h"
 
 namespace selfshow::veldran {
 

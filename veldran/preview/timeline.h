@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "veldran/preview/show_recording.h"
+#include "veldran/show_run/show_recording.h"
 
 namespace selfshow::veldran {
 

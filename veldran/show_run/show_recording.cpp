@@ -1,4 +1,4 @@
-#include "veldran/preview/show_recording.h"
+#include "veldran/show_run/show_recording.h"
 
 #include <algorithm>
 #include <span>

@@ -35,6 +35,7 @@ struct IndexedImage {
 struct LoadedImage {
   RgbaImage rgba;
   std::optional<IndexedImage> indexed;  // only for a 320×200 image stored with a palette
+  bool animated = false;                // the first frame of several
 };
 
 }  // namespace selfshow::veldran

@@ -7,7 +7,7 @@
 
 #include "hosts/headless/headless_host.h"
 #include "picture/picture_block.h"
-#include "veldran/kinds/show_passes.h"
+#include "veldran/show_run/show_passes.h"
 
 namespace selfshow::veldran {
 

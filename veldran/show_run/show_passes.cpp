@@ -1,4 +1,4 @@
-#include "veldran/kinds/show_passes.h"
+#include "veldran/show_run/show_passes.h"
 
 #include <algorithm>
 #include <string>

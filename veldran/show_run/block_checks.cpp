@@ -1,4 +1,4 @@
-#include "veldran/kinds/block_checks.h"
+#include "veldran/show_run/block_checks.h"
 
 #include <algorithm>
 #include <bitset>
