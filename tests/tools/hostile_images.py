@@ -72,16 +72,17 @@ def _lzw_of_zeros(count, min_code_size=2):
         count -= run
         if count == 0:
             break
+        # The code after the one that filled the width is the first one wider
+        # (a decoder adds each entry one code behind).
+        if next_code >= (1 << size) and size < 12:
+            size += 1
         if next_code == 4096:
             emit(clear, size)
             size, next_code, longest, run_code = min_code_size + 1, end + 1, 1, {1: 0}
             continue
-        if run == longest:  # the run and one more zero is new
-            run_code[run + 1] = next_code
-            longest = run + 1
+        run_code[run + 1] = next_code  # the run and one more zero is new
+        longest = run + 1
         next_code += 1
-        if next_code == (1 << size) and size < 12:
-            size += 1
     emit(end, size)
     if nbits:
         out.append(bits & 0xFF)
