@@ -20,11 +20,18 @@ namespace {
 [[noreturn]] void cannot(const char* what) { failBadInput(std::string(what) + ": " + std::strerror(errno)); }
 
 // An unlinked file in the temporary folder: it goes when it is closed, on
-// every way out, a signal's included.
+// every way out, a signal's included (but for the moment between a named
+// file's making and its unlinking, where unnamed files are not to be had).
 int unlinkedTemporaryFile() {
   const char* folder = std::getenv("TMPDIR");
   const std::string path = folder != nullptr && *folder != '\0' ? folder : "/tmp";
-  const int fd = ::open(path.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  int fd = ::open(path.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    // A file system without unnamed files: a named one, unlinked at once.
+    std::string name = path + "/veldran-input.XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(name.c_str());
+  }
   if (fd < 0) cannot(("cannot hold standard input in " + path).c_str());
   return fd;
 }
