@@ -108,6 +108,10 @@ def _hostile(folder, files):
                 f.truncate(size)
         return path
 
+    raw_tiff = folder / "raw.tif"  # 300 MB read once through: held only while read
+    if not raw_tiff.exists():
+        subprocess.run(["vips", "copy", str(files["ppm"]), f"{raw_tiff}[compression=none]"], check=True)
+    out["TIFF 10000x10000 uncompressed, 300 MB"] = raw_tiff
     out["BMP padded to 1 GiB"] = padded("padded.bmp", files["bmp"], gib)
     out["QOI padded to 1 GiB"] = padded("padded.qoi", files["qoi"], gib)
     cmyk = folder / "cmyk.jpg"
