@@ -21,7 +21,7 @@ class QuietHost final : public Host {
   void passTime(Pc&, std::int64_t untilUs) override {
     if (untilUs > nowUs_) nowUs_ = untilUs;
   }
-  void waitForInput(Pc& pc) override { (void)pc.typeKey(keyCode(0x1E, 'a')); }
+  void waitForInput(Pc& pc) override { (void)pc.keys.push(keyCode(0x1E, 'a')); }
   void pollInput(Pc&) override {}
   bool takeVideoMode(std::uint8_t) override { return true; }
   void dacLoaded(const Pc&, int, int) override {}
@@ -29,6 +29,7 @@ class QuietHost final : public Host {
   void speakerChanged(SpeakerOutput, std::int64_t) override {}
   void writeConsole(std::string_view) override {}
   std::string_view ownProgramPath() override { return ownFile_; }
+  std::int64_t ownProgramBytes() override { return 0; }
 
  private:
   std::string ownFile_;

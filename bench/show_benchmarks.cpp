@@ -79,7 +79,7 @@ void blockReads(benchmark::State& state) {
   for (auto _ : state) {
     DosFile own;
     show.platform.openFile(own, file.path());
-    readLeadingPart(show.platform, own, show.state.scratchArea);
+    readLeadingPart(show.platform, own, show.state.scratchArea, *leadingPartLength(show.platform.fileLength(own)));
     readBlockPalette(show.platform, own, show.state.currentPalette);
     readImage(show.platform, own);
     readTrailer(show.platform, own, show.state.trailer);

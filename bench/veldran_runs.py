@@ -12,11 +12,16 @@ BUILD_DIR holds veldran, selfshow and veldran_quality (bench/run makes one).
 - Time: wall-clock median of 5 runs of `veldran make` on a photo-like
   6000x4000 JPEG (drawn by veldran_quality: gradients, texture, grain), with
   its peak memory (ru_maxrss).
-- Quality: PSNR of the picture as the display shows it, against the same
-  image resized as veldran resizes it (before quantizing), beside pngquant on
-  that resized image at 255 colours, searching its hardest (--speed 1), its
-  colours shown at their nearest DAC level, as the show would show them. Both
-  dither fully. Goal: +0.0 dB or more.
+- The quantizer alone: PSNR of the picture as the display shows it, against
+  the same image resized as veldran resizes it (before quantizing), beside
+  pngquant on that resized image at 255 colours, searching its hardest
+  (--speed 1), its colours shown at their nearest DAC level, as the show
+  would show them. Both dither fully. Goal: +0.0 dB or more.
+- The whole pipeline: PSNR of the picture of six photographs (Debian's
+  python3-skimage carries them), each whole on the screen, against
+  references neither veldran nor the peer made: vips's Lanczos resize to
+  320x200, in sRGB and in linear light; beside ImageMagick's Lanczos resize
+  piped into pngquant 255 --speed 1, at the DAC's levels.
 """
 import os
 import pathlib
@@ -67,11 +72,13 @@ def measure(build):
         subprocess.run(["pngquant", "255", "--speed", "1", "--floyd=1", "--force", "--output", theirs, reference],
                        check=True)
         ours_db, theirs_db = _psnr(quality, reference, picture), _psnr(quality, reference, theirs)
-    return scale_rows(veldran, selfshow, quality) + png_rows(veldran, selfshow, quality) + [
+    return scale_rows(veldran, selfshow, quality) + png_rows(veldran, selfshow, quality) + pipeline_rows(
+        veldran, selfshow, quality) + [
         gif_row(veldran, selfshow)] + [
         ("veldran make, 6000×4000 JPEG", f"{statistics.median(times):.2f} s (median of {RUNS})",
          f"peak memory {peak_mib:.0f} MiB", "—"),
-        ("veldran picture PSNR vs resized source", f"{ours_db:.2f} dB", f"pngquant 255 --speed 1 at the DAC's levels: {theirs_db:.2f} dB",
+        ("the quantizer alone: picture PSNR vs the source as veldran resizes it", f"{ours_db:.2f} dB",
+         f"pngquant 255 --speed 1 at the DAC's levels: {theirs_db:.2f} dB",
          f"{ours_db - theirs_db:+.2f} dB"),
     ]
 
@@ -145,6 +152,68 @@ def png_rows(veldran, selfshow, quality):
             rows.append((f"make, {width * height / 1e6:.0f} MP PNG vs vips thumbnail + pngquant 255",
                          f"{ours:.2f} s, {our_peak:.0f} MiB", f"{theirs:.2f} s, {their_peak:.0f} MiB",
                          f"{ours / theirs:.2f}× the time, {our_peak / their_peak:.2f}× the memory"))
+    return rows
+
+
+PHOTOGRAPHS = ["astronaut.png", "coffee.png", "chelsea.png", "hubble_deep_field.jpg", "rocket.jpg",
+               "motorcycle_left.png"]
+
+
+def _photographs(folder):
+    """The photographs out of Debian's python3-skimage, unpacked in folder."""
+    subprocess.run(["apt-get", "download", "python3-skimage"], cwd=folder, check=True, capture_output=True)
+    package = next(pathlib.Path(folder).glob("python3-skimage_*.deb"))
+    subprocess.run(["dpkg-deb", "-x", str(package), os.path.join(folder, "package")], check=True)
+    data = pathlib.Path(folder) / "package/usr/lib/python3/dist-packages/skimage/data"
+    return [str(data / name) for name in PHOTOGRAPHS]
+
+
+def _vips_reference(photo, out, linear):
+    """photo resized by vips (Lanczos 3) to the whole screen, 320x200, in sRGB
+    or in linear light."""
+    width, height = (int(subprocess.run(["vipsheader", "-f", field, photo], check=True, capture_output=True,
+                                        text=True).stdout) for field in ("width", "height"))
+
+    def resize(source, target):
+        subprocess.run(["vips", "resize", source, target, str(320 / width), "--vscale", str(200 / height)], check=True)
+
+    if not linear:
+        resize(photo, out)
+        return
+    lin, shrunk = out + ".lin.v", out + ".shrunk.v"
+    subprocess.run(["vips", "colourspace", photo, lin, "scrgb"], check=True)
+    resize(lin, shrunk)
+    subprocess.run(["vips", "colourspace", shrunk, out, "srgb"], check=True)
+
+
+def pipeline_rows(veldran, selfshow, quality):
+    """The whole pipeline's picture of each photograph against independent
+    references, beside ImageMagick + pngquant; veldran's resize works in
+    linear light, so the linear reference is the one that measures its aim."""
+    if shutil.which("vips") is None:
+        return [("whole pipeline vs independent references", "vips is missing", "run scripts/install-deps.sh", "—")]
+    rows = []
+    with tempfile.TemporaryDirectory(prefix="veldran-pipeline-") as folder:
+        photos = _photographs(folder)
+        picture, theirs = os.path.join(folder, "picture"), os.path.join(folder, "theirs.png")
+        for linear in (False, True):
+            ours_db, theirs_db = [], []
+            for photo in photos:
+                reference = os.path.join(folder, "reference.png")
+                _vips_reference(photo, reference, linear)
+                subprocess.run([veldran, "make", photo, "-o", picture, "--fit", "stretch", "--program", selfshow,
+                                "--force", "--quiet"], check=True)
+                pipeline = (f"convert '{photo}' -filter Lanczos -resize '320x200!' -depth 8 png:- | "
+                            f"pngquant 255 --speed 1 --floyd=1 --force --output '{theirs}' -")
+                subprocess.run(["sh", "-c", pipeline], check=True)
+                ours_db.append(_psnr(quality, reference, picture))
+                theirs_db.append(_psnr(quality, reference, theirs))
+            differences = [o - t for o, t in zip(ours_db, theirs_db)]
+            space = "linear light" if linear else "sRGB"
+            rows.append((f"whole pipeline PSNR vs vips Lanczos in {space}, {len(photos)} photographs",
+                         f"{min(ours_db):.2f}–{max(ours_db):.2f} dB",
+                         f"ImageMagick Lanczos + pngquant 255: {min(theirs_db):.2f}–{max(theirs_db):.2f} dB",
+                         f"{min(differences):+.2f} to {max(differences):+.2f} dB"))
     return rows
 
 

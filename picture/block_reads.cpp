@@ -4,9 +4,9 @@
 
 namespace selfshow {
 
-void readLeadingPart(Platform& platform, DosFile& file, std::span<std::uint8_t, kScratchAreaBytes> scratchArea) {
-  const auto leading = leadingPartLength(platform.fileLength(file));
-  if (leading) platform.readLeadingPart(file, scratchArea, *leading);
+void readLeadingPart(Platform& platform, DosFile& file, std::span<std::uint8_t, kScratchAreaBytes> scratchArea,
+                     std::int64_t leadingBytes) {
+  platform.readLeadingPart(file, scratchArea, leadingBytes);
 }
 
 void readBlockPalette(Platform& platform, DosFile& file, std::span<std::uint8_t, kPaletteBytes> palette) {

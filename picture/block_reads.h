@@ -11,10 +11,11 @@ namespace selfshow {
 // straight to its destination and tests nothing: a short read leaves the rest
 // of its destination as it was.
 
-// Brings the file position to the block's first byte, the leading part read
-// into the scratch area (how a part longer than the area is passed over is the
-// platform's business).
-void readLeadingPart(Platform& platform, DosFile& file, std::span<std::uint8_t, kScratchAreaBytes> scratchArea);
+// Brings the file position to the block's first byte, the leading part of
+// `leadingBytes` (leadingPartLength) read into the scratch area (how a part
+// longer than the area is passed over is the platform's business).
+void readLeadingPart(Platform& platform, DosFile& file, std::span<std::uint8_t, kScratchAreaBytes> scratchArea,
+                     std::int64_t leadingBytes);
 
 void readBlockPalette(Platform& platform, DosFile& file, std::span<std::uint8_t, kPaletteBytes> palette);
 

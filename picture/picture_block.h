@@ -97,4 +97,14 @@ struct PictureBlock {
   return fileSize - static_cast<std::int64_t>(kBlockSize);
 }
 
+// A picture cut short on its way: a file of `fileSize` bytes that holds more
+// than its program of `programBytes` (what stands in front of the block in a
+// whole picture of its kind), but not a whole block behind it. The size rule
+// alone cannot tell: the last bytes of such a file are part program, part
+// picture. A file of the program alone, or less, is no picture at all; a
+// program of 0 bytes is one not known, whose files only the size rule judges.
+[[nodiscard]] constexpr bool cutShort(std::int64_t fileSize, std::int64_t programBytes) {
+  return programBytes > 0 && fileSize > programBytes && fileSize - programBytes < static_cast<std::int64_t>(kBlockSize);
+}
+
 }  // namespace selfshow

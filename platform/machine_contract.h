@@ -21,10 +21,12 @@
 //   ports_and_time.cpp readPort, writePort, tonePortsWritten, keyWaitEnded,
 //                      and Platform::delayMs
 //   console_and_exit.cpp
-//                      writeConsoleText, takeCtrlBreak, writeBreakMark,
-//                      endRun
-//   file_calls.cpp     Platform::ownProgramPath, openFile, fileLength, both
-//                      readBytes; skipBytes and closeHandle
+//                      Platform::writeReceiverNote; writeConsoleText,
+//                      takeCtrlBreak, writeBreakMark, endRun
+//   file_calls.cpp     Platform::ownProgramPath, wholeProgramBytes,
+//                      openFile, fileLength, both readBytes; skipBytes and
+//                      closeHandle (the emulated PC's open is its system's:
+//                      posix_files.cpp, or the Windows program's own)
 //   run_memory.cpp     Platform::runMemory and farAddressOf
 // and a program's entry (entries/) makes a Machine, a Platform on it, and
 // runs the show.

@@ -87,6 +87,10 @@ class Platform {
   // The length as the system gives it; the size rule compares it as a signed
   // number.
   [[nodiscard]] std::int64_t fileLength(const DosFile& file);
+  // What stands in front of the block in a whole picture of this program:
+  // its own file's program part (its executable image), in bytes; a shorter
+  // leading part is a picture cut short (cutShort, picture_block.h).
+  [[nodiscard]] std::int64_t wholeProgramBytes();
   // The first read: brings the file position from the start to the block,
   // storing the leading part in `scratchArea` where it fits.
   void readLeadingPart(DosFile& file, std::span<std::uint8_t> scratchArea, std::int64_t length);
@@ -96,6 +100,10 @@ class Platform {
 
   // Console and exit.
   void writeConsoleLine(std::string_view cp437);
+  // One plain line (ASCII, no line end) for the person the picture was sent
+  // to, below the show's own message, where the console takes one: today's
+  // systems' consoles do; the DOS screen keeps to the show's messages.
+  void writeReceiverNote(std::string_view line);
   [[noreturn]] void terminate(int exitCode);
 
   // Where the run's buffers live, and the far address of one of them.

@@ -50,19 +50,18 @@ in_root dpkg -L selfshow | sort >"$scratch/files"
 
 step "making a picture of every kind"
 in_root veldran -V
+# The kinds as veldran itself lists them, each in a folder named after it.
 in_root sh -ec '
   cd /tmp && photo=/usr/share/doc/selfshow/docs/astronaut-photo.jpg
-  veldran make "$photo" -o astro --fit cover
-  veldran make "$photo" -o ASTRO.EXE
-  veldran make "$photo" -o ASTRODOS.EXE --target dos
-  veldran make "$photo" -o astro.html
-  for picture in astro ASTRO.EXE ASTRODOS.EXE astro.html; do veldran info "$picture"; done'
+  for kind in $(veldran --complete make --target); do
+    mkdir "$kind" && veldran make "$photo" --fit cover --target "$kind" -d "$kind" && veldran info "$kind"/*
+  done'
 
 step "showing the Linux picture in tmux"
 in_root apt-get install -y -q --no-install-recommends tmux >/dev/null
 in_root sh -ec '
-  cd /tmp && chmod +x astro
-  tmux -f /dev/null new-session -d -x 80 -y 24 "./astro; echo \$? > code; sleep 60"
+  cd /tmp/linux
+  tmux -f /dev/null new-session -d -x 80 -y 24 "./astronaut-photo; echo \$? > code; sleep 60"
   # The show takes the alternate screen, then draws: half blocks in colour,
   # or sixel where tmux takes it (3.4 and later), which capture-pane omits.
   shown() { [ "$(tmux display -p "#{alternate_on}")" = 1 ]; }

@@ -9,12 +9,17 @@
 # password) it says what to run instead.
 set -euo pipefail
 
+# g++'s 16-bit mode, for the MS-DOS program: the versioned package that
+# g++-multilib stands for, since g++-multilib itself conflicts with every
+# cross compiler, the ARM64 program's among them.
+multilib=$(apt-cache depends g++-multilib 2>/dev/null | sed -n 's/^ *Depends: \(g++-[0-9]*-multilib\)$/\1/p')
+
 # The show and the tool, with the programs of every kind of picture.
 demo_packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev
   libimagequant-dev libstb-dev zlib1g-dev libgif-dev libjpeg-dev libpng-dev libtiff-dev libwebp-dev
-  g++-multilib nasm                               # the MS-DOS program
+  "${multilib:-g++-multilib}" nasm                # the MS-DOS program
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64  # the Windows program
   emscripten                                      # the web page
 )

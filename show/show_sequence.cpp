@@ -15,8 +15,11 @@ ShowSequence::ShowSequence(Platform& platform) : platform_(platform), state_(pla
 
 void ShowSequence::run() {
   platform_.openFile(state_.ownFile, platform_.ownProgramPath());
-  if (!leadingPartLength(platform_.fileLength(state_.ownFile))) refuse(badSizeMessage, kExitBadSize);
-  readLeadingPart(platform_, state_.ownFile, state_.scratchArea);
+  const std::int64_t fileSize = platform_.fileLength(state_.ownFile);
+  const bool cut = cutShort(fileSize, platform_.wholeProgramBytes());
+  const auto leading = leadingPartLength(fileSize);
+  if (cut || !leading) refuse(badSizeMessage, kExitBadSize, cut);
+  readLeadingPart(platform_, state_.ownFile, state_.scratchArea, *leading);
 
   // The mode switch clears video memory, so the image is read after it.
   platform_.setVideoMode(state_.registers, kVgaMode);
@@ -43,9 +46,11 @@ void ShowSequence::run() {
 }
 
 // The display is left as the mode request left it, and the file open.
-void ShowSequence::refuse(std::string_view message, int exitCode) {
+// A picture cut short says so to its receiver, where the console takes it.
+void ShowSequence::refuse(std::string_view message, int exitCode, bool cut) {
   platform_.writeConsoleLine("");
   platform_.writeConsoleLine(message);
+  if (cut) platform_.writeReceiverNote(cutPictureNote);
   platform_.terminate(exitCode);
 }
 

@@ -11,6 +11,9 @@ namespace selfshow {
 inline constexpr std::string_view badSizeMessage =
     "To be used by VELDRAN Only \xC4 Unacceptable File Size \xC4 File Corrupt";
 inline constexpr std::string_view noVgaMessage = "This Program Requires VGA";
+// Below the bad-size message, for the person a picture cut short on its way
+// was sent to: the message alone would not tell them what to do.
+inline constexpr std::string_view cutPictureNote = "this picture is incomplete: ask for it to be sent again";
 
 // Sends palette entries 0 to 254 of `currentPalette` to DAC registers 0 to 254
 // in one BIOS call. Register 255 is never loaded.
@@ -26,7 +29,7 @@ class ShowSequence {
   [[noreturn]] void run();
 
  private:
-  void refuse(std::string_view message, int exitCode);
+  [[noreturn]] void refuse(std::string_view message, int exitCode, bool cut = false);
   void takeKey();
 
   Platform& platform_;

@@ -154,7 +154,7 @@ TEST(CallInterrupt, KeepsTheDisplaysModeColumnsAndRowsInTheBiosDataArea) {
 
 TEST(Keyboard, HandsAnExtendedKeyOverAsTwoCharacters) {
   EmulatedMachine m;
-  m.pc->typeKey(0x4B00);
+  m.pc->keys.push(0x4B00);
   EXPECT_TRUE(m.platform.keyWaiting());
   EXPECT_EQ(m.platform.waitForKey(), 0);
   EXPECT_TRUE(m.platform.keyWaiting());  // the scan code is pending
@@ -166,20 +166,20 @@ TEST(Keyboard, HandsAnExtendedKeyOverAsTwoCharacters) {
 TEST(Keyboard, PassesOverTheKeysTheOldCallsDropAndGivesGreyKeysAsTheKeypads) {
   EmulatedMachine m;
   for (const std::uint16_t stored : std::initializer_list<std::uint16_t>{0x8500, 0x8600, 0x48E0, 0x9400, 0xE00D})
-    m.pc->typeKey(stored);
+    m.pc->keys.push(stored);
   EXPECT_TRUE(m.platform.keyWaiting());
   EXPECT_EQ(m.pc->keys.size(), 3u);  // F11 and F12 are gone; the grey Up waits
   EXPECT_EQ(m.platform.waitForKey(), 0);
   EXPECT_EQ(m.platform.waitForKey(), 0x48);
   EXPECT_EQ(m.platform.waitForKey(), '\r');  // Ctrl+Tab passed over
-  m.pc->typeKey(0x8500);
+  m.pc->keys.push(0x8500);
   EXPECT_FALSE(m.platform.keyWaiting());
   EXPECT_TRUE(m.pc->keys.empty());
 }
 
 TEST(Keyboard, KeyWaitingRemovesNothing) {
   EmulatedMachine m;
-  m.pc->typeKey(0x1E61);
+  m.pc->keys.push(0x1E61);
   EXPECT_TRUE(m.platform.keyWaiting());
   EXPECT_TRUE(m.platform.keyWaiting());
   EXPECT_EQ(m.platform.waitForKey(), 'a');
@@ -187,7 +187,7 @@ TEST(Keyboard, KeyWaitingRemovesNothing) {
 
 TEST(Keyboard, CtrlBreakEndsTheRunAtTheKeyWaitWithCode255) {
   EmulatedMachine m;
-  m.pc->typeKey(0x1E61);
+  m.pc->keys.push(0x1E61);
   m.pc->pressCtrlBreak();
   try {
     (void)m.platform.waitForKey();

@@ -78,6 +78,28 @@ def shown(v):
 # The show's two messages, as a host writes them out.
 BAD_SIZE_MESSAGE = "To be used by VELDRAN Only \u2500 Unacceptable File Size \u2500 File Corrupt"
 NO_VGA_MESSAGE = "This Program Requires VGA"
+# The line below the bad-size message for a picture cut short on its way,
+# where the console takes one (not on DOS).
+CUT_PICTURE_NOTE = "this picture is incomplete: ask for it to be sent again"
+
+
+# ---- pictures cut short
+
+def cut_copies(picture, program_bytes, folder, name="cut"):
+    """Copies of the file `picture` cut short as a download that stopped early
+    leaves it, each with `picture`'s mode: one byte past its program of
+    `program_bytes`, with half of the block, one byte short of the whole.
+    Returns their paths."""
+    with open(picture, "rb") as f:
+        whole = f.read()
+    paths = []
+    for length in (program_bytes + 1, program_bytes + constants.block_size // 2, len(whole) - 1):
+        path = os.path.join(folder, f"{name}{length}{os.path.splitext(picture)[1]}")
+        with open(path, "wb") as f:
+            f.write(whole[:length])
+        shutil.copymode(picture, path)
+        paths.append(path)
+    return paths
 
 
 # ---- a recorded tone

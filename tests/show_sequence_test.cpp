@@ -43,6 +43,42 @@ TEST(SizeRule, AdmitsOneByteMoreThanTheBlock) {
   EXPECT_EQ(run.trace.consoleText(), "");
 }
 
+// A program that knows its own length tells a picture cut short on its way
+// from the bare program and from a whole picture: what is cut is refused with
+// a line for its receiver; a leading part as long as the program, or longer,
+// shows.
+TEST(SizeRule, RefusesAPictureCutShortAndShowsAWholeOne) {
+  constexpr std::size_t kProgram = 9000;  // past the scratch area: passed over, not read
+  const std::vector<std::uint8_t> whole = showFileBytes(kProgram, sampleBlock());
+  struct Case {
+    const char* name;
+    std::size_t fileBytes;
+    bool shows;
+    bool noted;
+  };
+  const Case cases[] = {
+      {"the program alone", kProgram, false, false},
+      {"the program and one byte", kProgram + 1, false, true},
+      {"cut in the block's first half", kProgram + kBlockSize / 3, false, true},
+      {"too short for a block of its own", kBlockSize, false, true},
+      {"one byte short of the whole", whole.size() - 1, false, true},
+      {"whole", whole.size(), true, false},
+      {"with bytes behind it", whole.size() + 3, true, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> bytes = whole;
+    bytes.resize(c.fileBytes, 0x42);
+    const TempFile file(bytes);
+    HeadlessOptions options{file.path(), {ScriptedInput::key(0, kKeyA)}, false, kProgram};
+    const auto run = runHeadless(std::move(options));
+    EXPECT_EQ(run.trace.exitCode, c.shows ? kExitShown : kExitBadSize) << c.name;
+    EXPECT_EQ(run.trace.all<trace::ModeRequest>().empty(), !c.shows) << c.name;
+    const std::string expected =
+        c.shows ? "" : kBadSizeLines + (c.noted ? "this picture is incomplete: ask for it to be sent again\n" : "");
+    EXPECT_EQ(run.trace.consoleText(), expected) << c.name;
+  }
+}
+
 // What the show loaded: the first upload of the block's palette, the image
 // in video memory, and the step delay (as the spacing of fade passes).
 struct Loaded {
@@ -151,6 +187,25 @@ INSTANTIATE_TEST_SUITE_P(
                 {kKeyC}},
         KeyCase{"CtrlCIsAnOrdinaryKey", {ScriptedInput::key(0, kCtrlC)}, {}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Ctrl+Up is a key of the 101-key keyboard, which the show's old calls pass
+// over. A flood of it fills the buffer during the fade-in, where nothing reads
+// keys, and again in the wait: a full buffer drops each new key, as the
+// BIOS's does, and nothing of the flood ends the wait.
+TEST(KeyWait, AFloodOfKeysTheOldCallsPassOverDoesNotEndIt) {
+  constexpr std::uint16_t kCtrlUp = 0x8DE0;
+  std::vector<ScriptedInput> script;
+  for (int i = 0; i < 40; ++i) {
+    script.push_back(ScriptedInput::key(1'000 + i, kCtrlUp));
+    script.push_back(ScriptedInput::key(1'000'000 + i, kCtrlUp));
+  }
+  script.push_back(ScriptedInput::key(2'000'000, kKeyA));
+  const auto run = runOn(showFileBytes(10, sampleBlock({1, 0, 0, 0, 1})), script);
+  EXPECT_EQ(run.trace.exitCode, kExitShown);
+  const auto modes = run.trace.all<trace::ModeRequest>();
+  ASSERT_EQ(modes.size(), 2u);
+  EXPECT_EQ(modes[1].atUs, 2'000'000) << "the wait ended before its key";
+}
 
 TEST(KeyWait, AKeyPressedDuringTheFadeInEndsTheWaitRightAfterIt) {
   PaletteBuffer palette{};

@@ -7,6 +7,12 @@
 
 namespace selfshow::veldran {
 
+BlockTrailer storedSettings(BlockTrailer settings) {
+  if (settings.fadeInFlag == 0) settings.toneInFlag = 0;
+  if (settings.fadeOutFlag == 0) settings.toneOutFlag = 0;
+  return settings;
+}
+
 PictureBlock drawPicture(const LoadedImage& image, const DrawingOptions& drawing, BlockTrailer trailer, bool quiet) {
   PictureBlock block;
   block.trailer = trailer;

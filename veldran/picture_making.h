@@ -6,6 +6,14 @@
 
 namespace selfshow::veldran {
 
+// The show settings a picture gets unless told otherwise: both fades with
+// their tones, 15 ms a step, a fade of about a second each way.
+inline constexpr BlockTrailer kDefaultShowSettings{1, 1, 1, 1, 15};
+
+// The show settings as a picture stores them: a tone sounds only during its
+// fade, so a fade turned off takes its tone with it.
+[[nodiscard]] BlockTrailer storedSettings(BlockTrailer settings);
+
 // How an image is drawn as the picture.
 struct DrawingOptions {
   Fit fit = Fit::contain;

@@ -24,7 +24,7 @@ void HeadlessHost::deliverNext(Pc& pc) {
   if (input.kind == ScriptedInput::Kind::CtrlBreak) {
     pc.pressCtrlBreak();
   } else {
-    (void)pc.typeKey(input.code);
+    (void)pc.keys.push(input.code);
     keyDelivered_ = true;
   }
   trace_.events.emplace_back(trace::InputDelivered{nowUs_, input});
@@ -64,7 +64,9 @@ bool HeadlessHost::takeVideoMode(std::uint8_t mode) {
 }
 
 void HeadlessHost::dacLoaded(const Pc& pc, int firstRegister, int count) {
-  trace_.events.emplace_back(trace::DacUpload{nowUs_, firstRegister, count, pc.dac.registers()});
+  const auto sent = pc.dac.lastSent();
+  trace_.events.emplace_back(
+      trace::DacUpload{nowUs_, firstRegister, count, pc.dac.registers(), {sent.begin(), sent.end()}});
 }
 
 void HeadlessHost::frameBufferWritten(const Pc& pc) {

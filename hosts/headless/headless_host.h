@@ -44,6 +44,10 @@ struct DacUpload {
   int firstRegister;
   int count;
   std::array<DacColor, Dac::kRegisters> registers;  // the whole DAC after the load
+  // What the program sent, three bytes a register, before the DAC kept their
+  // low 6 bits; none for the BIOS's own colours at the switch to a mode.
+  std::vector<std::uint8_t> sent;
+  [[nodiscard]] bool sentByTheProgram() const { return !sent.empty(); }
 };
 struct FrameWrite {
   std::int64_t atUs;
@@ -94,6 +98,9 @@ struct HeadlessOptions {
   std::string ownFile;  // the file that plays the program's own file
   std::vector<ScriptedInput> script;
   bool refuseVga = false;  // a display that will not take mode 13h
+  // The program a whole picture of its kind carries in front of its block; 0
+  // for none known, so that only the size rule judges the file.
+  std::int64_t ownProgramBytes = 0;
 };
 
 // A host with a virtual clock: time passes only when the show waits, and a
@@ -117,6 +124,7 @@ class HeadlessHost final : public Host {
   void speakerChanged(SpeakerOutput output, std::int64_t atUs) override;
   void writeConsole(std::string_view text) override;
   std::string_view ownProgramPath() override { return options_.ownFile; }
+  std::int64_t ownProgramBytes() override { return options_.ownProgramBytes; }
 
  private:
   void deliverNext(Pc& pc);

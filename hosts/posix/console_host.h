@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "hosts/posix/console_stream.h"
+#include "hosts/posix/own_program.h"
 #include "hosts/posix/stop_signals.h"
 #include "hosts/posix/terminal_echo.h"
 #include "hosts/shared/host_loop.h"
@@ -23,7 +24,8 @@ class ConsoleHost final : public HostLoop {
   bool takeVideoMode(std::uint8_t mode) override;
   void speakerChanged(SpeakerOutput, std::int64_t) override {}
   void writeConsole(std::string_view text) override { console_.write(text); }
-  std::string_view ownProgramPath() override { return "/proc/self/exe"; }
+  std::string_view ownProgramPath() override { return kOwnProgramPath; }
+  std::int64_t ownProgramBytes() override { return ownElfBytes(); }
 
  private:
   void takeInput(Pc& pc) override { signals_.feed(pc); }

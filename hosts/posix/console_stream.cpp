@@ -11,6 +11,15 @@
 
 namespace selfshow {
 
+void writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
 void openMissingStandardStreams() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
@@ -38,14 +47,6 @@ ConsoleStream::~ConsoleStream() {
   ::close(fd_);
 }
 
-void ConsoleStream::write(std::string_view text) const {
-  const int fd = fd_ >= 0 ? fd_ : STDERR_FILENO;
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
+void ConsoleStream::write(std::string_view text) const { writeAll(fd_ >= 0 ? fd_ : STDERR_FILENO, text); }
 
 }  // namespace selfshow

@@ -4,6 +4,9 @@
 
 namespace selfshow {
 
+// All of `text` to `fd`, as far as it takes it; safe in a signal handler.
+void writeAll(int fd, std::string_view text);
+
 // Descriptors 0 to 2 that whoever started the show left closed are opened on
 // /dev/null. Otherwise the next file opened (a log, the X connection) takes
 // the lowest free number, and what is written to standard error lands in it.

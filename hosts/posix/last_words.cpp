@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cerrno>
 
+#include "hosts/posix/console_stream.h"
+
 namespace selfshow::last_words {
 
 namespace {
@@ -25,17 +27,8 @@ void restoreTerminal() {
   if (fd >= 0) (void)tcsetattr(fd, TCSANOW, &notes.saved);
 }
 
-void writeAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
 // The signals whose default action ends the process, but those the show
-// takes as its own (SIGINT, SIGTERM, SIGHUP, SIGQUIT: StopSignals) and
-// SIGPIPE, which the console ignores.
+// takes as its own (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE: StopSignals).
 constexpr int kFatalSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT, SIGXCPU,
                                  SIGXFSZ, SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT, SIGTRAP, SIGSYS};
 

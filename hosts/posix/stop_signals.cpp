@@ -21,6 +21,10 @@ sigset_t stopSignalSet() {
   sigaddset(&set, SIGTERM);
   sigaddset(&set, SIGHUP);
   sigaddset(&set, SIGQUIT);
+  // Sent by another process, a stop like SIGTERM. A write to a closed pipe
+  // or a terminal gone raises it in the writing thread, where it stays
+  // blocked and the write's error says what happened.
+  sigaddset(&set, SIGPIPE);
   return set;
 }
 

@@ -9,10 +9,11 @@ namespace selfshow {
 struct Pc;
 
 // SIGINT (Ctrl-C in the terminal that started the show) is Ctrl-Break;
-// SIGTERM, SIGHUP and SIGQUIT stop the show. The four are blocked in every
-// thread and taken by one thread of our own with sigwait, so no handler runs
-// in the middle of the show's work: the thread notes what arrived and wakes
-// the show's thread, which reads the notes whenever it takes in input.
+// SIGTERM, SIGHUP, SIGQUIT and a SIGPIPE sent by another process stop the
+// show. The five are blocked in every thread and taken by one thread of our
+// own with sigwait, so no handler runs in the middle of the show's work: the
+// thread notes what arrived and wakes the show's thread, which reads the
+// notes whenever it takes in input.
 //
 // The wake is an eventfd that turns readable (a host that waits in poll
 // waits on it too) and, for a host that waits on events of its own (SDL's
@@ -32,6 +33,9 @@ class StopSignals {
   void feed(Pc& pc);
   // Readable while a signal is noted that feed has not taken.
   [[nodiscard]] int wakeFd() const { return wakeFd_; }
+  // Whether a stop arrived: for a host in the middle of work of its own
+  // (a frame the terminal is slow to take), which feed would end.
+  [[nodiscard]] bool stopAsked() const { return stop_; }
 
  private:
   void listen();

@@ -4,6 +4,8 @@
 
 namespace selfshow {
 
+using Meaning = KeyEvent::Meaning;
+
 namespace {
 
 bool isModifierOrLock(SDL_Scancode key) {
@@ -11,21 +13,15 @@ bool isModifierOrLock(SDL_Scancode key) {
          key == SDL_SCANCODE_NUMLOCKCLEAR || key == SDL_SCANCODE_SCROLLLOCK || key == SDL_SCANCODE_MODE;
 }
 
-KeyPress hostKey(KeyPress::Kind kind) {
-  KeyPress press;
-  press.kind = kind;
-  return press;
-}
-
 }  // namespace
 
-KeyPress meaningOfKeyDown(const SDL_Keysym& k) {
+KeyEvent sdlKeyEvent(const SDL_Keysym& k, bool repeated) {
   if (isModifierOrLock(k.scancode)) return {};
   const bool ctrl = (k.mod & KMOD_CTRL) != 0;
   const bool leftAlt = (k.mod & KMOD_LALT) != 0;
-  if (k.scancode == SDL_SCANCODE_PAUSE) return ctrl ? hostKey(KeyPress::Kind::CtrlBreak) : KeyPress{};
+  if (k.scancode == SDL_SCANCODE_PAUSE) return ctrl ? KeyEvent::hostKey(Meaning::CtrlBreak, repeated) : KeyEvent{};
   if ((k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER) && leftAlt) {
-    return hostKey(KeyPress::Kind::ToggleFullscreen);
+    return KeyEvent::hostKey(Meaning::ToggleFullscreen, repeated);
   }
   // SDL's scancodes are the USB keyboard's usage codes.
   const auto key = pcKeyAtUsage(static_cast<unsigned>(k.scancode));
@@ -33,7 +29,11 @@ KeyPress meaningOfKeyDown(const SDL_Keysym& k) {
   const bool altGr = (k.mod & (KMOD_RALT | KMOD_MODE)) != 0;
   const ShiftState state{(k.mod & KMOD_SHIFT) != 0, ctrl, leftAlt || altGr, (k.mod & KMOD_CAPS) != 0,
                          (k.mod & KMOD_NUM) != 0};
-  return {KeyPress::Kind::PcKey, *key, state, altGr && !leftAlt};
+  return {.meaning = KeyEvent::Meaning::PcKey,
+          .position = *key,
+          .state = state,
+          .altGr = altGr && !leftAlt,
+          .typed = std::nullopt};
 }
 
 }  // namespace selfshow

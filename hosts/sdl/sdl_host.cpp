@@ -158,20 +158,11 @@ void SdlHost::handle(Pc& pc, const SDL_Event& event) {
 }
 
 void SdlHost::keyDown(Pc& pc, const SDL_KeyboardEvent& key) {
-  const KeyPress press = meaningOfKeyDown(key.keysym);
-  switch (press.kind) {
-    case KeyPress::Kind::PcKey:
-      typing_.keyDown(pc, press.key, press.state, press.altGr);
-      break;
-    case KeyPress::Kind::CtrlBreak:
-      if (key.repeat == 0) pc.pressCtrlBreak();
-      break;
-    case KeyPress::Kind::ToggleFullscreen:
-      if (key.repeat == 0 && screen_) screen_->toggleFullscreen();
-      markChanged();
-      break;
-    case KeyPress::Kind::Nothing:
-      break;
+  const KeyEvent event = sdlKeyEvent(key.keysym, key.repeat != 0);
+  typing_.press(pc, event);
+  if (event.meaning == KeyEvent::Meaning::ToggleFullscreen) {
+    if (screen_) screen_->toggleFullscreen();
+    markChanged();
   }
 }
 

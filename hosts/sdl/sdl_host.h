@@ -8,6 +8,7 @@
 #include <string>
 
 #include "hosts/posix/console_stream.h"
+#include "hosts/posix/own_program.h"
 #include "hosts/posix/present_log.h"
 #include "hosts/posix/stop_signals.h"
 #include "hosts/posix/terminal_echo.h"
@@ -38,7 +39,8 @@ class SdlHost final : public HostLoop {
   void speakerChanged(SpeakerOutput output, std::int64_t atUs) override;
   void writeConsole(std::string_view text) override;
   // The running program's own file, through the link the kernel keeps to it.
-  std::string_view ownProgramPath() override { return "/proc/self/exe"; }
+  std::string_view ownProgramPath() override { return kOwnProgramPath; }
+  std::int64_t ownProgramBytes() override { return ownElfBytes(); }
 
   // Starts SDL's video, which finds the display. False where there is none
   // a person could see and answer: none opened, or SDL's offscreen or dummy

@@ -21,10 +21,28 @@ std::size_t utf8Length(std::string_view text) {
 }
 
 void type(Pc& pc, std::optional<std::uint16_t> word) {
-  if (word) (void)pc.typeKey(*word);
+  if (word) (void)pc.keys.push(*word);
 }
 
 }  // namespace
+
+void KeyTyping::press(Pc& pc, const KeyEvent& event) {
+  switch (event.meaning) {
+    case KeyEvent::Meaning::PcKey:
+      keyDown(pc, event.position, event.state, event.altGr);
+      if (event.typed) {
+        if (!event.typed->empty()) text(pc, *event.typed);
+        inputTaken(pc);
+      }
+      return;
+    case KeyEvent::Meaning::CtrlBreak:
+      pc.pressCtrlBreak();
+      return;
+    case KeyEvent::Meaning::Nothing:
+    case KeyEvent::Meaning::ToggleFullscreen:
+      return;
+  }
+}
 
 void KeyTyping::keyDown(Pc& pc, PcKey key, ShiftState state, bool altGr) {
   inputTaken(pc);  // a key still waiting typed nothing, or its text would have come first
@@ -63,13 +81,6 @@ void KeyTyping::inputTaken(Pc& pc) {
   if (!waiting_) return;
   type(pc, biosKeyWord(waiting_->key, waiting_->state));
   waiting_.reset();
-}
-
-std::optional<std::uint8_t> cp437FromUtf8(std::string_view character) {
-  for (unsigned byte = 1; byte < 256; ++byte) {
-    if (cp437ToUtf8(static_cast<std::uint8_t>(byte)) == character) return static_cast<std::uint8_t>(byte);
-  }
-  return std::nullopt;
 }
 
 }  // namespace selfshow

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "hosts/shared/key_event.h"
 #include "platform/emulated/bios_keys.h"
 
 namespace selfshow {
@@ -20,13 +21,15 @@ struct Pc;
 // does without a driver (without the AltGr that the layout used to type
 // with). Every press thus reaches the buffer, in a word every BIOS call gives.
 //
-// A full buffer loses the key, as the BIOS's does.
+// Every host's key events come in here, through `press`: the one way from a
+// key press to the BIOS buffer. A full buffer loses the key, as the BIOS's
+// does.
 class KeyTyping {
  public:
-  // A key went down. Any other key gives its word at once; a typing key
-  // (with no Ctrl or Alt, or with the layout's AltGr) waits for its text.
-  // `state` is the BIOS's view, in which AltGr is the right Alt.
-  void keyDown(Pc& pc, PcKey key, ShiftState state, bool altGr);
+  // A key went down. A PC key goes in, with the text the event carries, if
+  // it carries any; Ctrl-Break raises the BIOS's flag; the host's own keys
+  // are the host's business.
+  void press(Pc& pc, const KeyEvent& event);
   // Text the layout made, in UTF-8: of the key waiting for it if any, else
   // of none (an input method's), whose characters go in with scan code 0.
   void text(Pc& pc, std::string_view utf8);
@@ -36,15 +39,16 @@ class KeyTyping {
   void forget() { waiting_.reset(); }
 
  private:
+  // Any key but a typing one gives its word at once; a typing key (with no
+  // Ctrl or Alt, or with the layout's AltGr) waits for its text. `state` is
+  // the BIOS's view, in which AltGr is the right Alt.
+  void keyDown(Pc& pc, PcKey key, ShiftState state, bool altGr);
+
   struct WaitingKey {
     PcKey key;
     ShiftState state;
   };
   std::optional<WaitingKey> waiting_;
 };
-
-// The code page 437 byte of one UTF-8 character, if code page 437 has it
-// (NUL aside, which it shows as a blank like the space).
-[[nodiscard]] std::optional<std::uint8_t> cp437FromUtf8(std::string_view character);
 
 }  // namespace selfshow

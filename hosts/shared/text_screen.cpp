@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/emulated/dac.h"
+
 namespace selfshow {
 
 namespace {
@@ -93,11 +95,8 @@ std::string TextScreen::rowText(int row) const {
 }
 
 std::uint32_t textColor(int index) {
-  static constexpr std::array<std::uint32_t, 16> kColors = {
-      0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-      0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-  };
-  return kColors[static_cast<std::size_t>(index) & 0x0F];
+  const DacColor c = kTextColors[static_cast<std::size_t>(index) & 0x0F];
+  return std::uint32_t{dacToRgb8(c.red)} << 16 | std::uint32_t{dacToRgb8(c.green)} << 8 | dacToRgb8(c.blue);
 }
 
 }  // namespace selfshow

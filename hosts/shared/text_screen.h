@@ -57,8 +57,8 @@ class TextScreen {
   std::array<Cell, static_cast<std::size_t>(kRows* kMaxColumns)> cells_{};
 };
 
-// The sixteen colours of a text attribute's nibbles, as 0xRRGGBB: the CGA's,
-// dark yellow made brown.
+// The sixteen colours of a text attribute's nibbles (kTextColors), as
+// 0xRRGGBB.
 [[nodiscard]] std::uint32_t textColor(int index);
 
 }  // namespace selfshow

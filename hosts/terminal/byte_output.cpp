@@ -23,9 +23,12 @@ void ByteOutput::number(unsigned value) {
 
 void ByteOutput::flush() {
   if (used_ == 0) return;
-  sink_.send(std::string_view(buffer_.data(), used_));
-  sent_ += used_;
+  // Emptied first: a sink that gives up part way (a stop while the terminal
+  // is slow to take a frame) leaves no rest to be sent again.
+  const std::size_t used = used_;
   used_ = 0;
+  sent_ += used;
+  sink_.send(std::string_view(buffer_.data(), used));
 }
 
 }  // namespace selfshow

@@ -32,6 +32,12 @@ class ByteOutput {
   // must stay small.
   void put(char c);
   void put(std::string_view text);
+  // A literal's length is known here: no call to count it, in the many
+  // places the encoders put one.
+  template <std::size_t N>
+  void put(const char (&text)[N]) {
+    put(std::string_view(text, N - 1));
+  }
   // In decimal, as escape sequences take their parameters.
   void number(unsigned value);
   void flush();

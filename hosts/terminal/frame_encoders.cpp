@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "hosts/shared/screen_geometry.h"
+#include "hosts/terminal/palette_matching.h"
 
 namespace selfshow {
 
@@ -25,40 +26,58 @@ void moveTo(ByteOutput& out, int row, int column) {
   out.put('H');
 }
 
-// Half blocks: "▀" in the upper dot's colour on the lower dot's, or a blank
-// where both dots are alike. A colour is sent only when it changes.
+// Half blocks: each cell two dots, one above the other, as "▀" in the upper
+// dot's colour on the lower dot's, or a blank where both are alike; a colour
+// is sent only when it changes. A colour is 24-bit (its 0xRRGGBB), an entry
+// of the 256-colour palette, or one of the Linux console's 16, of which a
+// background can take only the first 8: there a bright lower dot is drawn
+// as "▄" on the upper one, and two like bright dots as the full block "█".
+enum class ColorForm : std::uint8_t { Rgb, Palette, Console };
+
 class CellColors {
  public:
-  CellColors(ByteOutput& out, bool cube) : out_(out), cube_(cube) {}
+  CellColors(ByteOutput& out, ColorForm form) : out_(out), form_(form) {}
 
   void cell(std::uint32_t upper, std::uint32_t lower) {
-    const std::uint32_t lowerKey = keyOf(lower);
-    if (upper == lower) {
-      if (lowerKey != background_) send(nullptr, lowerKey);
-      out_.put(' ');
-      return;
+    if (upper == lower && canBeBackground(lower)) {
+      glyph(foreground_, lower, " ");
+    } else if (upper == lower) {
+      glyph(lower, background_, "\u2588");
+    } else if (canBeBackground(lower)) {
+      glyph(upper, lower, "\u2580");
+    } else {
+      glyph(lower, upper, "\u2584");
     }
-    const std::uint32_t upperKey = keyOf(upper);
-    if (upperKey != foreground_ || lowerKey != background_) send(&upperKey, lowerKey);
-    out_.put("\u2580");
   }
+
+  [[nodiscard]] bool canBeBackground(std::uint32_t key) const { return form_ != ColorForm::Console || key < 8; }
 
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
-  std::uint32_t keyOf(std::uint32_t argb) const {
-    const std::uint32_t rgb = argb & 0xFFFFFFu;
-    return cube_ ? nearestPaletteEntry(rgb) : rgb;
+  void glyph(std::uint32_t foreground, std::uint32_t background, std::string_view text) {
+    const bool newForeground = foreground != foreground_;
+    const bool newBackground = background != background_;
+    if (newForeground || newBackground) {
+      out_.put("\x1b[");
+      if (newForeground) color(true, foreground);
+      if (newForeground && newBackground) out_.put(';');
+      if (newBackground) color(false, background);
+      out_.put('m');
+      foreground_ = foreground;
+      background_ = background;
+    }
+    out_.put(text);
   }
 
-  void color(std::string_view layer, std::uint32_t key) {
-    out_.put(layer);
-    if (cube_) {
-      out_.put(";5;");
+  // The console takes its 16 as the palette's first 16 too.
+  void color(bool foreground, std::uint32_t key) {
+    if (form_ != ColorForm::Rgb) {
+      out_.put(foreground ? "38;5;" : "48;5;");
       out_.number(key);
       return;
     }
-    out_.put(";2;");
+    out_.put(foreground ? "38;2;" : "48;2;");
     out_.number(red(key));
     out_.put(';');
     out_.number(green(key));
@@ -66,36 +85,50 @@ class CellColors {
     out_.number(blue(key));
   }
 
-  void send(const std::uint32_t* upperKey, std::uint32_t lowerKey) {
-    out_.put("\x1b[");
-    if (upperKey != nullptr && *upperKey != foreground_) {
-      color("38", *upperKey);
-      foreground_ = *upperKey;
-      if (lowerKey != background_) out_.put(';');
-    }
-    if (lowerKey != background_) {
-      color("48", lowerKey);
-      background_ = lowerKey;
-    }
-    out_.put('m');
-  }
-
   ByteOutput& out_;
-  bool cube_;
+  ColorForm form_;
   std::uint32_t foreground_ = kNone;
   std::uint32_t background_ = kNone;
 };
 
-void encodeCells(bool cube, const PictureLayout& layout, const TerminalFrame& frame, ByteOutput& out) {
-  CellColors colors(out, cube);
-  const int dotRows = layout.rows * 2;
+// The dots' colours: the picture scaled to the cells with nearest-neighbour;
+// where the terminal has a fixed palette, each colour dithered between the
+// two entries whose mix comes nearest it, the pattern fixed to the screen's
+// dots.
+class Dots {
+ public:
+  Dots(ColorForm form, const PictureLayout& layout, const TerminalFrame& frame)
+      : form_(form), layout_(layout), frame_(frame) {
+    if (form == ColorForm::Palette) matchColors(TerminalPalette::Xterm, frame.colors, colors_);
+    if (form == ColorForm::Console) matchColors(TerminalPalette::Console, frame.colors, colors_);
+  }
+
+  [[nodiscard]] std::uint32_t at(int x, int y) const {
+    const std::uint8_t pixel =
+        pixelAt(frame_, x * kPictureWidth / layout_.columns, y * kPictureHeight / (2 * layout_.rows));
+    if (form_ == ColorForm::Rgb) return frame_.colors[pixel] & 0xFFFFFFu;
+    return ditheredEntry(colors_[pixel], x, y);
+  }
+
+ private:
+  ColorForm form_;
+  const PictureLayout& layout_;
+  const TerminalFrame& frame_;
+  DitherTable colors_{};
+};
+
+void encodeCells(ColorForm form, const PictureLayout& layout, const TerminalFrame& frame, ByteOutput& out) {
+  const Dots dots(form, layout, frame);
+  CellColors colors(out, form);
   for (int row = 0; row < layout.rows; ++row) {
     moveTo(out, layout.row + row, layout.column);
-    const int upperY = 2 * row * kPictureHeight / dotRows;
-    const int lowerY = (2 * row + 1) * kPictureHeight / dotRows;
     for (int column = 0; column < layout.columns; ++column) {
-      const int x = column * kPictureWidth / layout.columns;
-      colors.cell(frame.colors[pixelAt(frame, x, upperY)], frame.colors[pixelAt(frame, x, lowerY)]);
+      const std::uint32_t upper = dots.at(column, 2 * row);
+      std::uint32_t lower = dots.at(column, 2 * row + 1);
+      // Two bright ones the console cannot show in one cell: the lower in
+      // its dark form, which a background can take.
+      if (upper != lower && !colors.canBeBackground(upper) && !colors.canBeBackground(lower)) lower -= 8;
+      colors.cell(upper, lower);
     }
   }
   out.put("\x1b[0m");
@@ -267,38 +300,7 @@ void encodeSixel(const PictureLayout& layout, const TerminalFrame& frame, ByteOu
   out.put("\x1b\\");
 }
 
-// The cube's six levels of each component.
-constexpr std::array<unsigned, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
-
-unsigned nearestCubeLevel(unsigned component) {
-  unsigned best = 0;
-  for (unsigned i = 1; i < kCubeLevels.size(); ++i) {
-    const auto distance = [&](unsigned level) { return level > component ? level - component : component - level; };
-    if (distance(kCubeLevels[i]) < distance(kCubeLevels[best])) best = i;
-  }
-  return best;
-}
-
-unsigned squaredDistance(std::uint32_t rgb, unsigned r, unsigned g, unsigned b) {
-  const auto d = [](unsigned x, unsigned y) { return x > y ? (x - y) * (x - y) : (y - x) * (y - x); };
-  return d(red(rgb), r) + d(green(rgb), g) + d(blue(rgb), b);
-}
-
 }  // namespace
-
-std::uint8_t nearestPaletteEntry(std::uint32_t rgb) {
-  const unsigned r = nearestCubeLevel(red(rgb));
-  const unsigned g = nearestCubeLevel(green(rgb));
-  const unsigned b = nearestCubeLevel(blue(rgb));
-  const unsigned cubeDistance = squaredDistance(rgb, kCubeLevels[r], kCubeLevels[g], kCubeLevels[b]);
-  // The greys run from 8 to 238 in steps of 10.
-  const unsigned average = (red(rgb) + green(rgb) + blue(rgb)) / 3;
-  const unsigned grey = average < 8 ? 0 : average >= 238 ? 23 : (average - 8 + 5) / 10;
-  const unsigned greyLevel = 8 + 10 * grey;
-  if (squaredDistance(rgb, greyLevel, greyLevel, greyLevel) < cubeDistance)
-    return static_cast<std::uint8_t>(232 + grey);
-  return static_cast<std::uint8_t>(16 + 36 * r + 6 * g + b);
-}
 
 void encodeBlankScreen(Drawing drawing, ByteOutput& out) {
   if (drawing == Drawing::Kitty) out.put("\x1b_Ga=d,d=A,q=2\x1b\\");  // every image placed
@@ -316,10 +318,13 @@ void encodeFrame(Drawing drawing, const PictureLayout& layout, const TerminalFra
       encodeSixel(layout, frame, out);
       break;
     case Drawing::HalfBlocks:
-      encodeCells(false, layout, frame, out);
+      encodeCells(ColorForm::Rgb, layout, frame, out);
       break;
     case Drawing::ColorCube:
-      encodeCells(true, layout, frame, out);
+      encodeCells(ColorForm::Palette, layout, frame, out);
+      break;
+    case Drawing::SixteenColors:
+      encodeCells(ColorForm::Console, layout, frame, out);
       break;
   }
 }

@@ -22,12 +22,9 @@ struct TerminalFrame {
 void encodeBlankScreen(Drawing drawing, ByteOutput& out);
 
 // The frame drawn at the layout's place in the terminal, the whole picture
-// every time, scaled with nearest-neighbour so each pixel keeps its colour.
+// every time, scaled with nearest-neighbour so each pixel keeps its colour
+// (where the terminal has a fixed palette, as near as a dithered mix of it
+// comes).
 void encodeFrame(Drawing drawing, const PictureLayout& layout, const TerminalFrame& frame, ByteOutput& out);
-
-// The entry of the 256-colour palette nearest to a colour 0xRRGGBB: one of
-// the 6×6×6 cube (16 to 231) or of the 24 greys (232 to 255). The first 16
-// are left out: each terminal has its own idea of them.
-[[nodiscard]] std::uint8_t nearestPaletteEntry(std::uint32_t rgb);
 
 }  // namespace selfshow

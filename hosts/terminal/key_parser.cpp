@@ -2,9 +2,6 @@
 
 #include <string_view>
 
-#include "hosts/shared/key_typing.h"
-#include "platform/emulated/key_buffer.h"
-
 namespace selfshow {
 
 namespace {
@@ -13,19 +10,33 @@ constexpr std::uint8_t kEscape = 0x1B;
 constexpr std::uint8_t kQuit = 0x1C;  // Ctrl+backslash
 constexpr std::uint8_t kDelete = 0x7F;
 constexpr std::uint8_t kBell = 0x07;
-constexpr std::uint8_t kEscScanCode = 0x01;
-constexpr std::uint8_t kBackspaceScanCode = 0x0E;
-constexpr std::uint8_t kTwoScanCode = 0x03;  // Ctrl+2 is the BIOS's NUL
-// A character code page 437 lacks goes in as the question mark a code page
-// conversion shows for it, as on the desktop.
-constexpr std::uint8_t kUnknownCharacter = '?';
 constexpr std::uint8_t kLastScanCode = 0x58;
+constexpr ShiftState kAlone{};
+constexpr ShiftState kCtrl{false, true, false, false, false};
+constexpr ShiftState kAlt{false, false, true, false, false};
 
-TerminalKey word(std::uint16_t code) { return {TerminalKey::Kind::Word, code}; }
+constexpr PcKey kEscKey{0x01, false};
+constexpr PcKey kBackspaceKey{0x0E, false};
+constexpr PcKey kTwoKey{0x03, false};  // Ctrl+2 is the BIOS's NUL
 
-TerminalKey wordOf(PcKey key, ShiftState state) {
-  const auto code = biosKeyWord(key, state);
-  return code ? word(*code) : TerminalKey{};
+// Each ASCII character as a text of its own, for the presses that type it.
+constexpr auto kAsciiTexts = [] {
+  std::array<char, 128> texts{};
+  for (std::size_t c = 0; c < texts.size(); ++c) texts[c] = static_cast<char>(c);
+  return texts;
+}();
+
+// A press of `key` that types nothing: the BIOS's word for it goes in.
+TerminalKey press(PcKey key, ShiftState state) {
+  return {TerminalKey::Kind::Key,
+          {.meaning = KeyEvent::Meaning::PcKey, .position = key, .state = state, .typed = std::string_view{}}};
+}
+
+// A press that types `text`: at `key`, or at no key of the PC.
+TerminalKey typing(PcKey key, ShiftState state, std::string_view text) {
+  TerminalKey typed = press(key, state);
+  typed.key.typed = text;
+  return typed;
 }
 
 // xterm's modifier parameter: 1 plus Shift 1, Alt 2, Ctrl 4.
@@ -131,19 +142,21 @@ TerminalKey KeyParser::take(std::uint8_t byte) {
         }
         state_ = State::Ground;
         return csiFinal(byte);
-      } else if (byte >= 0x20 && length_ < sequence_.size()) {
-        sequence_[length_++] = byte;
+      } else if (byte >= 0x20) {
+        // Parameters past the buffer (an answer's, never a key's) are read
+        // to the end and dropped.
+        if (length_ < sequence_.size()) sequence_[length_++] = byte;
       } else {
         state_ = State::Ground;  // not a sequence after all
       }
       return {};
     case State::LinuxFunction:
       state_ = State::Ground;
-      if (byte >= 'A' && byte <= 'E') return wordOf(main(static_cast<std::uint8_t>(0x3B + byte - 'A')), {});
+      if (byte >= 'A' && byte <= 'E') return press(main(static_cast<std::uint8_t>(0x3B + byte - 'A')), kAlone);
       return {};
     case State::Ss3:
       state_ = State::Ground;
-      return wordOf(letterKey(byte), {});
+      return press(letterKey(byte), kAlone);
     case State::String:
       if (byte == kEscape) state_ = State::StringEscape;
       if (byte == kBell) state_ = State::Ground;
@@ -160,7 +173,7 @@ TerminalKey KeyParser::take(std::uint8_t byte) {
 TerminalKey KeyParser::expire() {
   const bool loneEscape = state_ == State::Escape;
   state_ = State::Ground;
-  return loneEscape ? word(keyCode(kEscScanCode, kEscape)) : TerminalKey{};
+  return loneEscape ? press(kEscKey, kAlone) : TerminalKey{};
 }
 
 TerminalKey KeyParser::ground(std::uint8_t byte) {
@@ -168,13 +181,15 @@ TerminalKey KeyParser::ground(std::uint8_t byte) {
     state_ = State::Escape;
     return {};
   }
-  if (byte == kQuit) return {TerminalKey::Kind::CtrlBreak, 0};
+  if (byte == kQuit) return {TerminalKey::Kind::Key, KeyEvent::hostKey(KeyEvent::Meaning::CtrlBreak)};
   // Terminals send DEL for Backspace.
-  if (byte == kDelete) return word(keyCode(kBackspaceScanCode, 0x08));
-  if (byte == 0) return word(keyCode(kTwoScanCode, 0));
+  if (byte == kDelete) return press(kBackspaceKey, kAlone);
+  if (byte == 0) return press(kTwoKey, kCtrl);
   if (byte < ascii_.size()) {
+    // A control character is its key's with Ctrl: it types no text.
     const TypedBy& typed = ascii_[byte];
-    return typed.key.scanCode != 0 ? wordOf(typed.key, typed.state) : word(keyCode(0, byte));
+    const std::string_view text = byte >= 0x20 ? std::string_view(&kAsciiTexts[byte], 1) : std::string_view{};
+    return typing(typed.key, typed.state, text);
   }
   // The lead byte of a UTF-8 character gives its length.
   expected_ = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 0;
@@ -203,13 +218,13 @@ TerminalKey KeyParser::escape(std::uint8_t byte) {
       return {};
     case kEscape:
       // ESC ESC: the first was the Esc key; the second may begin a sequence.
-      return word(keyCode(kEscScanCode, kEscape));
+      return press(kEscKey, kAlone);
     default:
       break;
   }
   state_ = State::Ground;
   if (byte >= ascii_.size() || ascii_[byte].key.scanCode == 0) return {};
-  return wordOf(ascii_[byte].key, ShiftState{false, false, true, false, false});
+  return press(ascii_[byte].key, kAlt);
 }
 
 TerminalKey KeyParser::csiFinal(std::uint8_t final) {
@@ -225,11 +240,11 @@ TerminalKey KeyParser::csiFinal(std::uint8_t final) {
       numbers[index] = numbers[index] * 10 + (c - '0');
     }
   }
-  if (final == 'n') return numbers[0] == 0 ? TerminalKey{TerminalKey::Kind::TerminalReady, 0} : TerminalKey{};
+  if (final == 'n') return numbers[0] == 0 ? TerminalKey{TerminalKey::Kind::TerminalReady, {}} : TerminalKey{};
   const ShiftState state = modifiers(numbers[1]);
-  if (final == '~') return wordOf(tildeKey(numbers[0]), state);
-  if (final == 'Z') return wordOf(main(0x0F), ShiftState{true, false, false, false, false});  // Shift+Tab
-  return wordOf(letterKey(final), state);
+  if (final == '~') return press(tildeKey(numbers[0]), state);
+  if (final == 'Z') return press(main(0x0F), ShiftState{true, false, false, false, false});  // Shift+Tab
+  return press(letterKey(final), state);
 }
 
 TerminalKey KeyParser::utf8(std::uint8_t byte) {
@@ -241,8 +256,7 @@ TerminalKey KeyParser::utf8(std::uint8_t byte) {
   sequence_[length_++] = byte;
   if (length_ < expected_) return {};
   state_ = State::Ground;
-  const auto cp437 = cp437FromUtf8(std::string_view(reinterpret_cast<const char*>(sequence_.data()), length_));
-  return word(keyCode(0, cp437.value_or(kUnknownCharacter)));
+  return typing(PcKey{}, kAlone, std::string_view(reinterpret_cast<const char*>(sequence_.data()), length_));
 }
 
 }  // namespace selfshow

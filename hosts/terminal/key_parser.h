@@ -3,29 +3,31 @@
 #include <array>
 #include <cstdint>
 
+#include "hosts/shared/key_event.h"
 #include "platform/emulated/bios_keys.h"
 
 namespace selfshow {
 
-// What the terminal's bytes mean: a key's BIOS word, Ctrl-Break, or the
-// terminal's answer to a status request (it has drawn all sent before it).
+// What the terminal's bytes mean: a key press (Ctrl-Break among them), or
+// the terminal's answer to a status request (it has drawn all sent before
+// it).
 struct TerminalKey {
-  enum class Kind : std::uint8_t { Nothing, Word, CtrlBreak, TerminalReady };
+  enum class Kind : std::uint8_t { Nothing, Key, TerminalReady };
   Kind kind = Kind::Nothing;
-  std::uint16_t word = 0;
-  friend constexpr bool operator==(const TerminalKey&, const TerminalKey&) = default;
+  KeyEvent key;  // its text lives until the parser's next byte
 };
 
-// The bytes a terminal in raw mode sends for keys, as PC keys. Characters go
-// in with the scan code of the US key that types them (the BIOS's own table,
-// searched), characters beyond ASCII as code page 437 with scan code 0, as
-// if typed on the keypad with Alt. The escape sequences of the cursor keys,
+// The bytes a terminal in raw mode sends for keys, as key presses that go
+// through the typing of every host. A character is pressed at the US key
+// that types it (the BIOS's own table, searched), with itself as its text; a
+// character beyond ASCII is text of no key, which goes in as code page 437
+// with scan code 0, as if typed on the keypad with Alt. The escape sequences of the cursor keys,
 // Home, End, Insert, Delete, Page Up and Down and F1 to F12 (xterm's, VT220's
 // and the Linux console's forms, with their Shift, Alt and Ctrl) give those
 // keys' words, ESC before a character gives Alt with it, and Ctrl+\ (FS,
 // the terminal's quit character) is Ctrl-Break. The answer to a status
 // request ("CSI 0 n") is told apart; the terminal's other answers (device
-// attributes, kitty's) and strings are passed over.
+// attributes, kitty's) and strings are passed over, however long.
 class KeyParser {
  public:
   KeyParser();

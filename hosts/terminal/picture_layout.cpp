@@ -25,7 +25,12 @@ PictureLayout layOutPicture(Drawing drawing, TerminalSize size) {
   const int cellHeight = pixelsKnown ? size.heightPx / size.rows : kAssumedCellHeightPx;
   // A sixel image that reaches the last row scrolls the screen up a line.
   const int usableRows = drawing == Drawing::Sixel ? std::max(1, size.rows - 1) : size.rows;
-  const PixelRect fitted = fitPicture(size.columns * cellWidth, usableRows * cellHeight, 0).picture;
+  // A terminal larger than any screen gets the picture at the largest size.
+  const int columns = std::min(size.columns, kLargestScreen.columns);
+  const int rows = std::min(usableRows, kLargestScreen.rows);
+  const PixelRect fitted = fitPicture(std::min(columns * cellWidth, kLargestScreen.widthPx),
+                                      std::min(rows * cellHeight, kLargestScreen.heightPx), 0)
+                               .picture;
 
   if (drawing == Drawing::Sixel) {
     layout.widthPx = fitted.width;
@@ -33,8 +38,8 @@ PictureLayout layOutPicture(Drawing drawing, TerminalSize size) {
     layout.columns = (fitted.width + cellWidth - 1) / cellWidth;
     layout.rows = (fitted.height + cellHeight - 1) / cellHeight;
   } else {
-    layout.columns = std::clamp(roundedDivision(fitted.width, cellWidth), 1, size.columns);
-    layout.rows = std::clamp(roundedDivision(fitted.height, cellHeight), 1, usableRows);
+    layout.columns = std::clamp(roundedDivision(fitted.width, cellWidth), 1, columns);
+    layout.rows = std::clamp(roundedDivision(fitted.height, cellHeight), 1, rows);
   }
   layout.column = (size.columns - layout.columns) / 2;
   layout.row = (usableRows - layout.rows) / 2;

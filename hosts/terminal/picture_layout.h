@@ -6,8 +6,8 @@ namespace selfshow {
 
 // How the picture is drawn, the best first: the kitty graphics protocol,
 // sixel, Unicode half blocks in 24-bit colour, half blocks in the 256-colour
-// palette's colour cube.
-enum class Drawing : std::uint8_t { Kitty, Sixel, HalfBlocks, ColorCube };
+// palette's cube and greys, half blocks in the Linux console's 16 colours.
+enum class Drawing : std::uint8_t { Kitty, Sixel, HalfBlocks, ColorCube, SixteenColors };
 
 // The terminal's size as TIOCGWINSZ gives it; the pixels are 0 where the
 // terminal does not say.
@@ -32,6 +32,12 @@ struct PictureLayout {
   int heightPx = 0;
   friend constexpr bool operator==(const PictureLayout&, const PictureLayout&) = default;
 };
+
+// The largest screen any terminal shows: 8K (7680×4320) in cells no smaller
+// than 4×8 pixels. A terminal that says it is larger (a hostile one, or a
+// mistake) gets the picture at that size, centred, so that a frame costs no
+// more than it would there.
+inline constexpr TerminalSize kLargestScreen{1920, 540, 7680, 4320};
 
 [[nodiscard]] PictureLayout layOutPicture(Drawing drawing, TerminalSize size);
 

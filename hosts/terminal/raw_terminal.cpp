@@ -28,7 +28,7 @@ RawTerminal::RawTerminal(int fd) : fd_(fd) {
 RawTerminal::~RawTerminal() {
   if (!changed_) return;
   last_words::forgetTerminal();
-  tcsetattr(fd_, TCSADRAIN, &saved_);
+  tcsetattr(fd_, TCSANOW, &saved_);
 }
 
 TerminalSize terminalSizeOf(int fd) {

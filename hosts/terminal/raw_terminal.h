@@ -8,7 +8,8 @@ namespace selfshow {
 // at once and unechoed, Ctrl+C, Ctrl+Z and Ctrl+\ are bytes rather than
 // signals, and no flow control holds the output. Output processing stays on,
 // so the console's lines end as they always do. The modes as they were come
-// back on destruction, whichever way the show ends.
+// back on destruction, whichever way the show ends, at once: a terminal slow
+// to take what was sent must not hold the show's end.
 class RawTerminal {
  public:
   explicit RawTerminal(int fd);

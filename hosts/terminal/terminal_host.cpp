@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "hosts/posix/console_stream.h"
 #include "hosts/posix/monotonic_clock.h"
 #include "hosts/shared/frame_conversion.h"
 #include "hosts/terminal/drawing_choice.h"
@@ -29,13 +30,18 @@ constexpr std::int64_t kLoneEscapeUs = 50'000;
 // Frames go out at most this often.
 constexpr std::int64_t kFastestFrameUs = 16'667;
 
+std::string_view environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
 }  // namespace
 
 bool terminalCanShow() {
-  const char* term = std::getenv("TERM");
+  using namespace std::string_view_literals;
+  const std::string_view term = environment("TERM");
   // A show started in the background would be stopped by the terminal.
-  return isatty(kIn) == 1 && isatty(kOut) == 1 && tcgetpgrp(kIn) == getpgrp() && term != nullptr && *term != '\0' &&
-         std::string_view(term) != "dumb";
+  return isatty(kIn) == 1 && isatty(kOut) == 1 && tcgetpgrp(kIn) == getpgrp() && !term.empty() && term != "dumb"sv;
 }
 
 TerminalHost::TerminalHost() : raw_(kIn), out_(static_cast<ByteSink&>(*this)) {
@@ -44,6 +50,7 @@ TerminalHost::TerminalHost() : raw_(kIn), out_(static_cast<ByteSink&>(*this)) {
 }
 
 TerminalHost::~TerminalHost() {
+  ending_ = true;
   leavePicture();
   out_.flush();
 }
@@ -63,10 +70,12 @@ bool TerminalHost::takeVideoMode(std::uint8_t mode) {
   }
 }
 
+// The console is standard error, which may not be the terminal; what comes
+// before it on the terminal goes out first.
 void TerminalHost::writeConsole(std::string_view text) {
   if (!onPicture_) {
-    out_.put(text);
     out_.flush();
+    writeAll(STDERR_FILENO, text);
     return;
   }
   const std::size_t kept = std::min(text.size(), heldText_.size() - heldLength_);
@@ -74,7 +83,12 @@ void TerminalHost::writeConsole(std::string_view text) {
   heldLength_ += kept;
 }
 
+// A stop while a frame goes out ends the show there, the rest unsent: a
+// large frame to a slow terminal takes long, one buffer of it little.
 void TerminalHost::send(std::string_view bytes) {
+  // A terminal left in the middle of a string (sixel's, kitty's) ends it at
+  // the ESC that begins the next sequence.
+  if (!ending_ && signals_.stopAsked()) throw RunEnded{kExitBreak};
   while (!bytes.empty() && !gone_) {
     const ssize_t written = ::write(kOut, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
@@ -87,21 +101,24 @@ void TerminalHost::send(std::string_view bytes) {
 }
 
 // The answers come in as the terminal's input, ahead of any key typed after
-// the question; the last of them, the device attributes, ends the wait.
+// the question; the last of them, the device attributes, ends the wait. Each
+// is read to its end, however long; what a terminal still sends after the
+// wait, the key reader passes over as an answer.
 void TerminalHost::askDrawing() {
-  out_.put(kDrawingQuery);
-  out_.flush();
-  std::array<char, 256> answers{};
-  std::size_t length = 0;
-  const std::int64_t deadlineUs = nowUs() + kAnswerWaitUs;
-  while (length < answers.size() && !holdsDeviceAttributes(std::string_view(answers.data(), length))) {
-    if (!waitReadableUntilUs({kIn}, deadlineUs)) break;
-    const ssize_t got = ::read(kIn, answers.data() + length, answers.size() - length);
-    if (got <= 0) break;
-    length += static_cast<std::size_t>(got);
+  const std::string_view term = environment("TERM");
+  TerminalAnswers answers;
+  if (terminalIsAsked(term)) {
+    out_.put(kDrawingQuery);
+    out_.flush();
+    const std::int64_t deadlineUs = nowUs() + kAnswerWaitUs;
+    std::array<std::uint8_t, 256> bytes{};
+    while (!answers.complete() && waitReadableUntilUs({kIn}, deadlineUs)) {
+      const ssize_t got = ::read(kIn, bytes.data(), bytes.size());
+      if (got <= 0) break;
+      for (std::size_t i = 0; i < static_cast<std::size_t>(got) && !answers.complete(); ++i) answers.take(bytes[i]);
+    }
   }
-  const char* colorTerm = std::getenv("COLORTERM");
-  drawing_ = chooseDrawing(std::string_view(answers.data(), length), colorTerm != nullptr ? colorTerm : "");
+  drawing_ = chooseDrawing(answers, environment("COLORTERM"), term);
   drawingKnown_ = true;
 }
 
@@ -120,9 +137,9 @@ void TerminalHost::leavePicture() {
     out_.put("\x1b[0m\x1b[?25h\x1b[?1049l");  // the cursor shown, the terminal's own screen
     onPicture_ = false;
   }
-  out_.put(std::string_view(heldText_.data(), heldLength_));
-  heldLength_ = 0;
   out_.flush();
+  writeAll(STDERR_FILENO, std::string_view(heldText_.data(), heldLength_));
+  heldLength_ = 0;
 }
 
 void TerminalHost::present(const Pc& pc) {
@@ -168,9 +185,8 @@ void TerminalHost::takeInput(Pc& pc) {
 }
 
 void TerminalHost::readKeys(Pc& pc) {
-  const auto deliver = [&](TerminalKey key) {
-    if (key.kind == TerminalKey::Kind::Word) (void)pc.typeKey(key.word);
-    if (key.kind == TerminalKey::Kind::CtrlBreak) pc.pressCtrlBreak();
+  const auto deliver = [&](const TerminalKey& key) {
+    if (key.kind == TerminalKey::Kind::Key) typing_.press(pc, key.key);
     if (key.kind == TerminalKey::Kind::TerminalReady) awaitingTerminal_ = false;
   };
   pollfd in{kIn, POLLIN, 0};

@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "hosts/posix/own_program.h"
 #include "hosts/posix/stop_signals.h"
 #include "hosts/shared/host_loop.h"
+#include "hosts/shared/key_typing.h"
 #include "hosts/terminal/byte_output.h"
 #include "hosts/terminal/key_parser.h"
 #include "hosts/terminal/picture_layout.h"
 #include "hosts/terminal/raw_terminal.h"
+#include "hosts/terminal/terminal_answers.h"
 
 namespace selfshow {
 
@@ -24,11 +27,13 @@ namespace selfshow {
 //
 // The 256-colour mode is the terminal's alternate screen, the picture at 4:3
 // in the middle on black, drawn again after a resize; text mode is the
-// terminal's own screen again. Console text written meanwhile is kept and
-// written there. Ctrl+\ is Ctrl-Break. SIGINT is Ctrl-Break too, SIGTERM,
-// SIGHUP and SIGQUIT stop the show (exit code 255), and so does the
-// terminal going away. The terminal's modes, its screen and its cursor are
-// put back on destruction, whichever way the show ended.
+// terminal's own screen again. The console is standard error; console text
+// written on the picture's screen is kept and written once the terminal's
+// own screen is back. Ctrl+\ is Ctrl-Break. SIGINT is Ctrl-Break too,
+// SIGTERM, SIGHUP, SIGQUIT and SIGPIPE stop the show (exit code 255), in the
+// middle of a frame too, and so does the terminal going away. The terminal's
+// modes, its screen and its cursor are put back on destruction, whichever
+// way the show ended.
 class TerminalHost final : public HostLoop, private ByteSink {
  public:
   TerminalHost();
@@ -40,7 +45,8 @@ class TerminalHost final : public HostLoop, private ByteSink {
   bool takeVideoMode(std::uint8_t mode) override;
   void speakerChanged(SpeakerOutput, std::int64_t) override {}
   void writeConsole(std::string_view text) override;
-  std::string_view ownProgramPath() override { return "/proc/self/exe"; }
+  std::string_view ownProgramPath() override { return kOwnProgramPath; }
+  std::int64_t ownProgramBytes() override { return ownElfBytes(); }
 
  private:
   void takeInput(Pc& pc) override;
@@ -62,12 +68,14 @@ class TerminalHost final : public HostLoop, private ByteSink {
   StopSignals signals_;
   ByteOutput out_;
   KeyParser keys_;
+  KeyTyping typing_;
 
   Drawing drawing_ = Drawing::ColorCube;
   bool drawingKnown_ = false;
   bool onPicture_ = false;  // on the alternate screen, in the 256-colour mode
   bool resized_ = true;
-  bool gone_ = false;  // the terminal can no longer be written to or read from
+  bool gone_ = false;    // the terminal can no longer be written to or read from
+  bool ending_ = false;  // the host is putting the terminal back
   TerminalSize size_;
   PictureLayout layout_;
   std::int64_t lastByteUs_ = 0;

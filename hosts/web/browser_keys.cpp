@@ -25,15 +25,14 @@ std::string showKeyCodes() {
   return codes;
 }
 
-BrowserKeyMeaning pcMeaningOf(const BrowserKeyPress& press) {
+KeyEvent browserKeyEvent(const BrowserKeyPress& press) {
   const BrowserModifiers& held = press.modifiers;
   // Ctrl+Pause is Ctrl-Break; some systems call the key Cancel when Ctrl is held.
   if (press.code == "Pause" || press.code == "Cancel") {
-    if (held.control) return CtrlBreakPress{};
-    return std::monostate{};
+    return held.control ? KeyEvent::hostKey(KeyEvent::Meaning::CtrlBreak) : KeyEvent{};
   }
   const std::optional<PcKey> key = pcKeyOfCode(press.code);
-  if (!key) return std::monostate{};
+  if (!key) return {};
   // To the BIOS, AltGr is the right Alt (some systems report it as Ctrl and
   // Alt); to the layout, it types.
   const bool ctrl = held.control && !held.altGraph;
@@ -41,10 +40,11 @@ BrowserKeyMeaning pcMeaningOf(const BrowserKeyPress& press) {
   // A character only where the key types one, as the browser's text input
   // has it: not with Ctrl or Alt.
   const bool types = isOneCharacter(press.key) && !ctrl && (!alt || held.altGraph);
-  return PcKeyPress{.key = *key,
-                    .state = ShiftState{held.shift, ctrl, alt, held.capsLock, held.numLock},
-                    .altGr = held.altGraph,
-                    .text = types ? press.key : std::string_view{}};
+  return {.meaning = KeyEvent::Meaning::PcKey,
+          .position = *key,
+          .state = ShiftState{held.shift, ctrl, alt, held.capsLock, held.numLock},
+          .altGr = held.altGraph,
+          .typed = types ? press.key : std::string_view{}};
 }
 
 }  // namespace selfshow

@@ -4,9 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
-#include "platform/emulated/bios_keys.h"
+#include "hosts/shared/key_event.h"
 
 namespace selfshow {
 
@@ -37,21 +36,13 @@ struct BrowserKeyPress {
   BrowserModifiers modifiers;
 };
 
-// What a browser key press is to the PC: a key at its position, with the
-// BIOS's view of the shift keys (AltGr is the right Alt) and the character
-// the visitor's layout typed with it, if any; Ctrl-Break; or nothing (a key
-// the PC has no position for). A key's position is its KeyboardEvent.code,
-// looked up in the hosts' table of key positions (hosts/shared/key_positions.h).
-struct PcKeyPress {
-  PcKey key;
-  ShiftState state;
-  bool altGr = false;
-  std::string_view text;  // UTF-8, empty where the key typed none
-};
-struct CtrlBreakPress {};
-using BrowserKeyMeaning = std::variant<std::monostate, PcKeyPress, CtrlBreakPress>;
-
-[[nodiscard]] BrowserKeyMeaning pcMeaningOf(const BrowserKeyPress& press);
+// What a browser key press is: the PC key at its position, with the BIOS's
+// view of the shift keys (AltGr is the right Alt) and the character the
+// visitor's layout typed with it, if any; Ctrl-Break; or nothing (a key the PC
+// has no position for). A key's position is its KeyboardEvent.code, looked up
+// in the hosts' table of key positions (hosts/shared/key_positions.h). The
+// event's text is the press's own `key`, and lives as long as it does.
+[[nodiscard]] KeyEvent browserKeyEvent(const BrowserKeyPress& press);
 
 // Every key position that means something to the show, Pause among them, as
 // a list of KeyboardEvent.code names with a space between: the keys the page

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <optional>
-#include <variant>
 
 #include "hosts/shared/frame_conversion.h"
 #include "hosts/shared/screen_geometry.h"
@@ -38,18 +37,10 @@ WebHost::WebHost(std::string_view ownFilePath, int sampleRate) : ownFilePath_(ow
 
 std::int64_t WebHost::nowUs() { return page::nowUs(); }
 
-// The page hands over each press with the character it typed, so a typing
-// key's text follows its press at once.
+// The page hands over each press with the character it typed.
 void WebHost::takeInput(Pc& pc) {
-  while (const std::optional<BrowserKeyPress> browserPress = page::nextKey(keyText_)) {
-    const BrowserKeyMeaning meaning = pcMeaningOf(*browserPress);
-    if (std::holds_alternative<CtrlBreakPress>(meaning)) pc.pressCtrlBreak();
-    if (const auto* press = std::get_if<PcKeyPress>(&meaning)) {
-      typing_.keyDown(pc, press->key, press->state, press->altGr);
-      if (!press->text.empty()) typing_.text(pc, press->text);
-      typing_.inputTaken(pc);
-    }
-  }
+  while (const std::optional<BrowserKeyPress> press = page::nextKey(keyText_))
+    typing_.press(pc, browserKeyEvent(*press));
   noteResize();
 }
 

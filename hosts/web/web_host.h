@@ -11,6 +11,7 @@
 #include "hosts/sound/speaker_sound.h"
 #include "hosts/web/page.h"
 #include "platform/far_pointer.h"
+#include "platform/program_mark.h"
 
 namespace selfshow {
 
@@ -28,6 +29,9 @@ class WebHost final : public HostLoop {
   void speakerChanged(SpeakerOutput output, std::int64_t atUs) override;
   void writeConsole(std::string_view text) override;
   std::string_view ownProgramPath() override { return ownFilePath_; }
+  // The page's own file carries the program's mark in front of its block,
+  // as the other kinds carry their program.
+  std::int64_t ownProgramBytes() override { return static_cast<std::int64_t>(programMark("html").size()); }
 
   // The run has ended: its last screen (whose last lines no wait followed)
   // stays on the page, and the speaker's sound plays out to silence.

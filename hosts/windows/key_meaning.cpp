@@ -2,28 +2,28 @@
 
 namespace selfshow {
 
+using Meaning = KeyEvent::Meaning;
+
 namespace {
 
 constexpr std::uint8_t kEnterScanCode = 0x1C;  // the main Enter and, extended, the keypad's
 
-KeyPress hostKey(KeyPress::Kind kind, bool repeated) {
-  KeyPress press;
-  if (!repeated) press.kind = kind;
-  return press;
-}
-
 }  // namespace
 
-KeyPress meaningOfKeyDown(std::uint32_t lParam, bool cancelKey, const HeldKeys& held) {
+KeyEvent windowsKeyEvent(std::uint32_t lParam, bool cancelKey, const HeldKeys& held) {
   const PcKey key{static_cast<std::uint8_t>(lParam >> 16), (lParam & (1U << 24)) != 0};
   const bool repeated = (lParam & (1U << 30)) != 0;
-  if (cancelKey) return hostKey(KeyPress::Kind::CtrlBreak, repeated);
-  if (key.scanCode == kEnterScanCode && held.leftAlt) return hostKey(KeyPress::Kind::ToggleFullscreen, repeated);
+  if (cancelKey) return KeyEvent::hostKey(Meaning::CtrlBreak, repeated);
+  if (key.scanCode == kEnterScanCode && held.leftAlt) return KeyEvent::hostKey(Meaning::ToggleFullscreen, repeated);
   // AltGr comes as the left Ctrl and the right Alt: that Ctrl is no Ctrl.
   const bool altGr = held.rightAlt;
   const bool ctrl = held.rightCtrl || (held.leftCtrl && !altGr);
   const ShiftState state{held.shift, ctrl, held.leftAlt || held.rightAlt, held.capsLock, held.numLock};
-  return {KeyPress::Kind::PcKey, key, state, altGr && !held.leftAlt};
+  return {.meaning = KeyEvent::Meaning::PcKey,
+          .position = key,
+          .state = state,
+          .altGr = altGr && !held.leftAlt,
+          .typed = std::nullopt};
 }
 
 }  // namespace selfshow

@@ -2,26 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/emulated/bios_keys.h"
+#include "hosts/shared/key_event.h"
 
 namespace selfshow {
-
-// What a key press in the window means: a key of the PC keyboard, or one of
-// the host's own. Windows hands every key over with its PC scan code (set 1)
-// and the E0h prefix as the extended bit, so the key's position needs no
-// table: the BIOS's own gives its word.
-struct KeyPress {
-  enum class Kind {
-    Nothing,           // a repeated host key
-    PcKey,             // `key` with `state`: goes to the BIOS
-    CtrlBreak,         // Ctrl+Break (Windows' VK_CANCEL)
-    ToggleFullscreen,  // Alt+Enter: the window's business, never the PC's
-  };
-  Kind kind = Kind::Nothing;
-  PcKey key;
-  ShiftState state;    // the BIOS's view: either Alt is Alt
-  bool altGr = false;  // the right Alt, which the layout may use to type
-};
 
 // The keys held and the locks on when the key went down, as GetKeyState
 // reports them. Windows reports AltGr as the left Ctrl with the right Alt.
@@ -35,9 +18,15 @@ struct HeldKeys {
   bool numLock = false;
 };
 
+// What a key press in the window is: a key of the PC keyboard, or one of
+// the host's own, once a press. Windows hands every key over with its PC
+// scan code (set 1) and the E0h prefix as the extended bit, so the key's
+// position needs no table: the BIOS's own gives its word. Its character
+// comes apart, in WM_CHAR.
+//
 // A WM_KEYDOWN or WM_SYSKEYDOWN: its lParam (scan code in bits 16 to 23, the
 // extended bit 24, the repeat bit 30), and whether its virtual key is
 // VK_CANCEL, which Windows makes of Ctrl+Break.
-[[nodiscard]] KeyPress meaningOfKeyDown(std::uint32_t lParam, bool cancelKey, const HeldKeys& held);
+[[nodiscard]] KeyEvent windowsKeyEvent(std::uint32_t lParam, bool cancelKey, const HeldKeys& held);
 
 }  // namespace selfshow

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "hosts/shared/executable_length.h"
 #include "hosts/windows/key_meaning.h"
 #include "platform/emulated/pc.h"
 #include "platform/services.h"
@@ -22,6 +23,16 @@ constexpr DWORD kHighResolutionTimer = 0x00000002;
 
 bool held(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
 bool on(int virtualKey) { return (GetKeyState(virtualKey) & 1) != 0; }
+
+// The program's headers, its section table among them, are mapped at the
+// start of its image as they stand in its file.
+std::int64_t ownPeBytes() {
+  const auto* image = reinterpret_cast<const std::uint8_t*>(GetModuleHandleW(nullptr));
+  const auto* dosHeader = reinterpret_cast<const IMAGE_DOS_HEADER*>(image);
+  const auto* ntHeaders = reinterpret_cast<const IMAGE_NT_HEADERS*>(image + dosHeader->e_lfanew);
+  const auto length = peLength(std::span(image, ntHeaders->OptionalHeader.SizeOfHeaders));
+  return length ? static_cast<std::int64_t>(*length) : 0;
+}
 
 }  // namespace
 
@@ -44,7 +55,11 @@ void WindowsHost::WaitTimer::arm(std::int64_t durationUs) {
 }
 
 WindowsHost::WindowsHost(ConsoleMessages& console)
-    : console_(console), countsPerSecond_(performanceFrequency()), speaker_(nowUs()), soundLog_(nowUs()) {
+    : console_(console),
+      ownProgramBytes_(ownPeBytes()),
+      countsPerSecond_(performanceFrequency()),
+      speaker_(nowUs()),
+      soundLog_(nowUs()) {
   const DWORD length = GetModuleFileNameW(nullptr, ownPathWide_.data(), static_cast<DWORD>(ownPathWide_.size()));
   if (length == 0 || length >= ownPathWide_.size()) return;  // no path, or one cut short: no file to open
   const std::wstring_view path(ownPathWide_.data(), length);
@@ -144,21 +159,11 @@ void WindowsHost::takeMessage(Pc& pc, const MSG& message) {
 void WindowsHost::keyDown(Pc& pc, const MSG& message) {
   const HeldKeys keys{held(VK_SHIFT), held(VK_LCONTROL), held(VK_RCONTROL), held(VK_LMENU),
                       held(VK_RMENU), on(VK_CAPITAL),    on(VK_NUMLOCK)};
-  const KeyPress press =
-      meaningOfKeyDown(static_cast<std::uint32_t>(message.lParam), message.wParam == VK_CANCEL, keys);
-  switch (press.kind) {
-    case KeyPress::Kind::PcKey:
-      typing_.keyDown(pc, press.key, press.state, press.altGr);
-      break;
-    case KeyPress::Kind::CtrlBreak:
-      pc.pressCtrlBreak();
-      break;
-    case KeyPress::Kind::ToggleFullscreen:
-      if (screen_) screen_->toggleFullscreen();
-      markChanged();
-      break;
-    case KeyPress::Kind::Nothing:
-      break;
+  const KeyEvent event = windowsKeyEvent(static_cast<std::uint32_t>(message.lParam), message.wParam == VK_CANCEL, keys);
+  typing_.press(pc, event);
+  if (event.meaning == KeyEvent::Meaning::ToggleFullscreen) {
+    if (screen_) screen_->toggleFullscreen();
+    markChanged();
   }
 }
 

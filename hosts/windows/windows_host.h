@@ -37,6 +37,8 @@ class WindowsHost final : public HostLoop {
   void writeConsole(std::string_view text) override { console_.write(text); }
   // The running program's own file, as Windows names it.
   std::string_view ownProgramPath() override { return ownPath_.data(); }
+  // The program's PE file, by the headers Windows mapped with its image.
+  std::int64_t ownProgramBytes() override { return ownProgramBytes_; }
   // The window's title: the name of the program's own file.
   [[nodiscard]] const wchar_t* title() const { return title_; }
 
@@ -73,10 +75,11 @@ class WindowsHost final : public HostLoop {
   void character(Pc& pc, wchar_t unit);
 
   ConsoleMessages& console_;
-  // Paths as long as the show can open (platform/emulated/file_services.cpp).
+  // Paths as long as the show can open (platform/emulated/file_calls.cpp).
   std::array<wchar_t, 4096> ownPathWide_{};
   std::array<char, 4096> ownPath_{};  // UTF-8, NUL-terminated; empty if it does not fit
   const wchar_t* title_ = L"selfshow";
+  std::int64_t ownProgramBytes_ = 0;
   std::int64_t countsPerSecond_ = 1;
   WaitTimer timer_;
   std::unique_ptr<WindowsScreen> screen_;

@@ -146,6 +146,9 @@ void writeConsoleText(Machine& machine, std::string_view cp437) {
   for (const char c : cp437) cursor.write(static_cast<std::uint8_t>(c));
 }
 
+// The DOS screen keeps to the show's own messages.
+void Platform::writeReceiverNote(std::string_view /*line*/) {}
+
 bool takeCtrlBreak(Machine& /*machine*/) {
   if (breakFlag == 0) return false;
   breakFlag = 0;

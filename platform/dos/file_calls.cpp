@@ -42,6 +42,13 @@ bool movePosition(int handle, std::uint8_t origin, std::uint32_t distance, std::
 
 }  // namespace
 
+// The linker script counts the program's file: its header and the image.
+extern "C" const char fileBytes[];
+
+std::int64_t Platform::wholeProgramBytes() {
+  return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(fileBytes));
+}
+
 void skipBytes(Machine& /*machine*/, int handle, std::int64_t count) {
   std::uint32_t position = 0;
   (void)movePosition(handle, 1, static_cast<std::uint32_t>(count), position);

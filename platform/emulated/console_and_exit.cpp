@@ -13,9 +13,7 @@
 
 namespace selfshow {
 
-namespace {
-
-void writeConsole(Machine& machine, std::string_view cp437) {
+void writeConsoleText(Machine& machine, std::string_view cp437) {
   std::array<char, 256> out{};
   std::size_t used = 0;
   const auto flush = [&] {
@@ -48,9 +46,10 @@ void writeConsole(Machine& machine, std::string_view cp437) {
   flush();
 }
 
-}  // namespace
-
-void writeConsoleText(Machine& machine, std::string_view cp437) { writeConsole(machine, cp437); }
+void Platform::writeReceiverNote(std::string_view line) {
+  machine_.host.writeConsole(line);
+  machine_.host.writeConsole("\n");
+}
 
 bool takeCtrlBreak(Machine& machine) {
   // A Ctrl-Break raises the flag the moment it is pressed; a host hears of
@@ -62,7 +61,7 @@ bool takeCtrlBreak(Machine& machine) {
   return true;
 }
 
-void writeBreakMark(Machine& machine) { writeConsole(machine, "^C\r\n"); }
+void writeBreakMark(Machine& machine) { writeConsoleText(machine, "^C\r\n"); }
 
 // Unwinds to the program's entry (runOnPc), where the host puts its screen,
 // speaker and terminal back.

@@ -48,4 +48,11 @@ constexpr auto kGlyphs = [] {
 
 std::string_view cp437ToUtf8(std::uint8_t byte) { return {kGlyphs[byte].utf8.data(), kGlyphs[byte].length}; }
 
+std::optional<std::uint8_t> cp437FromUtf8(std::string_view character) {
+  for (unsigned byte = 1; byte < 256; ++byte) {
+    if (cp437ToUtf8(static_cast<std::uint8_t>(byte)) == character) return static_cast<std::uint8_t>(byte);
+  }
+  return std::nullopt;
+}
+
 }  // namespace selfshow

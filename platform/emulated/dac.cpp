@@ -12,9 +12,14 @@ void Dac::load(int first, int count, std::span<const std::uint8_t> triples) {
         DacColor{static_cast<std::uint8_t>(triples[byte] & 0x3F), static_cast<std::uint8_t>(triples[byte + 1] & 0x3F),
                  static_cast<std::uint8_t>(triples[byte + 2] & 0x3F)};
   }
+  std::copy_n(triples.begin(), byte, sent_.begin());
+  sentBytes_ = byte;
 }
 
-void Dac::setModeDefaults() { registers_ = vgaDefaultPalette(); }
+void Dac::setModeDefaults() {
+  registers_ = vgaDefaultPalette();
+  sentBytes_ = 0;
+}
 
 namespace {
 
@@ -48,24 +53,7 @@ void addWheel(Palette& palette, std::size_t& next, const std::array<std::uint8_t
 Palette makeVgaDefaultPalette() {
   Palette p{};
   std::size_t next = 0;
-  // The 16 text-mode colours; colour 6 is brown, not dark yellow.
-  constexpr std::array<DacColor, 16> text = {{{0, 0, 0},
-                                              {0, 0, 42},
-                                              {0, 42, 0},
-                                              {0, 42, 42},
-                                              {42, 0, 0},
-                                              {42, 0, 42},
-                                              {42, 21, 0},
-                                              {42, 42, 42},
-                                              {21, 21, 21},
-                                              {21, 21, 63},
-                                              {21, 63, 21},
-                                              {21, 63, 63},
-                                              {63, 21, 21},
-                                              {63, 21, 63},
-                                              {63, 63, 21},
-                                              {63, 63, 63}}};
-  for (const auto c : text) p[next++] = c;
+  for (const auto c : kTextColors) p[next++] = c;
   constexpr std::array<std::uint8_t, 16> greys = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
   for (const auto g : greys) p[next++] = {g, g, g};
   // Three intensities, each at high, medium and low saturation.

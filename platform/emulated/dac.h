@@ -30,9 +30,15 @@ class Dac {
 
   [[nodiscard]] DacColor color(int index) const { return registers_[static_cast<std::size_t>(index & 0xFF)]; }
   [[nodiscard]] const std::array<DacColor, kRegisters>& registers() const { return registers_; }
+  // The bytes the last load was sent, three a register, as they were sent:
+  // what a recording of the run shows of a program's upload, bytes above 63
+  // included. None after the mode's own colours, which no program sent.
+  [[nodiscard]] std::span<const std::uint8_t> lastSent() const { return std::span(sent_).first(sentBytes_); }
 
  private:
   std::array<DacColor, kRegisters> registers_{};
+  std::array<std::uint8_t, 3 * kRegisters> sent_{};
+  std::size_t sentBytes_ = 0;
 };
 
 // How a 6-bit DAC intensity shows on a screen of 8 bits per component:
@@ -42,7 +48,27 @@ class Dac {
   return static_cast<std::uint8_t>((six * 255u + 31u) / 63u);
 }
 
-// The standard mode 13h colours: 16 colours of the text palette, 16 greys,
+// The 16 colours of text mode, which a text attribute's nibbles name: the
+// CGA's, in 6-bit intensities, colour 6 brown rather than dark yellow. Mode
+// 13h starts with them too.
+inline constexpr std::array<DacColor, 16> kTextColors = {{{0, 0, 0},
+                                                          {0, 0, 42},
+                                                          {0, 42, 0},
+                                                          {0, 42, 42},
+                                                          {42, 0, 0},
+                                                          {42, 0, 42},
+                                                          {42, 21, 0},
+                                                          {42, 42, 42},
+                                                          {21, 21, 21},
+                                                          {21, 21, 63},
+                                                          {21, 63, 21},
+                                                          {21, 63, 63},
+                                                          {63, 21, 21},
+                                                          {63, 21, 63},
+                                                          {63, 63, 21},
+                                                          {63, 63, 63}}};
+
+// The standard mode 13h colours: the 16 text colours, 16 greys,
 // 216 colours around the colour wheel at three intensities and three
 // saturations, and 8 black registers at the end (so register 255 is black).
 [[nodiscard]] const std::array<DacColor, Dac::kRegisters>& vgaDefaultPalette();

@@ -12,9 +12,8 @@ struct Pc;
 
 // Thrown by `terminate`, and by a host that stops the show, to unwind to the
 // program's entry (`runOnPc`), where the host puts the screen, the speaker and
-// the terminal back. The code is one of platform/services.h: kExitShown 0,
-// kExitBadSize 1, kExitNoVga 2, kExitBreak 255 (Ctrl-Break, or a stop by the
-// user: a host that stops the show throws RunEnded{kExitBreak}).
+// the terminal back. The code is one of platform/services.h's; a host that
+// stops the show throws RunEnded{kExitBreak}.
 struct RunEnded {
   int exitCode;
 };
@@ -54,6 +53,10 @@ class Host {
   // The file that plays the part of the running program's own file; the view
   // stays valid for the run and is followed by a NUL.
   [[nodiscard]] virtual std::string_view ownProgramPath() = 0;
+  // What stands in front of the block in a whole picture of this program:
+  // its executable image, in bytes; 0 where no program is known (a test's
+  // file), so that only the size rule judges it.
+  [[nodiscard]] virtual std::int64_t ownProgramBytes() = 0;
 };
 
 }  // namespace selfshow

@@ -47,9 +47,6 @@ struct Pc {
     memory.write(kBiosLastRowAt, static_cast<std::uint8_t>(rows - 1));
   }
 
-  // A key as the keyboard interrupt would store it: false if the buffer is full.
-  bool typeKey(std::uint16_t code) { return keys.push(code); }
-
   // The BIOS's Ctrl-Break handling: raise the flag and queue the all-zero key.
   void pressCtrlBreak() {
     breakFlag = true;

@@ -26,8 +26,8 @@ import wave
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from end_to_end import (BAD_SIZE_MESSAGE, HIGHEST_LEVEL, QUADRANT_DAC, QUADRANT_TEXT_DAC, Failure,  # noqa: E402
-                        add_picture_arguments, check, constants, load_constants, make_picture, pitch, rising_crossings,
-                        sounded_hz)
+                        add_picture_arguments, check, constants, cut_copies, load_constants, make_picture, pitch,
+                        rising_crossings, sounded_hz)
 from x_desktop import XDesktop, XwdImage, poll  # noqa: E402
 
 QUADRANT_AT = {"top left": (80, 50), "top right": (240, 50), "bottom left": (80, 150), "bottom right": (240, 150)}
@@ -250,6 +250,32 @@ def case_bare(x, args, folder, program, rows=25, before=()):
         check(texts[row] == text, f"text row {row} holds {texts[row]!r}, expected {text!r}")
     check(set(cells[bottom - 1][1::2]) == {0x07},
           f"the message's attributes: {sorted(set(cells[bottom - 1][1::2]))}, expected 07h")
+
+
+def case_cut(x, args, folder, program):
+    """A picture cut short on its way, at several lengths, is refused with the bad-size message (and no
+    line more: the DOS screen keeps to the show's messages) and exit code 1, the display left in text mode."""
+    drive = os.path.join(folder, "c")
+    cuts = [os.path.basename(p) for p in cut_copies(write_picture(args, folder, "PICTURE.EXE"), len(program), drive,
+                                                    name="C")]
+    copy_test_program(args, folder, "SCREEN.COM")
+    # Each cut's exit code on a line of CODES.TXT; the last one's also in RESULT.TXT.
+    commands = []
+    for n, cut in enumerate(cuts):
+        commands += [cut, f"if errorlevel 2 goto other{n}", f"if errorlevel 1 goto refused{n}",
+                     f":other{n}", f"echo {cut} not refused>> CODES.TXT", f"goto next{n}",
+                     f":refused{n}", f"echo {cut} refused>> CODES.TXT", f":next{n}"]
+    with DosBox(x, folder, ["cls", *commands, "SCREEN.COM", cuts[-1]]) as box:
+        check(box.exit_code(40) == constants.exit_bad_size, "the last cut picture did not end with exit code 1")
+        screen = box.text_screen()
+        (size, _) = box.screen()
+        check(size == TEXT_MODE_SIZE, f"the display left text mode: the window is {size}")
+    with open(os.path.join(drive, "CODES.TXT")) as f:
+        codes = f.read().split()
+    check(codes == [w for cut in cuts for w in (cut, "refused")], f"CODES.TXT: {codes}")
+    texts = [bytes(screen[160 * r:160 * (r + 1)][0::2]).rstrip(b" ") for r in range(25)]
+    check(texts.count(BAD_SIZE_CP437) == len(cuts), f"the screen: {texts}")
+    check(all(t in (b"", BAD_SIZE_CP437) or t.startswith(b"C:") for t in texts), f"a line more: {texts}")
 
 
 def case_bare_80x50(x, args, folder, program):
@@ -542,6 +568,7 @@ CASES = {
     "picture": case_picture,
     "bare": case_bare,
     "bare-80x50": case_bare_80x50,
+    "cut": case_cut,
     "no-vga": case_no_vga,
     "read-only": case_read_only,
     "ctrl-break": case_ctrl_break,

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   while (std::cin >> std::hex >> scanCode >> std::dec >> extended >> shift >> ctrl >> alt) {
     const PcKey key{static_cast<std::uint8_t>(scanCode), extended != 0};
     if (const auto word = biosKeyWord(key, ShiftState{.shift = shift != 0, .ctrl = ctrl != 0, .alt = alt != 0}))
-      pc->typeKey(*word);
+      pc->keys.push(*word);
     RegisterBlock regs;
     regs.setAh(availableCall);
     platform.callInterrupt(0x16, regs);

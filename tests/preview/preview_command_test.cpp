@@ -35,6 +35,8 @@ TEST(PreviewCommand, RefusesBadCommandLinesAndLosesNothing) {
     std::vector<std::string> args;
     int exitCode;
   };
+  // With no extension either name could be the GIF's or the WAV's.
+  const std::string both = (std::filesystem::path(files.show()).parent_path() / "both").string();
   const Case cases[] = {
       {"no output", {files.show()}, 2},
       {"no file", {"-o", files.gif()}, 2},
@@ -44,7 +46,7 @@ TEST(PreviewCommand, RefusesBadCommandLinesAndLosesNothing) {
       {"a missing file", {files.show() + ".missing", "-o", files.gif()}, 1},
       {"a folder", {std::filesystem::path(files.show()).parent_path().string(), "-o", files.gif()}, 1},
       {"the file as its own preview", {files.show(), "-o", files.show(), "--force"}, 1},
-      {"the sound over the pictures", {files.show(), "-o", files.gif(), "--wav", files.gif()}, 2},
+      {"the sound over the pictures", {files.show(), "-o", both, "--wav", both}, 2},
   };
   for (const auto& c : cases) {
     const auto result = runPreview(c.args);

@@ -9,7 +9,7 @@
 namespace selfshow {
 namespace {
 
-using Kind = KeyPress::Kind;
+using Kind = KeyEvent::Meaning;
 
 // The one table of key positions, keyed by USB usage, read through SDL's
 // scancodes and through the browser's names for the same places.
@@ -85,8 +85,8 @@ TEST(KeyMapping, GivesTheBiosTheShiftStateAndTheLayoutItsAltGr) {
     SDL_Keysym keysym{};
     keysym.scancode = SDL_SCANCODE_A;
     keysym.mod = c.mod;
-    const KeyPress press = meaningOfKeyDown(keysym);
-    ASSERT_EQ(press.kind, Kind::PcKey) << c.name;
+    const KeyEvent press = sdlKeyEvent(keysym, false);
+    ASSERT_EQ(press.meaning, Kind::PcKey) << c.name;
     EXPECT_EQ(press.state.shift, c.state.shift) << c.name;
     EXPECT_EQ(press.state.ctrl, c.state.ctrl) << c.name;
     EXPECT_EQ(press.state.alt, c.state.alt) << c.name;
@@ -102,6 +102,7 @@ TEST(KeyMapping, KeepsTheHostsOwnKeysAndIgnoresTheRest) {
     SDL_Scancode scancode;
     std::uint16_t mod;
     Kind kind;
+    bool repeated = false;
   } cases[] = {
       {"Shift alone", SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, Kind::Nothing},
       {"Ctrl alone", SDL_SCANCODE_RCTRL, KMOD_RCTRL, Kind::Nothing},
@@ -113,12 +114,15 @@ TEST(KeyMapping, KeepsTheHostsOwnKeysAndIgnoresTheRest) {
       {"Alt+Enter", SDL_SCANCODE_RETURN, KMOD_LALT, Kind::ToggleFullscreen},
       {"Alt+keypad Enter", SDL_SCANCODE_KP_ENTER, KMOD_LALT, Kind::ToggleFullscreen},
       {"AltGr+Enter goes to the PC", SDL_SCANCODE_RETURN, KMOD_RALT, Kind::PcKey},
+      {"Ctrl+Break held", SDL_SCANCODE_PAUSE, KMOD_LCTRL, Kind::Nothing, true},
+      {"Alt+Enter held", SDL_SCANCODE_RETURN, KMOD_LALT, Kind::Nothing, true},
+      {"a PC key held repeats, as the BIOS's does", SDL_SCANCODE_UP, KMOD_NONE, Kind::PcKey, true},
   };
   for (const auto& c : cases) {
     SDL_Keysym keysym{};
     keysym.scancode = c.scancode;
     keysym.mod = c.mod;
-    EXPECT_EQ(meaningOfKeyDown(keysym).kind, c.kind) << c.name;
+    EXPECT_EQ(sdlKeyEvent(keysym, c.repeated).meaning, c.kind) << c.name;
   }
 }
 

@@ -22,6 +22,11 @@ constexpr ShiftState kAlone{};
 constexpr ShiftState kShift{true, false, false, false, false};
 constexpr ShiftState kAltGr{false, false, true, false, false};
 
+// A press as SDL and Windows report it: its text comes apart.
+KeyEvent keyDown(PcKey key, ShiftState state = kAlone, bool altGr = false) {
+  return {.meaning = KeyEvent::Meaning::PcKey, .position = key, .state = state, .altGr = altGr, .typed = std::nullopt};
+}
+
 // One step of what a host sees: a key going down, its text, or the end of a
 // batch of events.
 struct Step {
@@ -41,7 +46,7 @@ std::vector<std::uint16_t> typed(std::initializer_list<Step> steps) {
   for (const Step& step : steps) {
     switch (step.what) {
       case Step::Down:
-        typing.keyDown(*pc, step.key, step.state, step.altGr);
+        typing.press(*pc, keyDown(step.key, step.state, step.altGr));
         break;
       case Step::Text:
         typing.text(*pc, step.text);
@@ -85,10 +90,32 @@ TEST(KeyTyping, EveryPressReachesTheBufferOnce) {
   EXPECT_EQ(typed({down(kA), text("añ"), kBatchEnd}), (Words{0x1E61, 0x00A4}));
 }
 
+// The page and the terminal know a key's text with its press: it goes in at
+// once, with no batch's end to wait for.
+TEST(KeyTyping, APressThatCarriesItsTextGoesInAtOnce) {
+  const auto pressed = [](KeyEvent event) {
+    auto pc = std::make_unique<Pc>();
+    KeyTyping typing;
+    typing.press(*pc, event);
+    Words words;
+    while (const auto word = pc->keys.pop()) words.push_back(*word);
+    return std::pair{words, pc->breakFlag};
+  };
+  const auto with = [](KeyEvent event, std::string_view text) {
+    event.typed = text;
+    return event;
+  };
+  EXPECT_EQ(pressed(with(keyDown(kA), "q")), std::pair(Words{0x1E71}, false));
+  EXPECT_EQ(pressed(with(keyDown(kQuote), "")), std::pair(Words{0x2827}, false));  // a dead key: the key itself
+  EXPECT_EQ(pressed(with(keyDown(PcKey{}), "\xC3\xA9")), std::pair(Words{0x0082}, false));  // text of no key
+  EXPECT_EQ(pressed(KeyEvent::hostKey(KeyEvent::Meaning::CtrlBreak)), std::pair(Words{0x0000}, true));
+  EXPECT_EQ(pressed(KeyEvent::hostKey(KeyEvent::Meaning::ToggleFullscreen)), std::pair(Words{}, false));
+}
+
 TEST(KeyTyping, ForgetsAKeyWaitingForText) {
   auto pc = std::make_unique<Pc>();
   KeyTyping typing;
-  typing.keyDown(*pc, kA, kAlone, false);
+  typing.press(*pc, keyDown(kA));
   typing.forget();
   typing.inputTaken(*pc);
   EXPECT_TRUE(pc->keys.empty());

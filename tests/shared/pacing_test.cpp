@@ -21,6 +21,7 @@ class FakeHost final : public HostLoop {
   void speakerChanged(SpeakerOutput, std::int64_t) override {}
   void writeConsole(std::string_view) override {}
   std::string_view ownProgramPath() override { return {}; }
+  std::int64_t ownProgramBytes() override { return 0; }
 
   // The screen changes, as a DAC load does.
   void change() { markChanged(); }
@@ -38,7 +39,7 @@ class FakeHost final : public HostLoop {
  protected:
   void takeInput(Pc& pc) override {
     if (now >= keyAtUs) {
-      (void)pc.typeKey(0x1E61);
+      (void)pc.keys.push(0x1E61);
       keyAtUs = kNoDeadline;
     }
   }

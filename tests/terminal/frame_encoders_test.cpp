@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,16 +43,21 @@ struct Fixture {
   std::array<std::uint32_t, Dac::kRegisters> colors{};
 };
 
-// What a terminal makes of half blocks: each cell's upper and lower colour
-// (24-bit, or palette entries), where the cursor was put.
-struct Cell {
-  std::uint32_t upper;
-  std::uint32_t lower;
+// What a terminal makes of half blocks: each dot's colour (24-bit, or a
+// palette entry) by dot row (two a cell) and column, where the cursor was
+// put; and every background colour set.
+struct HalfBlockPicture {
+  std::map<std::pair<int, int>, std::uint32_t> dots;
+  std::set<std::uint32_t> backgrounds;
 };
-std::map<std::pair<int, int>, Cell> drawCells(const std::string& text) {
-  std::map<std::pair<int, int>, Cell> cells;
+HalfBlockPicture drawHalfBlocks(const std::string& text) {
+  HalfBlockPicture picture;
   std::uint32_t fg = 0, bg = 0;
   int row = 0, column = 0;
+  const auto cell = [&](std::uint32_t upper, std::uint32_t lower) {
+    picture.dots[{2 * row, column}] = upper;
+    picture.dots[{2 * row + 1, column++}] = lower;
+  };
   for (std::size_t i = 0; i < text.size();) {
     if (text.compare(i, 2, "\x1b[") == 0) {
       const std::size_t end = text.find_first_of("Hm", i);
@@ -67,36 +74,128 @@ std::map<std::pair<int, int>, Cell> drawCells(const std::string& text) {
         if (n[k] != 38 && n[k] != 48) continue;
         const std::uint32_t value = n.at(k + 1) == 5 ? n.at(k + 2) : n.at(k + 2) << 16 | n.at(k + 3) << 8 | n.at(k + 4);
         (n[k] == 38 ? fg : bg) = value;
+        if (n[k] == 48) picture.backgrounds.insert(value);
         k += n.at(k + 1) == 5 ? 2u : 4u;
       }
       i = end + 1;
     } else if (text.compare(i, 3, "\u2580") == 0) {
-      cells[{row, column++}] = {fg, bg};
+      cell(fg, bg);
+      i += 3;
+    } else if (text.compare(i, 3, "\u2584") == 0) {
+      cell(bg, fg);
+      i += 3;
+    } else if (text.compare(i, 3, "\u2588") == 0) {
+      cell(fg, fg);
       i += 3;
     } else {
       EXPECT_EQ(text[i], ' ');
-      cells[{row, column++}] = {bg, bg};
+      cell(bg, bg);
       ++i;
     }
   }
-  return cells;
+  return picture;
 }
 
-TEST(FrameEncoders, HalfBlocksShowTwoDotsACellInTheirColours) {
+TEST(FrameEncoders, HalfBlocksShowEachDotInItsColour) {
   const Fixture f;
   const PictureLayout layout{8, 0, 64, 24, 0, 0};
-  for (const bool cube : {false, true}) {
-    SCOPED_TRACE(cube ? "256 colours" : "24-bit");
-    const auto cells = drawCells(f.encode(cube ? Drawing::ColorCube : Drawing::HalfBlocks, layout));
-    ASSERT_EQ(cells.size(), 64u * 24u);
-    for (int row = 0; row < 24; ++row) {
-      for (int column = 0; column < 64; ++column) {
-        const Cell cell = cells.at({row, 8 + column});
-        const int x = column * kPictureWidth / 64;
-        const std::uint32_t upper = f.rgbAt(x, 2 * row * kPictureHeight / 48);
-        const std::uint32_t lower = f.rgbAt(x, (2 * row + 1) * kPictureHeight / 48);
-        ASSERT_EQ(cell.upper, cube ? nearestPaletteEntry(upper) : upper) << row << "," << column;
-        ASSERT_EQ(cell.lower, cube ? nearestPaletteEntry(lower) : lower) << row << "," << column;
+  const auto dots = drawHalfBlocks(f.encode(Drawing::HalfBlocks, layout)).dots;
+  ASSERT_EQ(dots.size(), 64u * 48u);
+  for (int y = 0; y < 48; ++y) {
+    for (int column = 0; column < 64; ++column) {
+      ASSERT_EQ(dots.at({y, 8 + column}), f.rgbAt(column * kPictureWidth / 64, y * kPictureHeight / 48))
+          << y << "," << column;
+    }
+  }
+}
+
+// The colours of the palettes as xterm and the Linux console show them.
+std::uint32_t xtermRgb(std::uint32_t n) {
+  if (n >= 232) return (8 + 10 * (n - 232)) * 0x010101u;
+  constexpr std::array<std::uint32_t, 6> kLevels = {0, 95, 135, 175, 215, 255};
+  n -= 16;
+  return kLevels[n / 36] << 16 | kLevels[n / 6 % 6] << 8 | kLevels[n % 6];
+}
+std::uint32_t consoleRgb(std::uint32_t n) {
+  constexpr std::array<std::uint32_t, 16> kColors = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
+                                                     0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
+                                                     0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+  return kColors.at(n);
+}
+
+std::array<double, 3> linearLight(std::uint32_t rgb) {
+  std::array<double, 3> out{};
+  for (int i = 0; i < 3; ++i) {
+    const double c = (rgb >> (16 - 8 * i) & 0xFF) / 255.0;
+    out[static_cast<std::size_t>(i)] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  }
+  return out;
+}
+double linearDistance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+// A picture of flat bands, each drawn in a terminal's fixed palette: each
+// band's dots averaged in linear light (as the eye averages them) come
+// nearer its colour than the palette's nearest entry alone, a colour the
+// palette has is drawn in it alone, and a dark blue stays blue (nearest by
+// RGB, it was a grey).
+TEST(FrameEncoders, FixedPalettesKeepTheColoursAsTheEyeSeesThem) {
+  struct Band {
+    std::uint32_t rgb;
+    bool inXterm;
+    bool inConsole;
+  };
+  const Band bands[] = {
+      {0x1C2C54, false, false},  // a night sky
+      {0xC8967A, false, false},  // a face
+      {0x5F87AF, true, false},  {0x808080, true, false},
+      {0xAA0000, false, true},  {0xFFFF55, false, true},  // bright: the console's background cannot take it
+      {0x2E8B57, false, false}, {0xFFFFFF, true, true},
+  };
+  constexpr int kBands = sizeof bands / sizeof bands[0];
+  Fixture f;
+  for (int y = 0; y < kPictureHeight; ++y) {
+    for (int x = 0; x < kPictureWidth; ++x)
+      f.pixels[static_cast<std::size_t>(y * kPictureWidth + x)] = static_cast<std::uint8_t>(x * kBands / kPictureWidth);
+  }
+  for (int i = 0; i < kBands; ++i) f.colors[static_cast<std::size_t>(i)] = 0xFF000000u | bands[i].rgb;
+  const PictureLayout layout{0, 0, 80, 30, 0, 0};  // 10 columns a band
+  for (const bool console : {false, true}) {
+    SCOPED_TRACE(console ? "16 colours" : "256 colours");
+    const auto rgbOf = console ? consoleRgb : xtermRgb;
+    const HalfBlockPicture picture =
+        drawHalfBlocks(f.encode(console ? Drawing::SixteenColors : Drawing::ColorCube, layout));
+    ASSERT_EQ(picture.dots.size(), 80u * 60u);
+    for (const std::uint32_t background : picture.backgrounds) EXPECT_LT(background, console ? 8u : 256u);
+    for (int band = 0; band < kBands; ++band) {
+      SCOPED_TRACE(testing::Message() << std::hex << bands[band].rgb);
+      const auto want = linearLight(bands[band].rgb);
+      std::array<double, 3> sum{};
+      std::set<std::uint32_t> entries;
+      // The band's inner columns, clear of the scaling at its edges.
+      for (int column = band * 10 + 1; column < band * 10 + 9; ++column) {
+        for (int y = 0; y < 60; ++y) {
+          const std::uint32_t entry = picture.dots.at({y, column});
+          ASSERT_LT(entry, console ? 16u : 256u);
+          ASSERT_GE(entry, console ? 0u : 16u);
+          entries.insert(entry);
+          const auto seen = linearLight(rgbOf(entry));
+          for (std::size_t k = 0; k < 3; ++k) sum[k] += seen[k] / (8 * 60);
+        }
+      }
+      double nearest = 1e9;
+      for (std::uint32_t n = console ? 0 : 16; n < (console ? 16u : 256u); ++n)
+        nearest = std::min(nearest, linearDistance(linearLight(rgbOf(n)), want));
+      EXPECT_LE(entries.size(), console ? 3u : 2u);  // a bright one's dark form below it
+      if (console ? bands[band].inConsole : bands[band].inXterm) {
+        EXPECT_EQ(entries.size(), 1u);
+        EXPECT_EQ(rgbOf(*entries.begin()), bands[band].rgb);
+      } else {
+        EXPECT_LT(linearDistance(sum, want), nearest);
+      }
+      if (bands[band].rgb == 0x1C2C54) {
+        EXPECT_GT(sum[2], 2 * sum[0]) << "the blue is lost";
       }
     }
   }
@@ -232,18 +331,10 @@ TEST(FrameEncoders, KittySendsThePictureInChunksScaledToItsCells) {
   }
 }
 
-TEST(FrameEncoders, TakeTheNearestEntryOfThe256ColourPalette) {
-  const std::pair<std::uint32_t, int> cases[] = {
-      {0x000000, 16},  {0xFFFFFF, 231}, {0xFF0000, 196}, {0x5F87AF, 67},  // exact cube colours
-      {0x808080, 244}, {0x080808, 232}, {0xEEEEEE, 255},                  // greys
-      {0x5A8CAA, 67},  {0x010203, 16},  {0xFE0101, 196},                  // nearest
-  };
-  for (const auto& [rgb, entry] : cases) EXPECT_EQ(nearestPaletteEntry(rgb), entry) << std::hex << rgb;
-}
-
 TEST(FrameEncoders, AnEmptyLayoutDrawsNothing) {
   const Fixture f;
-  for (const Drawing d : {Drawing::Kitty, Drawing::Sixel, Drawing::HalfBlocks, Drawing::ColorCube}) {
+  for (const Drawing d :
+       {Drawing::Kitty, Drawing::Sixel, Drawing::HalfBlocks, Drawing::ColorCube, Drawing::SixteenColors}) {
     EXPECT_EQ(f.encode(d, {}), "");
   }
 }

@@ -2,41 +2,59 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "hosts/shared/key_typing.h"
+#include "platform/emulated/pc.h"
+
 namespace selfshow {
 namespace {
 
-constexpr TerminalKey word(std::uint16_t code) { return {TerminalKey::Kind::Word, code}; }
-constexpr TerminalKey kBreak{TerminalKey::Kind::CtrlBreak, 0};
+// What a key leaves in the BIOS buffer, and Ctrl-Break apart.
+struct Typed {
+  bool ctrlBreak = false;
+  std::uint16_t word = 0;
+};
+constexpr Typed word(std::uint16_t code) { return {false, code}; }
+constexpr Typed kBreak{true, 0};
 
 // A grey key (the cursor block's) as the BIOS stores it.
-TerminalKey grey(std::uint8_t scanCode, ShiftState state = {}) {
+Typed grey(std::uint8_t scanCode, ShiftState state = {}) {
   return word(biosKeyWord(PcKey{scanCode, true}, state).value());
 }
 constexpr ShiftState kCtrl{false, true, false, false, false};
 constexpr ShiftState kAlt{false, false, true, false, false};
 
-// Every key the bytes make, then what a pause after them makes.
-std::vector<TerminalKey> keysOf(std::string_view bytes) {
+// What the bytes type into the PC, through the typing every host uses, with
+// what a pause after them makes.
+std::vector<Typed> keysOf(std::string_view bytes) {
   KeyParser parser;
-  std::vector<TerminalKey> keys;
-  for (const char c : bytes) {
-    const TerminalKey key = parser.take(static_cast<std::uint8_t>(c));
-    if (key.kind != TerminalKey::Kind::Nothing) keys.push_back(key);
-  }
-  const TerminalKey last = parser.expire();
-  if (last.kind != TerminalKey::Kind::Nothing) keys.push_back(last);
+  KeyTyping typing;
+  auto pc = std::make_unique<Pc>();
+  std::vector<Typed> keys;
+  const auto deliver = [&](const TerminalKey& key) {
+    if (key.kind != TerminalKey::Kind::Key) return;
+    typing.press(*pc, key.key);
+    if (pc->breakFlag) {
+      keys.push_back(kBreak);
+      pc->breakFlag = false;
+      pc->keys.clear();
+    }
+    while (const auto stored = pc->keys.pop()) keys.push_back(word(*stored));
+  };
+  for (const char c : bytes) deliver(parser.take(static_cast<std::uint8_t>(c)));
+  deliver(parser.expire());
   return keys;
 }
 
-std::string printed(const std::vector<TerminalKey>& keys) {
+std::string printed(const std::vector<Typed>& keys) {
   std::string out;
   for (const auto& key : keys) {
     char text[16];
-    std::snprintf(text, sizeof text, key.kind == TerminalKey::Kind::CtrlBreak ? "break " : "%04X ", key.word);
+    std::snprintf(text, sizeof text, key.ctrlBreak ? "break " : "%04X ", key.word);
     out += text;
   }
   return out;
@@ -44,7 +62,7 @@ std::string printed(const std::vector<TerminalKey>& keys) {
 
 struct KeyCase {
   std::string_view bytes;
-  std::vector<TerminalKey> keys;
+  std::vector<Typed> keys;
 };
 
 TEST(KeyParser, GivesEachKeyTheBiosWordOfItsUsKey) {
@@ -102,7 +120,7 @@ TEST(KeyParser, TellsTheAnswerToAStatusRequestApart) {
   KeyParser parser;
   TerminalKey last;
   for (const char c : std::string_view("\x1b[0n")) last = parser.take(static_cast<std::uint8_t>(c));
-  EXPECT_EQ(last, (TerminalKey{TerminalKey::Kind::TerminalReady, 0}));
+  EXPECT_EQ(last.kind, TerminalKey::Kind::TerminalReady);
 }
 
 TEST(KeyParser, PassesOverTheTerminalsAnswers) {
@@ -111,15 +129,19 @@ TEST(KeyParser, PassesOverTheTerminalsAnswers) {
                            "\x1b]11;rgb:0/0/0\x07"
                            "q")),
             printed({word(0x1071)}));
+  // However long: an answer past the parser's room is no key either.
+  std::string overlong = "\x1b[?62;";
+  for (int i = 0; i < 150; ++i) overlong += "1;";
+  EXPECT_EQ(printed(keysOf(overlong + "4cq")), printed({word(0x1071)}));
 }
 
 TEST(KeyParser, WaitsOnlyWhileASequenceIsOpen) {
   KeyParser parser;
   EXPECT_FALSE(parser.waiting());
-  EXPECT_EQ(parser.take(0x1B), TerminalKey{});
+  EXPECT_EQ(parser.take(0x1B).kind, TerminalKey::Kind::Nothing);
   EXPECT_TRUE(parser.waiting());
-  EXPECT_EQ(parser.take('['), TerminalKey{});
-  EXPECT_EQ(parser.expire(), TerminalKey{});  // a sequence cut short is no key
+  EXPECT_EQ(parser.take('[').kind, TerminalKey::Kind::Nothing);
+  EXPECT_EQ(parser.expire().kind, TerminalKey::Kind::Nothing);  // a sequence cut short is no key
   EXPECT_FALSE(parser.waiting());
 }
 

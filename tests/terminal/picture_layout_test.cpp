@@ -32,6 +32,25 @@ TEST(PictureLayout, PutsThe4By3PictureInTheMiddleOfTheTerminal) {
   }
 }
 
+// A terminal that says it is larger than any screen gets the picture at the
+// largest screen's size, centred, so that a frame's cost stays bounded.
+TEST(PictureLayout, BoundsThePictureOnATerminalLargerThanAnyScreen) {
+  for (const Drawing drawing : {Drawing::Kitty, Drawing::Sixel, Drawing::HalfBlocks, Drawing::ColorCube}) {
+    for (const TerminalSize size : {TerminalSize{65535, 65535, 0, 0}, TerminalSize{65535, 65535, 65535, 65535},
+                                    TerminalSize{10000, 10000, 80000, 160000}}) {
+      SCOPED_TRACE(testing::Message() << static_cast<int>(drawing) << " " << size.widthPx);
+      const PictureLayout layout = layOutPicture(drawing, size);
+      EXPECT_GT(layout.columns, 0);
+      EXPECT_LE(layout.columns, kLargestScreen.columns);
+      EXPECT_LE(layout.rows, kLargestScreen.rows);
+      EXPECT_LE(layout.widthPx, kLargestScreen.widthPx);
+      EXPECT_LE(layout.heightPx, kLargestScreen.heightPx);
+      EXPECT_LE(std::abs(size.columns - layout.columns - 2 * layout.column), 1);
+      EXPECT_LE(std::abs(size.rows - (drawing == Drawing::Sixel ? 1 : 0) - layout.rows - 2 * layout.row), 1);
+    }
+  }
+}
+
 // Over many sizes: inside the terminal, centred to a cell, and 4:3 to within
 // half a cell each way (a pixel for sixel).
 TEST(PictureLayout, StaysInsideTheTerminalAt4By3) {

@@ -10,16 +10,18 @@ cell's colours, or xterm and kitty on a private X server, read back with xwd.
 Every wait is a bounded poll; everything started goes away at the end.
 """
 
+import math
 import os
 import re
 import shlex
+import signal
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from end_to_end import (BAD_SIZE_MESSAGE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure,  # noqa: E402
-                        cases_in, check, constants, make_picture, run_program_case, shown)
+from end_to_end import (BAD_SIZE_MESSAGE, CUT_PICTURE_NOTE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure,  # noqa: E402
+                        cases_in, check, constants, cut_copies, make_picture, run_program_case, shown)
 from x_desktop import XDesktop, poll  # noqa: E402
 
 COLOURS = {name: tuple(map(shown, dac)) for name, dac in QUADRANT_DAC.items()}
@@ -149,13 +151,9 @@ def dots(rows, to_rgb):
     for row in rows:
         upper, lower = [], []
         for char, fg, bg in row:
-            if char == "\u2580":
-                upper.append(to_rgb(fg))
-            elif char == " ":
-                upper.append(to_rgb(bg))
-            else:
-                upper.append(None)
-            lower.append(to_rgb(bg))
+            shown = {"\u2580": (fg, bg), "\u2584": (bg, fg), "\u2588": (fg, fg), " ": (bg, bg)}.get(char, (None, bg))
+            upper.append(to_rgb(shown[0]))
+            lower.append(to_rgb(shown[1]))
         out += [upper, lower]
     return out
 
@@ -178,7 +176,7 @@ def check_quadrants(picture, colour_near, width, height):
                   f"dot {x},{y} shows {got}, not the {name} quadrant's {COLOURS[name]}")
 
 
-def half_block_case(args, folder, colorterm, colour_near):
+def half_block_case(args, folder, colorterm, check_picture):
     """The picture in half blocks: 64×24 cells (64×48 dots, 4:3) centred in 80×24, black around it,
     the key ends it with the shown exit code, the alternate screen is left and the terminal's modes are kept."""
     path = make_show(args, folder, "picture", fadeInFlag=1, fadeOutFlag=1, stepDelay=2)
@@ -188,7 +186,7 @@ def half_block_case(args, folder, colorterm, colour_near):
             rows = t.cells()
             picture = [row[8:72] for row in dots(rows, rgb_of)]
             try:
-                check_quadrants(picture, colour_near, 64, 48)
+                check_picture(picture)
             except Failure:
                 return None
             return rows
@@ -207,16 +205,37 @@ def half_block_case(args, folder, colorterm, colour_near):
 
 
 def case_tmux_24bit(args, folder):
-    half_block_case(args, folder, "truecolor", lambda got, want: got == want)
+    half_block_case(args, folder, "truecolor", lambda picture: check_quadrants(picture, lambda got, want: got == want,
+                                                                              64, 48))
 
 
-def nearest_palette_rgb(rgb):
-    """The colour of the entry of the palette's cube and greys nearest to rgb."""
-    return min((palette_rgb(n) for n in range(16, 256)), key=lambda p: sum((a - b) ** 2 for a, b in zip(p, rgb)))
+def linear_light(rgb):
+    return [c / 255 / 12.92 if c <= 10 else ((c / 255 + 0.055) / 1.055) ** 2.4 for c in rgb]
+
+
+def check_mixed_quadrants(picture):
+    """Each quadrant of a 64×48-dot picture in entries of the 256-colour palette (no 24-bit colour), which,
+    averaged in linear light as the eye averages them, come nearer its colour than any one entry (a colour
+    the palette has not is dithered between two that it has), or are its colour. Its inner 24×16 dots, clear
+    of its edges."""
+    entries = [linear_light(palette_rgb(n)) for n in range(16, 256)]
+    for name, want in COLOURS.items():
+        left, top = (4 if "left" in name else 36), (4 if "top" in name else 28)
+        block = [picture[y][x] if y < len(picture) and x < len(picture[y]) else None
+                 for y in range(top, top + 16) for x in range(left, left + 24)]
+        check(all(dot is not None for dot in block), f"the {name} quadrant has dots in no palette colour")
+        mean = [sum(linear_light(dot)[k] for dot in block) / len(block) for k in range(3)]
+        goal = linear_light(want)
+        nearest = min(math.dist(entry, goal) for entry in entries)
+        error = math.dist(mean, goal)
+        check(error < nearest or error < 1e-9,
+              f"the {name} quadrant averages {mean}, no nearer {goal} than the nearest entry ({nearest})")
 
 
 def case_tmux_256_colours(args, folder):
-    half_block_case(args, folder, None, lambda got, want: got == nearest_palette_rgb(want))
+    """In tmux, which reads back no colour asked of it (and takes the 24-bit ones it is sent to the nearest of
+    the 256 where its own terminal lacks them), the show draws in the 256-colour palette, dithered."""
+    half_block_case(args, folder, None, check_mixed_quadrants)
 
 
 def case_tmux_resize(args, folder):
@@ -269,19 +288,21 @@ def case_tmux_keys(args, folder):
 
 
 def case_tmux_stop(args, folder):
-    """SIGTERM in the key wait ends the show with the break's exit code and the terminal put back;
-    so does the terminal closing, by SIGHUP or, where SIGHUP is ignored, by reads that fail."""
+    """SIGTERM and SIGPIPE (sent, as kill -PIPE does) in the key wait end the show with the break's exit code
+    and the terminal put back; so does the terminal closing, by SIGHUP or, where SIGHUP is ignored, by reads
+    that fail."""
     path = make_show(args, folder, "picture")
-    run_folder = tempfile.mkdtemp(dir=folder)
-    with Tmux(run_folder, shlex.quote(path), no_display_env(COLORTERM="truecolor")) as t:
-        picture_running(t)
-        shell = t.pane("pane_pid")
-        with open(f"/proc/{shell}/task/{shell}/children") as f:
-            os.kill(int(f.read().split()[0]), 15)
-        check(t.exit_code() == constants.exit_break, f"SIGTERM: exit code not {constants.exit_break}")
-        check(t.modes_kept(), "SIGTERM: the terminal's modes were not put back")
-        check(t.pane("alternate_on") == "0" and t.pane("cursor_flag") == "1",
-              "SIGTERM: the alternate screen was not left, or the cursor not shown")
+    for name, number in (("SIGTERM", signal.SIGTERM), ("SIGPIPE", signal.SIGPIPE)):
+        run_folder = tempfile.mkdtemp(dir=folder)
+        with Tmux(run_folder, shlex.quote(path), no_display_env(COLORTERM="truecolor")) as t:
+            picture_running(t)
+            shell = t.pane("pane_pid")
+            with open(f"/proc/{shell}/task/{shell}/children") as f:
+                os.kill(int(f.read().split()[0]), number)
+            check(t.exit_code() == constants.exit_break, f"{name}: exit code not {constants.exit_break}")
+            check(t.modes_kept(), f"{name}: the terminal's modes were not put back")
+            check(t.pane("alternate_on") == "0" and t.pane("cursor_flag") == "1",
+                  f"{name}: the alternate screen was not left, or the cursor not shown")
     for name, trap in (("SIGHUP", "trap : HUP"), ("a failed read", "trap '' HUP")):
         run_folder = tempfile.mkdtemp(dir=folder)
         with Tmux(run_folder, f"{trap}; {shlex.quote(path)}", no_display_env(COLORTERM="truecolor")) as t:
@@ -295,6 +316,22 @@ def case_tmux_bad_size(args, folder):
     with Tmux(folder, shlex.quote(args.selfshow), no_display_env()) as t:
         check(t.exit_code() == constants.exit_bad_size, f"exit code not {constants.exit_bad_size}")
         check(BAD_SIZE_MESSAGE in t.text(), f"no bad-size message: {t.text()!r}")
+        check(t.modes_kept(), "the terminal's modes were not put back")
+
+
+def case_cut_pictures(args, folder):
+    """A picture cut short on its way, at several lengths: the bad-size message and one line for its
+    receiver, in the terminal and on standard error without one, and the bad size's exit code."""
+    cuts = cut_copies(make_show(args, folder, "picture"), os.path.getsize(args.selfshow), folder)
+    expected = f"\n{BAD_SIZE_MESSAGE}\n{CUT_PICTURE_NOTE}\n"
+    for path in cuts:
+        code, err = run_without_terminal([path], no_display_env())
+        check(code == constants.exit_bad_size, f"{os.path.basename(path)}: exit code {code}; stderr {err!r}")
+        check(err == expected, f"{os.path.basename(path)}: stderr {err!r}")
+    with Tmux(folder, shlex.quote(cuts[1]), no_display_env()) as t:
+        check(t.exit_code() == constants.exit_bad_size, f"in tmux: exit code not {constants.exit_bad_size}")
+        lines = t.text().splitlines()
+        check(BAD_SIZE_MESSAGE in lines and CUT_PICTURE_NOTE in lines, f"in tmux: {t.text()!r}")
         check(t.modes_kept(), "the terminal's modes were not put back")
 
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "tests/veldran/gif_in_memory.h"
 #include "tests/veldran/veldran_fixture.h"
 #include "veldran/decode/image_loading.h"
 #include "veldran/veldran_error.h"
@@ -20,12 +21,6 @@ constexpr int kColours = 16;
 constexpr int kTransparent = 5;
 
 std::uint8_t indexAt(int x, int y) { return static_cast<std::uint8_t>((x + 3 * y) % kColours); }
-
-int appendToVector(GifFileType* gif, const GifByteType* bytes, int count) {
-  auto& out = *static_cast<std::vector<std::uint8_t>*>(gif->UserData);
-  out.insert(out.end(), bytes, bytes + count);
-  return count;
-}
 
 // A 320×200 GIF of 16 colours with colour 5 transparent, its rows stored in
 // the four interlaced passes or from the top.

@@ -4,11 +4,13 @@
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <webp/encode.h>
 
 #include <algorithm>
 #include <array>
 
 #include "tests/veldran/fake_program.h"
+#include "tests/veldran/gif_in_memory.h"
 #include "tests/veldran/veldran_fixture.h"
 #include "veldran/kinds/self_showing_file.h"
 
@@ -96,12 +98,6 @@ TEST(Crop, ChoosesThePartCoverKeepsAndAPortraitKeepsItsUpperPart) {
   }
 }
 
-int appendToVector(GifFileType* gif, const GifByteType* bytes, int count) {
-  auto& out = *static_cast<std::vector<std::uint8_t>*>(gif->UserData);
-  out.insert(out.end(), bytes, bytes + count);
-  return count;
-}
-
 // A 16×12 GIF of one colour a frame, the first red.
 std::vector<std::uint8_t> gifOfFrames(int frames) {
   std::vector<std::uint8_t> out;
@@ -129,11 +125,52 @@ std::vector<std::uint8_t> gifOfFrames(int frames) {
   return out;
 }
 
+// A 16×12 animated WebP of one colour a frame, the first red: each frame a
+// lossless still, its VP8L chunk in an ANMF chunk of its own.
+std::vector<std::uint8_t> webpOfFrames(int frames) {
+  const auto le = [](std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  };
+  const auto chunk = [&](std::vector<std::uint8_t>& out, std::string_view tag, const std::vector<std::uint8_t>& data) {
+    out.insert(out.end(), tag.begin(), tag.end());
+    le(out, static_cast<std::uint32_t>(data.size()), 4);
+    out.insert(out.end(), data.begin(), data.end());
+    if (data.size() % 2 != 0) out.push_back(0);
+  };
+  std::vector<std::uint8_t> body = {'W', 'E', 'B', 'P'};
+  std::vector<std::uint8_t> header = {0x02, 0, 0, 0};  // animated
+  le(header, 15, 3);
+  le(header, 11, 3);
+  chunk(body, "VP8X", header);
+  chunk(body, "ANIM", {0, 0, 0, 0, 0, 0});
+  for (int frame = 0; frame < frames; ++frame) {
+    const Rgba8 colour = frame % 2 == 0 ? Rgba8{230, 20, 20, 255} : Rgba8{20, 20, 230, 255};
+    const RgbaImage still = filled(16, 12, colour);
+    std::uint8_t* encoded = nullptr;
+    const std::size_t size = WebPEncodeLosslessRGBA(&still.pixels.front().r, 16, 12, 16 * 4, &encoded);
+    // The still's RIFF header is 12 bytes; its VP8L chunk follows.
+    std::vector<std::uint8_t> anmf;
+    le(anmf, 0, 3);
+    le(anmf, 0, 3);
+    le(anmf, 15, 3);
+    le(anmf, 11, 3);
+    le(anmf, 100, 3);  // ms
+    anmf.push_back(0);
+    anmf.insert(anmf.end(), encoded + 12, encoded + size);
+    WebPFree(encoded);
+    chunk(body, "ANMF", anmf);
+  }
+  std::vector<std::uint8_t> file = {'R', 'I', 'F', 'F'};
+  le(file, static_cast<std::uint32_t>(body.size()), 4);
+  file.insert(file.end(), body.begin(), body.end());
+  return file;
+}
+
 TEST(Animation, IsMadeFromItsFirstFrameWithAWarning) {
   const TempFolder folder;
-  for (const int frames : {1, 3}) {
-    const auto image = folder / ("frames" + std::to_string(frames) + ".gif");
-    writeBytes(image, gifOfFrames(frames));
+  for (const auto& [frames, format] : {std::pair{1, "gif"}, std::pair{3, "gif"}, std::pair{3, "webp"}}) {
+    const auto image = folder / ("frames" + std::to_string(frames) + "." + format);
+    writeBytes(image, std::string_view(format) == "gif" ? gifOfFrames(frames) : webpOfFrames(frames));
     const VeldranRun run =
         runVeldran({"make", image, "-o", folder / "out", "--program", showProgram(folder), "--force"});
     ASSERT_EQ(run.exitCode, 0) << run.err;

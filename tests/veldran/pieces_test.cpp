@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
 #include "tests/veldran/fake_program.h"
 #include "tests/veldran/veldran_fixture.h"
 #include "veldran/decode/image_formats.h"
@@ -61,6 +66,30 @@ TEST_P(Format, IsKnownByItsSignatureElseByItsExtension) {
 INSTANTIATE_TEST_SUITE_P(Formats, Format, ::testing::ValuesIn(formatCases()),
                          [](const auto& test) { return test.param.name; });
 
+// The words of the first line of `path` that holds `opening`, from after it
+// to `closing`.
+std::set<std::string> wordsAfter(const std::filesystem::path& path, const std::string& opening, char closing) {
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t at = line.find(opening);
+    if (at == std::string::npos) continue;
+    std::istringstream words(line.substr(at + opening.size(), line.find(closing, at) - at - opening.size()));
+    return {std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+  }
+  return {};
+}
+
+// The fuzz targets and their seeds, one a format, named by its usual
+// extension: the table's formats, no more and no fewer.
+TEST(FormatTable, EachFormatHasItsFuzzTargetAndSeeds) {
+  std::set<std::string> formats;
+  for (const ImageFormat& format : imageFormats()) formats.insert(std::string(format.extensions.front().substr(1)));
+  EXPECT_EQ(wordsAfter(SELFSHOW_SOURCE_DIR "/fuzz/CMakeLists.txt", "foreach(format ", ')'), formats);
+  std::set<std::string> seeded = wordsAfter(SELFSHOW_SOURCE_DIR "/fuzz/make_corpus", "formats=(", ')');
+  seeded.insert("qoi");  // which ImageMagick does not write: the script writes it itself
+  EXPECT_EQ(seeded, formats);
+}
+
 TEST(Placement, FitsSquarePixelsIntoThe4To3Screen) {
   // 4:3 fills the screen whatever the fit.
   EXPECT_EQ(placeOnScreen(640, 480, Fit::contain), Placement{});
@@ -75,6 +104,33 @@ TEST(Placement, FitsSquarePixelsIntoThe4To3Screen) {
   EXPECT_DOUBLE_EQ(cover.sourceTop, 0.0);
   EXPECT_DOUBLE_EQ(cover.sourceBottom, 1.0);
   EXPECT_EQ(placeOnScreen(400, 200, Fit::stretch), Placement{});
+}
+
+// What cover keeps of a 3:4 portrait (9/16 of its height) and a 2:1 landscape
+// (two thirds of its width), where each crop puts it.
+TEST(Placement, CoverKeepsThePartTheCropNames) {
+  struct Case {
+    int width, height;
+    Crop crop;
+    double left, top;
+  };
+  const Case cases[] = {
+      {300, 400, Crop{}, 0, 7.0 / 16 * 0.2},  // a portrait's upper part
+      {300, 400, {0.5, 0}, 0, 0},
+      {300, 400, {0.5, 0.5}, 0, 7.0 / 32},
+      {300, 400, {0.5, 1}, 0, 7.0 / 16},
+      {400, 200, Crop{}, 1.0 / 6, 0},  // a landscape's centre
+      {400, 200, {0, 0.5}, 0, 0},
+      {400, 200, {1, 0.5}, 1.0 / 3, 0},
+  };
+  for (const Case& c : cases) {
+    const Placement at = placeOnScreen(c.width, c.height, Fit::cover, c.crop);
+    EXPECT_DOUBLE_EQ(at.sourceLeft, c.left) << c.width << "x" << c.height << " " << c.crop.across;
+    EXPECT_DOUBLE_EQ(at.sourceTop, c.top) << c.width << "x" << c.height << " " << c.crop.down;
+    EXPECT_DOUBLE_EQ(at.sourceRight - at.sourceLeft, c.width > c.height ? 2.0 / 3 : 1.0);
+    EXPECT_DOUBLE_EQ(at.sourceBottom - at.sourceTop, c.width > c.height ? 1.0 : 9.0 / 16);
+    EXPECT_EQ(at.width * at.height, kVgaWidth * kVgaHeight) << "the screen filled";
+  }
 }
 
 // Stored a b c / d e f; each EXIF orientation shown as its definition says,

@@ -35,23 +35,23 @@ TEST(BrowserKeys, APressMeansThePcKeyAtItsPositionWithWhatItTyped) {
       {"the keypad's Enter is E0h-marked", {"NumpadEnter", "Enter", {}}, {0x1C, true}, false, false, false, ""},
   };
   for (const Case& c : cases) {
-    const BrowserKeyMeaning meaning = pcMeaningOf(c.press);
-    const auto* press = std::get_if<PcKeyPress>(&meaning);
-    ASSERT_NE(press, nullptr) << c.name;
-    EXPECT_EQ(press->key, c.key) << c.name;
-    EXPECT_EQ(press->state.ctrl, c.ctrl) << c.name;
-    EXPECT_EQ(press->state.alt, c.alt) << c.name;
-    EXPECT_EQ(press->altGr, c.altGr) << c.name;
-    EXPECT_EQ(press->text, c.text) << c.name;
+    const KeyEvent press = browserKeyEvent(c.press);
+    ASSERT_EQ(press.meaning, KeyEvent::Meaning::PcKey) << c.name;
+    EXPECT_EQ(press.position, c.key) << c.name;
+    EXPECT_EQ(press.state.ctrl, c.ctrl) << c.name;
+    EXPECT_EQ(press.state.alt, c.alt) << c.name;
+    EXPECT_EQ(press.altGr, c.altGr) << c.name;
+    EXPECT_EQ(press.typed, c.text) << c.name;
   }
 }
 
 TEST(BrowserKeys, CtrlPauseIsCtrlBreakAndKeysThePcLacksMeanNothing) {
-  EXPECT_TRUE(std::holds_alternative<CtrlBreakPress>(pcMeaningOf({"Pause", "Pause", {.control = true}})));
-  EXPECT_TRUE(std::holds_alternative<CtrlBreakPress>(pcMeaningOf({"Cancel", "Cancel", {.control = true}})));
-  EXPECT_TRUE(std::holds_alternative<std::monostate>(pcMeaningOf({"Pause", "Pause", {}})));
-  EXPECT_TRUE(std::holds_alternative<std::monostate>(pcMeaningOf({"MetaLeft", "Meta", {}})));
-  EXPECT_TRUE(std::holds_alternative<std::monostate>(pcMeaningOf({"", "Unidentified", {}})));
+  using Meaning = KeyEvent::Meaning;
+  EXPECT_EQ(browserKeyEvent({"Pause", "Pause", {.control = true}}).meaning, Meaning::CtrlBreak);
+  EXPECT_EQ(browserKeyEvent({"Cancel", "Cancel", {.control = true}}).meaning, Meaning::CtrlBreak);
+  EXPECT_EQ(browserKeyEvent({"Pause", "Pause", {}}).meaning, Meaning::Nothing);
+  EXPECT_EQ(browserKeyEvent({"MetaLeft", "Meta", {}}).meaning, Meaning::Nothing);
+  EXPECT_EQ(browserKeyEvent({"", "Unidentified", {}}).meaning, Meaning::Nothing);
 }
 
 TEST(BrowserKeys, ThePageKeepsFromTheBrowserEveryKeyThatMeansSomething) {

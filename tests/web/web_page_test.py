@@ -22,7 +22,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from chromium import Chromium  # noqa: E402
-from end_to_end import (BAD_SIZE_MESSAGE, NO_VGA_MESSAGE, STRIPES_LOWER, STRIPES_UPPER,  # noqa: E402
+from end_to_end import (BAD_SIZE_MESSAGE, CUT_PICTURE_NOTE, NO_VGA_MESSAGE, STRIPES_LOWER, STRIPES_UPPER,  # noqa: E402
                         add_picture_arguments, bursts, check, constants, load_constants, make_picture,
                         rising_crossings, sounded_hz)
 from end_to_end import shown as rgb8  # noqa: E402
@@ -309,41 +309,65 @@ def case_autoplay_needs_no_prompt(case):
                   f"autoplay {autoplay}, tones {tones}: {status(page)}, prompt {prompt_text(page)}")
 
 
+def check_refused(page, name, note):
+    """The bad-size message on the text screen, with the line for the receiver
+    of a picture cut short below it if `note`, and exit code 1."""
+    ended = wait_ended(page)
+    screen = page.evaluate("selfshowPage.textScreen()")
+    check(ended["exitCode"] == constants.exit_bad_size and ended["videoMode"] == 3, f"{name}: {ended}")
+    lines = ["", BAD_SIZE_MESSAGE] + ([CUT_PICTURE_NOTE] if note else [])
+    check(screen[:len(lines)] == lines and not any(screen[len(lines):]), f"{name}: {screen[:4]}")
+    drawn = lit_cells(page, 80)
+    expected = [set()] + [{column for column, c in enumerate(line) if c != " "} for line in lines[1:]]
+    check(drawn[:len(lines)] == expected and not any(drawn[len(lines):]), f"{name}: text drawn at {drawn[:4]}")
+
+
 def case_damaged(case):
     """A page whose picture file is cut short, mangled or too small, or a page
     itself cut off in its picture file, or one whose base64 veldran calls
     damaged (a form feed inside, a character or junk after its end), or one
     with its picture's element twice: the bad-size message on the text
     screen, exit code 1, and no call for sound, though the flags ask for it
-    (a browser that wants a gesture first would show its prompt)."""
+    (a browser that wants a gesture first would show its prompt). A file cut
+    short says so in one line more."""
     good = open(case.picture("good", fadeInFlag=1, toneInFlag=1)).read()
     start = good.index('id="own-file">') + len('id="own-file">')
     end = good.index("</script>", start)
     element = good.rindex("<script", 0, start)
     head = good.index("<head>") + len("<head>")
     damages = {
-        "cut": good[:start] + good[start:start + (end - start) // 2] + good[end:],
-        "mangled": good[:start] + "!" * 40 + good[start + 40:],
-        "empty": good[:start] + good[end:],
-        "page cut off": good[:start + (end - start) // 2],
-        "the block alone": open(case.picture("block-alone", fadeInFlag=1, toneInFlag=1, leading=0)).read(),
-        "a form feed inside": good[:start + 100] + "\f" + good[start + 100:],
-        "a character after its end": good[:end] + "A" + good[end:],
-        "junk after its end": good[:end] + "!junk" + good[end:],
-        "its element twice": good[:head] + good[element:end] + "</script>" + good[head:],
+        "cut": (good[:start] + good[start:start + (end - start) // 2] + good[end:], True),
+        "mangled": (good[:start] + "!" * 40 + good[start + 40:], False),
+        "empty": (good[:start] + good[end:], False),
+        "page cut off": (good[:start + (end - start) // 2], True),
+        "the block alone": (open(case.picture("block-alone", fadeInFlag=1, toneInFlag=1, leading=0)).read(), True),
+        "a form feed inside": (good[:start + 100] + "\f" + good[start + 100:], False),
+        "a character after its end": (good[:end] + "A" + good[end:], False),
+        "junk after its end": (good[:end] + "!junk" + good[end:], False),
+        "its element twice": (good[:head] + good[element:end] + "</script>" + good[head:], False),
     }
-    for name, text in damages.items():
+    for name, (text, cut) in damages.items():
         path = os.path.join(case.workdir, name.replace(" ", "-") + ".html")
         open(path, "w").write(text)
         with case.browser(autoplay=False) as browser:
-            page = case.open(browser, path)
-            ended = wait_ended(page)
-            screen = page.evaluate("selfshowPage.textScreen()")
-            check(ended["exitCode"] == constants.exit_bad_size and ended["videoMode"] == 3, f"{name}: {ended}")
-            check(screen[0] == "" and screen[1] == BAD_SIZE_MESSAGE, f"{name}: {screen[:3]}")
-            drawn = lit_cells(page, 80)
-            letters = {column for column, c in enumerate(BAD_SIZE_MESSAGE) if c != " "}
-            check(drawn[1] == letters and not any(drawn[:1] + drawn[2:]), f"{name}: text drawn at {drawn[:3]}")
+            check_refused(case.open(browser, path), name, cut)
+
+
+def case_cut(case):
+    """A page cut off as a download that stopped early leaves it, its own file
+    one byte past the program's mark, with half of its block, and one byte
+    short of whole: refused with the line for its receiver, nothing shown."""
+    good = open(case.picture("good")).read()
+    start = good.index('id="own-file">') + len('id="own-file">')
+    own_bytes = len(base64.b64decode(good[start:good.index("</script>", start)]))
+    mark_bytes = own_bytes - constants.block_size
+    for length in (mark_bytes + 1, mark_bytes + constants.block_size // 2, own_bytes - 1):
+        # The base64 characters that give `length` bytes: four for each three, and two or three for the rest.
+        characters = length // 3 * 4 + (0, 2, 3)[length % 3]
+        path = os.path.join(case.workdir, f"cut{length}.html")
+        open(path, "w").write(good[:start + characters])
+        with case.browser() as browser:
+            check_refused(case.open(browser, path), f"cut to {length} bytes", True)
 
 
 def case_long_leading_part(case):
@@ -494,6 +518,7 @@ CASES = {
     "autoplay-refused": case_autoplay_refused,
     "autoplay-needs-no-prompt": case_autoplay_needs_no_prompt,
     "damaged": case_damaged,
+    "cut": case_cut,
     "long-leading-part": case_long_leading_part,
     "no-canvas": case_no_canvas,
     "broken-program": case_broken_program,

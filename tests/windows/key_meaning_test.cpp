@@ -11,27 +11,27 @@ constexpr std::uint32_t lParamOf(std::uint8_t scanCode, bool extended = false, b
 }
 
 TEST(KeyMeaning, TheScanCodeAndItsExtendedBitAreThePcKey) {
-  const KeyPress a = meaningOfKeyDown(lParamOf(0x1E), false, {});
-  EXPECT_EQ(a.kind, KeyPress::Kind::PcKey);
-  EXPECT_EQ(a.key, (PcKey{0x1E, false}));
-  const KeyPress keypadEnter = meaningOfKeyDown(lParamOf(0x1C, true), false, {});
-  EXPECT_EQ(keypadEnter.key, (PcKey{0x1C, true}));
-  const KeyPress greyLeft = meaningOfKeyDown(lParamOf(0x4B, true, true), false, {});
-  EXPECT_EQ(greyLeft.kind, KeyPress::Kind::PcKey) << "a held key repeats, as the BIOS's does";
-  EXPECT_EQ(greyLeft.key, (PcKey{0x4B, true}));
+  const KeyEvent a = windowsKeyEvent(lParamOf(0x1E), false, {});
+  EXPECT_EQ(a.meaning, KeyEvent::Meaning::PcKey);
+  EXPECT_EQ(a.position, (PcKey{0x1E, false}));
+  const KeyEvent keypadEnter = windowsKeyEvent(lParamOf(0x1C, true), false, {});
+  EXPECT_EQ(keypadEnter.position, (PcKey{0x1C, true}));
+  const KeyEvent greyLeft = windowsKeyEvent(lParamOf(0x4B, true, true), false, {});
+  EXPECT_EQ(greyLeft.meaning, KeyEvent::Meaning::PcKey) << "a held key repeats, as the BIOS's does";
+  EXPECT_EQ(greyLeft.position, (PcKey{0x4B, true}));
 }
 
 TEST(KeyMeaning, AltGrIsTheRightAltAndNoCtrl) {
   HeldKeys altGr;
   altGr.leftCtrl = altGr.rightAlt = true;  // as Windows reports AltGr
-  const KeyPress q = meaningOfKeyDown(lParamOf(0x10), false, altGr);
+  const KeyEvent q = windowsKeyEvent(lParamOf(0x10), false, altGr);
   EXPECT_TRUE(q.altGr);
   EXPECT_TRUE(q.state.alt);
   EXPECT_FALSE(q.state.ctrl);
 
   HeldKeys ctrlAlt;
   ctrlAlt.leftCtrl = ctrlAlt.leftAlt = true;
-  const KeyPress plain = meaningOfKeyDown(lParamOf(0x10), false, ctrlAlt);
+  const KeyEvent plain = windowsKeyEvent(lParamOf(0x10), false, ctrlAlt);
   EXPECT_FALSE(plain.altGr);
   EXPECT_TRUE(plain.state.ctrl);
   EXPECT_TRUE(plain.state.alt);
@@ -42,12 +42,12 @@ TEST(KeyMeaning, CtrlBreakAndAltEnterAreTheHostsOnceAPress) {
   leftAlt.leftAlt = true;
   HeldKeys rightAlt;
   rightAlt.rightAlt = true;
-  EXPECT_EQ(meaningOfKeyDown(lParamOf(0x46, true), true, {}).kind, KeyPress::Kind::CtrlBreak);
-  EXPECT_EQ(meaningOfKeyDown(lParamOf(0x46, true, true), true, {}).kind, KeyPress::Kind::Nothing);
-  EXPECT_EQ(meaningOfKeyDown(lParamOf(0x1C), false, leftAlt).kind, KeyPress::Kind::ToggleFullscreen);
-  EXPECT_EQ(meaningOfKeyDown(lParamOf(0x1C, true), false, leftAlt).kind, KeyPress::Kind::ToggleFullscreen);
-  EXPECT_EQ(meaningOfKeyDown(lParamOf(0x1C, false, true), false, leftAlt).kind, KeyPress::Kind::Nothing);
-  EXPECT_EQ(meaningOfKeyDown(lParamOf(0x1C), false, rightAlt).kind, KeyPress::Kind::PcKey) << "AltGr+Enter";
+  EXPECT_EQ(windowsKeyEvent(lParamOf(0x46, true), true, {}).meaning, KeyEvent::Meaning::CtrlBreak);
+  EXPECT_EQ(windowsKeyEvent(lParamOf(0x46, true, true), true, {}).meaning, KeyEvent::Meaning::Nothing);
+  EXPECT_EQ(windowsKeyEvent(lParamOf(0x1C), false, leftAlt).meaning, KeyEvent::Meaning::ToggleFullscreen);
+  EXPECT_EQ(windowsKeyEvent(lParamOf(0x1C, true), false, leftAlt).meaning, KeyEvent::Meaning::ToggleFullscreen);
+  EXPECT_EQ(windowsKeyEvent(lParamOf(0x1C, false, true), false, leftAlt).meaning, KeyEvent::Meaning::Nothing);
+  EXPECT_EQ(windowsKeyEvent(lParamOf(0x1C), false, rightAlt).meaning, KeyEvent::Meaning::PcKey) << "AltGr+Enter";
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ import time
 import wave
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from end_to_end import (BAD_SIZE_MESSAGE, QUADRANT_DAC, Failure, add_picture_arguments, check,  # noqa: E402
-                        check_sweeps, constants, load_constants, make_picture, shown)
+from end_to_end import (BAD_SIZE_MESSAGE, CUT_PICTURE_NOTE, QUADRANT_DAC, Failure, add_picture_arguments,  # noqa: E402
+                        check, check_sweeps, constants, cut_copies, load_constants, make_picture, shown)
 from x_desktop import XDesktop, poll  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 720
@@ -138,6 +138,15 @@ def case_bare(args, folder, x):
     with Show(x, args, bare) as show:
         err = expect_exit(show, constants.exit_bad_size)
     check(err == BAD_SIZE, f"stderr: {err!r}")
+
+
+def case_cut(args, folder, x):
+    """A picture cut short on its way, at several lengths: the bad-size message, one line for its receiver and
+    exit code 1, nothing shown."""
+    for path in cut_copies(make_show(args, folder, "picture.exe"), os.path.getsize(args.program), folder):
+        with Show(x, args, path) as show:
+            err = expect_exit(show, constants.exit_bad_size)
+        check(err == f"{BAD_SIZE}{CUT_PICTURE_NOTE}\n", f"{os.path.basename(path)}: stderr {err!r}")
 
 
 def case_bare_double_clicked(args, folder, x):

@@ -27,17 +27,16 @@ struct MakeOptions : CommandLine {
   std::optional<std::filesystem::path> folder;
 };
 
-std::string fitChoices() {
+// The names of a table of named values, space-separated.
+template <typename Named>
+std::string namesOf(std::span<const Named> table) {
   std::string names;
-  for (const FitName& fit : kFitNames) names += (names.empty() ? "" : " ") + std::string(fit.name);
+  for (const Named& each : table) names += (names.empty() ? "" : " ") + std::string(each.name);
   return names;
 }
 
-std::string cropChoices() {
-  std::string names;
-  for (const CropName& crop : kCropNames) names += (names.empty() ? "" : " ") + std::string(crop.name);
-  return names;
-}
+std::string fitChoices() { return namesOf<FitName>(kFitNames); }
+std::string cropChoices() { return namesOf<CropName>(kCropNames); }
 
 // "a, b or c" from "a b c".
 std::string listed(const std::string& words) {
@@ -140,7 +139,10 @@ std::vector<PlannedPicture> planPictures(const MakeOptions& options) {
     failBadInput("the folder " + inQuotes(*folder) + " does not exist; make it first (mkdir " + inQuotes(*folder) +
                  ")");
   }
-  const PictureKind& kind = kindOf(options.output, {});
+  // Named, not a temporary: GCC 14 takes the table entry returned for a
+  // reference into the OUT it was given.
+  const std::filesystem::path noOut;
+  const PictureKind& kind = kindOf(options.output, noOut);
   const std::string extension = kind.extensions.empty() ? "" : std::string(kind.extensions.front());
   for (const std::string& image : images) {
     if (image == kStandardInput)

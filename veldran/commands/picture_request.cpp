@@ -63,12 +63,6 @@ std::string groupedDigits(std::uintmax_t n) {
 
 }  // namespace
 
-BlockTrailer storedSettings(BlockTrailer settings) {
-  if (settings.fadeInFlag == 0) settings.toneInFlag = 0;
-  if (settings.fadeOutFlag == 0) settings.toneOutFlag = 0;
-  return settings;
-}
-
 std::string kindChoices() {
   std::string names;
   for (const PictureKind& kind : pictureKinds()) names += (names.empty() ? "" : " ") + std::string(kind.name);

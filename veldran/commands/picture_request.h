@@ -9,16 +9,9 @@
 #include "veldran/commands/command_line.h"
 #include "veldran/files/atomic_writer.h"
 #include "veldran/kinds/show_program.h"
+#include "veldran/picture_making.h"
 
 namespace selfshow::veldran {
-
-// The show settings a picture gets unless told otherwise: both fades with
-// their tones, 15 ms a step, a fade of about a second each way.
-inline constexpr BlockTrailer kDefaultShowSettings{1, 1, 1, 1, 15};
-
-// The show settings as a picture stores them: a tone sounds only during its
-// fade, so a fade turned off takes its tone with it.
-[[nodiscard]] BlockTrailer storedSettings(BlockTrailer settings);
 
 // Where and how a command that writes a picture writes it.
 struct PictureOutput {

@@ -94,7 +94,7 @@ LoadedImage loadStandardInput() {
 
 LoadedImage loadImage(const std::filesystem::path& path) {
   MappedFile file(path);
-  return decodeImage(file.bytes(), path.string(), path.extension().string(),
+  return decodeImage(file.bytes(), inQuotes(path), path.extension().string(),
                      [&file](std::size_t offset) { file.release(offset); });
 }
 

@@ -25,13 +25,14 @@ namespace {
 MappedFile::MappedFile(const std::filesystem::path& path) {
   // A folder, a device or a pipe is refused before it is opened: opening a
   // pipe would wait for a writer.
+  const std::string name = inQuotes(path);
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) cannotRead(path.native(), std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) cannotRead(path.native(), "not a regular file");
+  if (::stat(path.c_str(), &st) != 0) cannotRead(name, std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) cannotRead(name, "not a regular file");
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) cannotRead(path.native(), std::strerror(errno));
+  if (fd < 0) cannotRead(name, std::strerror(errno));
   try {
-    map(fd, path.native());
+    map(fd, name);
   } catch (...) {
     ::close(fd);
     throw;

@@ -11,12 +11,12 @@ namespace selfshow::veldran {
 
 namespace {
 
-// Mitchell for shrinking; for growing, and for an axis kept at its size,
-// Catmull-Rom, which passes through the samples: Mitchell would blur a
-// 1:1 axis (it is what stb picks by default then).
-stbir_filter filterFor(double sourceSpan, int outputPixels) {
-  return outputPixels >= sourceSpan - 1e-9 ? STBIR_FILTER_CATMULLROM : STBIR_FILTER_MITCHELL;
-}
+// Catmull-Rom, growing and shrinking alike: it passes through the samples,
+// so an axis kept at its size stays sharp, and shrinking a photograph it
+// keeps the detail Mitchell's filter blurs. Held against Lanczos references
+// made independently, in sRGB and in linear light, it comes out 0.5 to 3.8
+// dB nearer than Mitchell on every photograph measured (docs/figures.md).
+constexpr stbir_filter kFilter = STBIR_FILTER_CATMULLROM;
 
 }  // namespace
 
@@ -44,14 +44,12 @@ std::vector<Rgba8> resizeToScreen(const RgbaImage& image, Fit fit, Crop crop) {
     constexpr int kAlphaChannel = 3;
     // The filter weights colours by their alpha, so transparent pixels lend
     // no colour to their neighbours.
-    const int ok = stbir_resize_region(
-        image.pixels.data(), image.width, image.height, image.width * kChannels,
-        screen.data() + at.y * kVgaWidth + at.x, at.width, at.height, kVgaWidth * kChannels, STBIR_TYPE_UINT8,
-        kChannels, kAlphaChannel, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP,
-        filterFor((at.sourceRight - at.sourceLeft) * image.width, at.width),
-        filterFor((at.sourceBottom - at.sourceTop) * image.height, at.height), STBIR_COLORSPACE_SRGB, nullptr,
-        static_cast<float>(at.sourceLeft), static_cast<float>(at.sourceTop), static_cast<float>(at.sourceRight),
-        static_cast<float>(at.sourceBottom));
+    const int ok = stbir_resize_region(image.pixels.data(), image.width, image.height, image.width * kChannels,
+                                       screen.data() + at.y * kVgaWidth + at.x, at.width, at.height,
+                                       kVgaWidth * kChannels, STBIR_TYPE_UINT8, kChannels, kAlphaChannel, 0,
+                                       STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP, kFilter, kFilter, STBIR_COLORSPACE_SRGB,
+                                       nullptr, static_cast<float>(at.sourceLeft), static_cast<float>(at.sourceTop),
+                                       static_cast<float>(at.sourceRight), static_cast<float>(at.sourceBottom));
     if (ok == 0) failBadInput("cannot resize the image: out of memory");
   }
   layOnBlack(screen);

@@ -2,7 +2,7 @@
 // of an OUT whose extension names none.
 //
 // A new kind is: its entry here; the length of its program by its own
-// header, in executable_length.h, if its container is new (its wrapping, if
+// header, in hosts/shared/executable_length.h, if its container is new (its wrapping, if
 // its block is not appended); and its program linked beside veldran and
 // installed in lib/selfshow/ (veldran/CMakeLists.txt). Help, completion,
 // --target, the man page's check, recognition and info follow the table.
@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <array>
 
+#include "hosts/shared/executable_length.h"
 #include "veldran/core/case_folding.h"
 #include "veldran/kinds/appended_block.h"
-#include "veldran/kinds/executable_length.h"
 #include "veldran/kinds/html_picture.h"
 #include "veldran/kinds/picture_kind.h"
 #include "veldran/veldran_error.h"

@@ -208,7 +208,7 @@ int preview(const Options& options) {
   checkOutputs(options, file);
 
   const ShowableFile ownFile(file, picture);
-  const ShowRecording recording = recordShow(ownFile.path(), picture.block, options.key);
+  const ShowRecording recording = recordShow(ownFile.path(), options.key);
   if (recording.refused()) {
     failBadInput(inQuotes(file) + ": the show refuses it: \"" + refusalText(recording.trace) +
                  "\"; make a self-showing file with veldran make");

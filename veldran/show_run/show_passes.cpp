@@ -23,12 +23,12 @@ std::vector<UploadPhase> uploadPhases(const Trace& trace) {
   for (const auto& event : trace.events) {
     if (std::holds_alternative<trace::KeyWait>(event)) break;
     const auto* upload = std::get_if<trace::DacUpload>(&event);
-    if (upload != nullptr && upload->count != Dac::kRegisters) ++beforeWait;
+    if (upload != nullptr && upload->sentByTheProgram()) ++beforeWait;
   }
   std::vector<UploadPhase> phases;
   int shown = 0;  // the show's own uploads so far
   for (const auto& upload : trace.all<trace::DacUpload>()) {
-    if (upload.count == Dac::kRegisters) {
+    if (!upload.sentByTheProgram()) {
       phases.push_back({Kind::ModeDefaults, 0});
       continue;
     }

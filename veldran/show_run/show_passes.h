@@ -8,8 +8,8 @@
 namespace selfshow::veldran {
 
 // What made each palette upload of a run, read from its trace alone: the
-// BIOS's own colours come with the switch to mode 13h; of the show's own
-// uploads, the first is the black palette the picture loads behind, the
+// BIOS's own colours come with the switch to mode 13h, sent by no program; of
+// the show's own uploads, the first is the black palette the picture loads behind, the
 // last before the key wait the palette once more, those between them the
 // fade-in's passes, and those after the key wait the fade-out's.
 struct UploadPhase {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "hosts/headless/headless_host.h"
-#include "picture/picture_block.h"
 #include "veldran/show_run/show_passes.h"
 
 namespace selfshow::veldran {
@@ -29,7 +28,7 @@ struct UploadStep {
   using Kind = UploadPhase::Kind;
   Kind kind = Kind::ModeDefaults;
   int pass = 0;         // 1, 2, ... within its fade; 0 outside the fades
-  int highestSent = 0;  // the highest byte sent, before the DAC keeps its low 6 bits
+  int highestSent = 0;  // the highest byte sent, before the DAC keeps its low 6 bits (the BIOS's: as loaded)
 };
 
 // When an event of the trace happened, in show time.
@@ -47,15 +46,13 @@ struct ShowRecording {
   [[nodiscard]] bool refused() const { return trace.exitCode != 0; }
 };
 
-// Runs the show in `path`, the own file of a picture of `block`, once,
-// pressing the key as `timing` says. A file the show refuses comes back
-// refused(), with the show's message in its trace's console text.
-[[nodiscard]] ShowRecording recordShow(const std::string& path, const PictureBlock& block, KeyTiming timing);
+// Runs the show in `path`, the own file of a picture, once, pressing the key
+// as `timing` says. A file the show refuses comes back refused(), with the
+// show's message in its trace's console text.
+[[nodiscard]] ShowRecording recordShow(const std::string& path, KeyTiming timing);
 
-// Which step made each DAC load of `trace`, a run of `block` (uploadPhases),
-// and the highest byte each sent: a fade pass sends every byte at its level
-// or at the pass number, whichever is lower; a fade-out pass k sends what
-// the upload before the key wait sent, less k, down to 0.
-[[nodiscard]] std::vector<UploadStep> uploadSteps(const PictureBlock& block, const Trace& trace);
+// Which step made each DAC load of `trace` (uploadPhases), and the highest
+// byte it sent, as the run recorded it.
+[[nodiscard]] std::vector<UploadStep> uploadSteps(const Trace& trace);
 
 }  // namespace selfshow::veldran

@@ -1,22 +1,32 @@
-#include "veldran/kinds/executable_length.h"
+#pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <optional>
+#include <span>
 
-namespace selfshow::veldran {
+namespace selfshow {
 
-namespace {
+// How long an executable is by its own header, from its first bytes; nothing
+// if `file` is not of that form or too short to tell. veldran knows a show
+// program by it, and a running program its own length (which a picture's
+// leading part must reach), from the headers it finds in its memory.
 
+namespace executable_bytes {
 template <typename Int>
-Int littleEndian(std::span<const std::uint8_t> bytes, std::size_t at) {
+[[nodiscard]] constexpr Int littleEndian(std::span<const std::uint8_t> bytes, std::size_t at) {
   Int value = 0;
   for (std::size_t i = sizeof(Int); i-- > 0;) value = static_cast<Int>(value << 8 | bytes[at + i]);
   return value;
 }
+}  // namespace executable_bytes
 
-}  // namespace
-
-std::optional<std::uint64_t> elfLength(std::span<const std::uint8_t> file) {
+// A 64-bit little-endian ELF file (what the Linux build makes) ends with the
+// further of its program and section header tables; GNU ld writes the
+// section headers last.
+[[nodiscard]] inline std::optional<std::uint64_t> elfLength(std::span<const std::uint8_t> file) {
+  using executable_bytes::littleEndian;
   constexpr std::size_t kHeaderBytes = 64;
   if (file.size() < kHeaderBytes ||
       std::memcmp(file.data(),
@@ -35,7 +45,10 @@ std::optional<std::uint64_t> elfLength(std::span<const std::uint8_t> file) {
   return end;
 }
 
-std::optional<std::uint64_t> mzLength(std::span<const std::uint8_t> file) {
+// An MZ file ends where its header's count of 512-byte pages says, the last
+// page filled to the count at offset 2 (0: full).
+[[nodiscard]] inline std::optional<std::uint64_t> mzLength(std::span<const std::uint8_t> file) {
+  using executable_bytes::littleEndian;
   if (file.size() < 28 || file[0] != 'M' || file[1] != 'Z') return std::nullopt;
   const std::uint16_t lastPageBytes = littleEndian<std::uint16_t>(file, 2);
   const std::uint16_t pages = littleEndian<std::uint16_t>(file, 4);
@@ -43,7 +56,10 @@ std::optional<std::uint64_t> mzLength(std::span<const std::uint8_t> file) {
   return std::uint64_t{pages} * 512 - (lastPageBytes == 0 ? 0 : 512 - lastPageBytes);
 }
 
-std::optional<std::uint64_t> peLength(std::span<const std::uint8_t> file) {
+// A PE file (a Windows program: an MZ header whose dword at 3Ch points at the
+// PE signature) ends with the furthest of its headers and its sections' data.
+[[nodiscard]] inline std::optional<std::uint64_t> peLength(std::span<const std::uint8_t> file) {
+  using executable_bytes::littleEndian;
   constexpr std::size_t kMzHeaderBytes = 64;
   constexpr std::size_t kCoffHeaderBytes = 20;
   constexpr std::size_t kSectionHeaderBytes = 40;
@@ -78,4 +94,4 @@ std::optional<std::uint64_t> peLength(std::span<const std::uint8_t> file) {
   return end;
 }
 
-}  // namespace selfshow::veldran
+}  // namespace selfshow
