@@ -12,7 +12,8 @@ build=${BUILD_DIR:-build}
 # The demo needs none of the tests' packages: the tests are left out here,
 # and ./test.sh turns them on again in the same folder.
 cmake --preset default -B "$build" -DSELFSHOW_TESTS=OFF
-cmake --build "$build" --target veldran selfshow selfshow_dos selfshow_windows selfshow_html
+# veldran, and the show programs it makes pictures with.
+cmake --build "$build" --target veldran
 
 mkdir -p out
 "$build/veldran/veldran" demo -o out/demo --force

@@ -128,7 +128,7 @@ def one_run(picture, bytes_per_s):
 def measure(build):
     """Rows of (measurement, figure, beside, ratio)."""
     build = pathlib.Path(build)
-    selfshow = build / "hosts/sdl/selfshow"
+    selfshow = build / "programs/selfshow"
     maker = build / "tests/tools/make_test_picture"
     for needed in (selfshow, maker):
         if not needed.exists():

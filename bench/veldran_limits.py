@@ -199,7 +199,7 @@ def _noisy_picture(veldran, selfshow, folder):
 
 def measure(build, folder=None):
     veldran = pathlib.Path(build) / "veldran/veldran"
-    selfshow = pathlib.Path(build) / "hosts/sdl/selfshow"
+    selfshow = pathlib.Path(build) / "programs/selfshow"
     for program in (veldran, selfshow):
         if not program.exists():
             raise FileNotFoundError(f"{program} is not built")

@@ -49,7 +49,7 @@ def _psnr(quality, reference, other):
 def measure(build):
     veldran = _program(build, "veldran/veldran")
     quality = _program(build, "bench/veldran_quality")
-    selfshow = _program(build, "hosts/sdl/selfshow")
+    selfshow = _program(build, "programs/selfshow")
     if shutil.which("pngquant") is None:
         raise FileNotFoundError("pngquant is missing: run scripts/install-deps.sh")
     with tempfile.TemporaryDirectory(prefix="veldran-bench-") as folder:

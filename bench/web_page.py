@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""The web page in headless Chromium beside a peer page, in one run.
+"""The web page in a browser beside a peer page, in one run.
 
     bench/web_page.py BUILD_DIR [ROUNDS]
     SELFSHOW_BENCH_PAGE_SIZE=1920x1440 bench/web_page.py BUILD_DIR   (the page's size; 1280x960 unless given)
+    SELFSHOW_BENCH_BROWSER=firefox bench/web_page.py BUILD_DIR       (chromium unless given; or webkit)
 
-BUILD_DIR is a build holding hosts/web/selfshow.html,
+BUILD_DIR is a build holding programs/selfshow.html,
 tests/tools/make_test_picture and constants/selfshow_constants.json. The peer is the least a page does to show the
 same picture: it decodes the same own file from base64 in the page, puts the
 320x200 picture with putImageData into a canvas of that size, lets CSS scale
@@ -16,21 +17,28 @@ over ROUNDS rounds (a fresh browser each, the two pages in turn):
 - CPU of the whole browser (every process) per frame during a fade of 64
   passes at stepDelay 16 ms: the show's fade-out from its key, the peer's
   fade.
+
+and, once, the size of a photograph's page (docs/astronaut-photo.jpg, made by
+the build's veldran, with its still) beside the peer page of the same own
+file, and beside 249,873 bytes, the page of before the show was packed.
 """
 import os
 import statistics
+import subprocess
 import sys
 import tempfile
 import types
 
 TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests")
 sys.path[:0] = [TESTS, os.path.join(TESTS, "web")]
-from chromium import Chromium  # noqa: E402
 from end_to_end import load_constants, make_picture  # noqa: E402
-from web_page_test import RECORDER  # noqa: E402
+from web_page_test import BROWSERS, RECORDER  # noqa: E402
 
 STEP_DELAY = 16
+PHOTO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "docs", "astronaut-photo.jpg")
+UNPACKED_PAGE_BYTES = 249_873  # a picture's page when the show was carried as plain base64
 WIDTH, HEIGHT = (int(v) for v in os.environ.get("SELFSHOW_BENCH_PAGE_SIZE", "1280x960").split("x"))
+BROWSER = BROWSERS[os.environ.get("SELFSHOW_BENCH_BROWSER", "chromium")]
 TICKS = os.sysconf("SC_CLK_TCK")
 
 PEER = """<!doctype html>
@@ -72,6 +80,22 @@ window.peerFade = () => new Promise((resolve) => {
 """
 
 
+def own_file_of(page):
+    start = page.index('id="own-file">') + len('id="own-file">')
+    return page[start:page.index("</script>", start)]
+
+
+def peer_page(constants, own_file):
+    page = PEER
+    # The own file last: its base64 could hold any of the other names.
+    for name, value in (("BLOCK_SIZE", constants.block_size), ("PIXELS_OFFSET", constants.pixels_offset),
+                        ("MAX", constants.max_intensity), ("SCREEN_WIDTH", constants.screen_width),
+                        ("SCREEN_HEIGHT", constants.screen_height), ("STEP_DELAY", STEP_DELAY),
+                        ("OWN_FILE", own_file)):
+        page = page.replace(name, str(value))
+    return page
+
+
 def browser_cpu_seconds(root_pid):
     """User and system time of the browser and every process under it."""
     children = {}
@@ -98,7 +122,7 @@ def frames(page):
 
 
 def measure_show(path, recorder):
-    with Chromium(width=WIDTH, height=HEIGHT) as browser:
+    with BROWSER(width=WIDTH, height=HEIGHT) as browser:
         page = browser.open_page("file://" + path, before_load=recorder)
         page.wait_for("typeof selfshowPage !== 'undefined' && selfshowPage.status.phase === 'showing' && "
                       "recorded.frames.length > 0 && performance.now() - recorded.frames.at(-1).t > 300",
@@ -111,7 +135,7 @@ def measure_show(path, recorder):
 
 
 def measure_peer(path, recorder):
-    with Chromium(width=WIDTH, height=HEIGHT) as browser:
+    with BROWSER(width=WIDTH, height=HEIGHT) as browser:
         page = browser.open_page("file://" + path, before_load=recorder)
         page.wait_for("typeof peerFade !== 'undefined' && recorded.frames.length > 0", what="the peer's start")
         browser.pump(0.3)
@@ -130,24 +154,18 @@ def main():
     with tempfile.TemporaryDirectory(prefix="selfshow-web-bench-") as workdir:
         show = os.path.join(workdir, "show.html")
         tools = types.SimpleNamespace(make_test_picture=os.path.join(build, "tests/tools/make_test_picture"))
-        make_picture(tools, "html", os.path.join(build, "hosts/web/selfshow.html"), show, pattern="stripes",
+        make_picture(tools, "html", os.path.join(build, "programs/selfshow.html"), show, pattern="stripes",
                      fadeInFlag=1, fadeOutFlag=1, stepDelay=STEP_DELAY)
-        text = open(show).read()
-        start = text.index('id="own-file">') + len('id="own-file">')
-        own_file = text[start:text.index("</script>", start)]
         peer = os.path.join(workdir, "peer.html")
-        page = PEER
-        # The own file last: its base64 could hold any of the other names.
-        for name, value in (("BLOCK_SIZE", constants.block_size), ("PIXELS_OFFSET", constants.pixels_offset),
-                            ("MAX", constants.max_intensity), ("SCREEN_WIDTH", constants.screen_width),
-                            ("SCREEN_HEIGHT", constants.screen_height), ("STEP_DELAY", STEP_DELAY),
-                            ("OWN_FILE", own_file)):
-            page = page.replace(name, str(value))
-        open(peer, "w").write(page)
+        open(peer, "w").write(peer_page(constants, own_file_of(open(show).read())))
         results = {"show": [], "peer": []}
         for _ in range(rounds):
             results["show"].append(measure_show(show, recorder))
             results["peer"].append(measure_peer(peer, recorder))
+        photo = os.path.join(workdir, "photo.html")
+        subprocess.run([os.path.join(build, "veldran", "veldran"), "make", PHOTO, "-o", photo], check=True,
+                       stdout=subprocess.DEVNULL)
+        sizes = os.path.getsize(photo), len(peer_page(constants, own_file_of(open(photo).read())))
     median = {name: [statistics.median(r[i] for r in runs) for i in range(2)] for name, runs in results.items()}
     print("| figure | selfshow.html | peer page | ratio |")
     print("|---|---|---|---|")
@@ -155,6 +173,8 @@ def main():
           f"{median['show'][0] / median['peer'][0]:.2f}x |")
     print(f"| browser CPU per frame of a fade | {median['show'][1] * 1000:.2f} ms | {median['peer'][1] * 1000:.2f} ms | "
           f"{median['show'][1] / median['peer'][1]:.2f}x |")
+    print(f"| page of a photograph, with its still | {sizes[0]:,} bytes | {sizes[1]:,} bytes | {sizes[0] / sizes[1]:.2f}x "
+          f"({sizes[0] / UNPACKED_PAGE_BYTES:.2f}x the unpacked page's {UNPACKED_PAGE_BYTES:,}) |")
 
 
 if __name__ == "__main__":

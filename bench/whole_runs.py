@@ -123,7 +123,7 @@ class WholeRuns:
     def __init__(self, build, env, work):
         self.env = env
         self.work = pathlib.Path(work)
-        self.selfshow = find_program(build, "hosts/sdl/selfshow")
+        self.selfshow = find_program(build, "programs/selfshow")
         self.floor = find_program(build, "bench/sdl_floor")
         self.peer = find_program(build, "bench/sdl_peer")
         self.writer = find_program(build, "tests/tools/make_test_picture")

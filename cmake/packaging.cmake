@@ -14,6 +14,8 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/
 selfshow_gzip(${CMAKE_BINARY_DIR}/packaging/changelog changelog_gz)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${changelog_gz} DESTINATION share/doc/selfshow)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/selfshow)
+# What lintian is told of the show programs, and why.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION share/lintian/overrides RENAME selfshow)
 file(GLOB selfshow_doc_pages ${PROJECT_SOURCE_DIR}/docs/*.md ${PROJECT_SOURCE_DIR}/docs/*.png
      ${PROJECT_SOURCE_DIR}/docs/*.jpg ${PROJECT_SOURCE_DIR}/docs/*.gif)
 install(FILES ${selfshow_doc_pages} DESTINATION share/doc/selfshow/docs)

@@ -58,8 +58,9 @@ int main() {
       host->finish(*pc);
     }
     selfshow::page::runEnded(exitCode);
-    // Where nothing can show the picture, showing it again cannot either.
-    if (exitCode == selfshow::kExitNoVga) return 0;
+    // Where nothing can show the picture, or the page carries none whole,
+    // showing it again cannot either.
+    if (exitCode == selfshow::kExitNoVga || exitCode == selfshow::kExitBadSize) return 0;
     selfshow::page::awaitShowAgain();
   }
 }

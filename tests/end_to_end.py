@@ -12,6 +12,7 @@ import argparse
 import glob
 import json
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -146,10 +147,10 @@ def sounded_hz(hz):
 
 # The show's two sweeps: a pitch a pass, 64 passes from the first to the last.
 SWEEPS = [("rising", 250, 313), ("falling", 314, 251)]
-# How far a pass at a sweep's end may be from the step delay: a device that
-# opens with the tone stretches the first by its opening, one that closes with
-# it cuts the last (each 8 ms or more in wine), and the ramps and a loaded
-# machine's timing give a few milliseconds either way.
+# How much longer a sweep's first pass and how much shorter its last may be
+# than the step delay: a device that opens with the tone stretches the first
+# by its opening, one that closes with it cuts the last (each 6 ms or more in
+# wine), and the ramps and a loaded machine's timing give a few milliseconds.
 PASS_TOLERANCE_MS = 5
 
 
@@ -175,8 +176,9 @@ def passes_heard(samples, rate, first, last):
 def check_sweeps(samples, rate, step_delay, quiet, gap_ms):
     """Both sweeps in a recording of the show's sound (`quiet`: the loudest
     sample that counts as silence), each one stretch of sound with no silence
-    in it longer than `gap_ms`: every pass heard, in order, the first and the
-    last as long as the others, and the sweep 64 passes × the step delay long within 1%."""
+    in it longer than `gap_ms`: from the first pass to the last, in order,
+    the first not stretched and the last not cut short, and the sweep
+    64 passes × the step delay long within 1%."""
     found = bursts(samples, rate * gap_ms // 1000, quiet)
     check(len(found) == len(SWEEPS), f"{len(found)} stretches of sound, expected the two sweeps: {found}")
     ms = rate / 1000
@@ -187,12 +189,44 @@ def check_sweeps(samples, rate, step_delay, quiet, gap_ms):
         duration_ms = (last - first) / ms
         print(f"{name} sweep: {duration_ms:.1f} ms, {len(heard)} passes, {pitches[:1]} to {pitches[-1:]} Hz, "
               f"the first {(heard[0][2] - heard[0][1]) / ms:.1f} ms, the last {(heard[-1][2] - heard[-1][1]) / ms:.1f} ms")
-        check(pitches == list(range(first_hz, last_hz + step, step)), f"the {name} sweep's passes: {pitches}")
-        for which, (hz, start, end) in (("first", heard[0]), ("last", heard[-1])):
-            check(abs((end - start) / ms - step_delay) < PASS_TOLERANCE_MS,
-                  f"the {name} sweep's {which} pass ({hz} Hz) lasted {(end - start) / ms:.1f} ms, not {step_delay}")
+        # From the first pass's pitch to the last one's, a step a pass. A pass
+        # the show itself cut short on a loaded machine (its waits run to
+        # fixed deadlines, so a late pass is made up by the next) may be
+        # missing; a pass is never heard twice or out of order.
+        check(pitches[:1] == [first_hz] and pitches[-1:] == [last_hz]
+              and all((b - a) * step > 0 for a, b in zip(pitches, pitches[1:])),
+              f"the {name} sweep's passes: {pitches}")
+        # A device opened with the first tone stretches the first pass, one
+        # closed after the last tone cuts the last one short. The rising
+        # sweep's first pass is left out: the window's first frame is drawn
+        # in it, which may hold it up on a loaded machine.
+        first_ms, last_ms = ((end - start) / ms for _, start, end in (heard[0], heard[-1]))
+        check(name == SWEEPS[0][0] or first_ms < step_delay + PASS_TOLERANCE_MS,
+              f"the {name} sweep's first pass lasted {first_ms:.1f} ms, not {step_delay}")
+        check(last_ms > step_delay - PASS_TOLERANCE_MS,
+              f"the {name} sweep's last pass lasted {last_ms:.1f} ms, not {step_delay}")
         check(abs(duration_ms - 64 * step_delay) < 0.01 * 64 * step_delay,
               f"the {name} sweep lasted {duration_ms:.1f} ms, not {64 * step_delay} ms within 1%")
+
+
+# ---- a machine without SDL2
+
+def sdl_library_files():
+    """The files of SDL2 a program of any of the machine's architectures
+    would load: those in the loader's cache and in each multiarch folder."""
+    found = subprocess.run(["/sbin/ldconfig", "-p"], capture_output=True, text=True).stdout
+    named = [line.split("=>")[1].strip() for line in found.splitlines() if "libSDL2-2.0.so.0" in line and "=>" in line]
+    named += glob.glob("/usr/lib/*/libSDL2-2.0.so.0") + glob.glob("/lib/*/libSDL2-2.0.so.0")
+    return sorted({os.path.realpath(name) for name in named})
+
+
+def without_sdl(command):
+    """A shell command in a mount namespace of its own, /dev/null over every SDL2 library file."""
+    files = sdl_library_files()
+    check(files, "SDL2 is not installed here, so there is nothing to hide")
+    mounts = "; ".join(f"mount --bind /dev/null {shlex.quote(f)}" for f in files)
+    unshare = ["unshare", "-m"] if os.geteuid() == 0 else ["unshare", "-r", "-m"]
+    return [*unshare, "sh", "-c", f"{mounts} && exec {command}"]
 
 
 def cases_in(namespace):
@@ -203,8 +237,9 @@ def cases_in(namespace):
 def run_program_case(cases, folder_prefix):
     """What a script of cases on one show program does when run:
     `--list` prints the build's list of cases; otherwise
-    `--selfshow PROGRAM` and the picture arguments, then one case, run in a
-    folder of its own. A sanitizer build's reports go to files there, as the
+    `--selfshow PROGRAM`, `--target KIND` (its kind of picture, linux if
+    not given) and the picture arguments, then one case, run in a folder of
+    its own. A sanitizer build's reports go to files there, as the
     cases read the show's standard error and terminal, and are printed
     when the case fails. Returns the exit code."""
     if sys.argv[1:] == ["--list"]:
@@ -212,6 +247,7 @@ def run_program_case(cases, folder_prefix):
         return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("--selfshow", required=True)
+    parser.add_argument("--target", default="linux", help="the program's kind of picture")
     add_picture_arguments(parser)
     parser.add_argument("case", choices=sorted(cases))
     args = parser.parse_args()

@@ -26,14 +26,13 @@ KeyEvent sdlKeyEvent(const SDL_Keysym& k, bool repeated) {
   // SDL's scancodes are the USB keyboard's usage codes.
   const auto key = pcKeyAtUsage(static_cast<unsigned>(k.scancode));
   if (!key) return {};
-  const bool altGr = (k.mod & (KMOD_RALT | KMOD_MODE)) != 0;
-  const ShiftState state{(k.mod & KMOD_SHIFT) != 0, ctrl, leftAlt || altGr, (k.mod & KMOD_CAPS) != 0,
-                         (k.mod & KMOD_NUM) != 0};
-  return {.meaning = KeyEvent::Meaning::PcKey,
-          .position = *key,
-          .state = state,
-          .altGr = altGr && !leftAlt,
-          .typed = std::nullopt};
+  const KeyModifiers held{.shift = (k.mod & KMOD_SHIFT) != 0,
+                          .ctrl = ctrl,
+                          .leftAlt = leftAlt,
+                          .altGr = (k.mod & (KMOD_RALT | KMOD_MODE)) != 0,
+                          .capsLock = (k.mod & KMOD_CAPS) != 0,
+                          .numLock = (k.mod & KMOD_NUM) != 0};
+  return KeyEvent::pcKey(*key, held, std::nullopt);
 }
 
 }  // namespace selfshow

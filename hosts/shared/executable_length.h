@@ -67,23 +67,15 @@ template <typename Int>
   if (file.size() < kMzHeaderBytes || file[0] != 'M' || file[1] != 'Z') return std::nullopt;
   const std::size_t peAt = littleEndian<std::uint32_t>(file, 0x3C);
   const std::size_t coffAt = peAt + 4;
-  // Where the offset at 3Ch points just past the DOS program, as its stub
-  // is joined, and the file ends before the headers there, the Windows
-  // program that was there is cut off: it is at least that long.
-  const auto dosEnd = mzLength(file);
-  const bool pastTheStub = dosEnd && peAt == (*dosEnd + 7) / 8 * 8;
-  if (peAt == 0) return std::nullopt;
-  if (coffAt + kCoffHeaderBytes > file.size()) {
-    return pastTheStub ? std::optional<std::uint64_t>(coffAt + kCoffHeaderBytes) : std::nullopt;
+  if (peAt == 0 || coffAt + kCoffHeaderBytes > file.size() || std::memcmp(&file[peAt], "PE\0\0", 4) != 0) {
+    return std::nullopt;
   }
-  if (std::memcmp(&file[peAt], "PE\0\0", 4) != 0) return std::nullopt;
   const std::size_t sections = littleEndian<std::uint16_t>(file, coffAt + 2);
   const std::size_t optionalAt = coffAt + kCoffHeaderBytes;
   const std::size_t optionalBytes = littleEndian<std::uint16_t>(file, coffAt + 16);
   const std::size_t tableAt = optionalAt + optionalBytes;
-  if (optionalBytes < kSizeOfHeadersAt + 4) return std::nullopt;
-  if (tableAt + sections * kSectionHeaderBytes > file.size()) {
-    return pastTheStub ? std::optional<std::uint64_t>(tableAt + sections * kSectionHeaderBytes) : std::nullopt;
+  if (optionalBytes < kSizeOfHeadersAt + 4 || tableAt + sections * kSectionHeaderBytes > file.size()) {
+    return std::nullopt;
   }
   std::uint64_t end = littleEndian<std::uint32_t>(file, optionalAt + kSizeOfHeadersAt);
   for (std::size_t s = 0; s < sections; ++s) {

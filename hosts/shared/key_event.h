@@ -8,6 +8,18 @@
 
 namespace selfshow {
 
+// The shift keys held and the locks on at a press, as a host tells them
+// apart: Ctrl that is no part of AltGr, the left Alt, and AltGr (the right
+// Alt, or the layout's level-three shift).
+struct KeyModifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool leftAlt = false;
+  bool altGr = false;
+  bool capsLock = false;
+  bool numLock = false;
+};
+
 // One key going down, as every host reports it, whatever its keyboard
 // interface: where the key sits (the PC key at its place), what the press
 // means to the show, and the character the layout typed with it. A host
@@ -36,6 +48,17 @@ struct KeyEvent {
     KeyEvent event;
     if (!repeated) event.meaning = meaning;
     return event;
+  }
+
+  // A press of the PC key at `position`. To the BIOS, AltGr is the right Alt;
+  // to the layout, with no left Alt beside it, it types.
+  [[nodiscard]] static constexpr KeyEvent pcKey(PcKey position, KeyModifiers held,
+                                                std::optional<std::string_view> typed) {
+    return {.meaning = Meaning::PcKey,
+            .position = position,
+            .state = {held.shift, held.ctrl, held.leftAlt || held.altGr, held.capsLock, held.numLock},
+            .altGr = held.altGr && !held.leftAlt,
+            .typed = typed};
   }
 };
 

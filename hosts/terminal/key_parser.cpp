@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/emulated/cp437.h"
+
 namespace selfshow {
 
 namespace {
@@ -18,13 +20,6 @@ constexpr ShiftState kAlt{false, false, true, false, false};
 constexpr PcKey kEscKey{0x01, false};
 constexpr PcKey kBackspaceKey{0x0E, false};
 constexpr PcKey kTwoKey{0x03, false};  // Ctrl+2 is the BIOS's NUL
-
-// Each ASCII character as a text of its own, for the presses that type it.
-constexpr auto kAsciiTexts = [] {
-  std::array<char, 128> texts{};
-  for (std::size_t c = 0; c < texts.size(); ++c) texts[c] = static_cast<char>(c);
-  return texts;
-}();
 
 // A press of `key` that types nothing: the BIOS's word for it goes in.
 TerminalKey press(PcKey key, ShiftState state) {
@@ -186,9 +181,10 @@ TerminalKey KeyParser::ground(std::uint8_t byte) {
   if (byte == kDelete) return press(kBackspaceKey, kAlone);
   if (byte == 0) return press(kTwoKey, kCtrl);
   if (byte < ascii_.size()) {
-    // A control character is its key's with Ctrl: it types no text.
+    // A control character is its key's with Ctrl: it types no text. Code
+    // page 437 shows the printable ones as themselves.
     const TypedBy& typed = ascii_[byte];
-    const std::string_view text = byte >= 0x20 ? std::string_view(&kAsciiTexts[byte], 1) : std::string_view{};
+    const std::string_view text = byte >= 0x20 ? cp437ToUtf8(byte) : std::string_view{};
     return typing(typed.key, typed.state, text);
   }
   // The lead byte of a UTF-8 character gives its length.

@@ -33,18 +33,17 @@ KeyEvent browserKeyEvent(const BrowserKeyPress& press) {
   }
   const std::optional<PcKey> key = pcKeyOfCode(press.code);
   if (!key) return {};
-  // To the BIOS, AltGr is the right Alt (some systems report it as Ctrl and
-  // Alt); to the layout, it types.
-  const bool ctrl = held.control && !held.altGraph;
-  const bool alt = held.alt || held.altGraph;
+  // Some systems report AltGr as Ctrl and Alt too: neither is then held.
+  const KeyModifiers keys{.shift = held.shift,
+                          .ctrl = held.control && !held.altGraph,
+                          .leftAlt = held.alt && !held.altGraph,
+                          .altGr = held.altGraph,
+                          .capsLock = held.capsLock,
+                          .numLock = held.numLock};
   // A character only where the key types one, as the browser's text input
   // has it: not with Ctrl or Alt.
-  const bool types = isOneCharacter(press.key) && !ctrl && (!alt || held.altGraph);
-  return {.meaning = KeyEvent::Meaning::PcKey,
-          .position = *key,
-          .state = ShiftState{held.shift, ctrl, alt, held.capsLock, held.numLock},
-          .altGr = held.altGraph,
-          .typed = types ? press.key : std::string_view{}};
+  const bool types = isOneCharacter(press.key) && !keys.ctrl && !keys.leftAlt;
+  return KeyEvent::pcKey(*key, keys, types ? press.key : std::string_view{});
 }
 
 }  // namespace selfshow

@@ -1,9 +1,10 @@
 # Joins the page's parts into one shell: the style into the skeleton's
 # "/* page style */", the scripts, in the order given, into its
-# "/* page script */", and the program mark's start (from CONSTANTS, the
-# build's selfshow_constants.cmake) for its "@SELFSHOW_PROGRAM_MARK_START@".
-#   cmake -DSKELETON=skeleton.html -DSTYLE=page.css "-DSCRIPTS=a.js|b.js" -DCONSTANTS=selfshow_constants.cmake
-#         -DOUT=shell.html -P join_page.cmake
+# "/* page script */", and the mark of KIND's program (its start from
+# CONSTANTS, the build's selfshow_constants.cmake) for its
+# "@SELFSHOW_PROGRAM_MARK@".
+#   cmake -DSKELETON=skeleton.html -DSTYLE=page.css "-DSCRIPTS=a.js|b.js" -DKIND=html
+#         -DCONSTANTS=selfshow_constants.cmake -DOUT=shell.html -P join_page.cmake
 cmake_minimum_required(VERSION 3.25)  # so that "@...@" in quoted text stays text
 include(${CONSTANTS})
 file(READ ${SKELETON} page)
@@ -14,13 +15,13 @@ foreach(part IN LISTS scripts)
   file(READ ${part} text)
   string(APPEND script "${text}\n")
 endforeach()
-foreach(placeholder "/* page style */" "/* page script */" "@SELFSHOW_PROGRAM_MARK_START@")
+foreach(placeholder "/* page style */" "/* page script */" "@SELFSHOW_PROGRAM_MARK@")
   string(FIND "${page}" "${placeholder}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${SKELETON} has no ${placeholder}")
   endif()
 endforeach()
-string(REPLACE "@SELFSHOW_PROGRAM_MARK_START@" "${SELFSHOW_PROGRAM_MARK_START}" page "${page}")
+string(REPLACE "@SELFSHOW_PROGRAM_MARK@" "${SELFSHOW_PROGRAM_MARK_START}${KIND}" page "${page}")
 string(REPLACE "/* page style */" "${style}" page "${page}")
 string(REPLACE "/* page script */" "${script}" page "${page}")
 file(WRITE ${OUT} "${page}")

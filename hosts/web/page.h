@@ -27,8 +27,8 @@ struct KeyPressText {
   std::array<char, 32> code{};
   std::array<char, 32> key{};
 };
-// The oldest key press in the page's queue, if any; it stays valid until the
-// next call with the same `text`.
+// The oldest key press in the page's queue (a tap or a click is one, Enter),
+// if any; it stays valid until the next call with the same `text`.
 [[nodiscard]] std::optional<BrowserKeyPress> nextKey(KeyPressText& text);
 
 // Whether the browser gave the page a canvas to draw on. Without one the page
@@ -53,7 +53,7 @@ void presentPicture(std::span<const std::uint32_t> rgba, int pictureWidth, int x
 void presentText(int x, int y, int width, int height);
 
 // Readies the page for the show, and its audio if the picture sounds at all:
-// awaits the visitor's first click or key where the browser allows sound only
+// awaits the visitor's first click, tap or key where the browser allows sound only
 // after one. Gives the sample rate, 0 without sound.
 [[nodiscard]] int startShow(bool tones);
 // Queues rendered samples for the speaker.

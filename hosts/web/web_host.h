@@ -17,7 +17,8 @@ namespace selfshow {
 
 // The show on a web page: a canvas for the screen (the picture, and the text
 // screen drawn from its cells), WebAudio for the speaker, the page's key
-// events for the keyboard, around the hosts' one loop. Every wait awaits the
+// events (and its taps and clicks, as Enter) for the keyboard, around the
+// hosts' one loop. Every wait awaits the
 // browser, so the page stays alive while the show runs.
 class WebHost final : public HostLoop {
  public:

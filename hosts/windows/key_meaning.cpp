@@ -16,14 +16,13 @@ KeyEvent windowsKeyEvent(std::uint32_t lParam, bool cancelKey, const HeldKeys& h
   if (cancelKey) return KeyEvent::hostKey(Meaning::CtrlBreak, repeated);
   if (key.scanCode == kEnterScanCode && held.leftAlt) return KeyEvent::hostKey(Meaning::ToggleFullscreen, repeated);
   // AltGr comes as the left Ctrl and the right Alt: that Ctrl is no Ctrl.
-  const bool altGr = held.rightAlt;
-  const bool ctrl = held.rightCtrl || (held.leftCtrl && !altGr);
-  const ShiftState state{held.shift, ctrl, held.leftAlt || held.rightAlt, held.capsLock, held.numLock};
-  return {.meaning = KeyEvent::Meaning::PcKey,
-          .position = key,
-          .state = state,
-          .altGr = altGr && !held.leftAlt,
-          .typed = std::nullopt};
+  const KeyModifiers modifiers{.shift = held.shift,
+                               .ctrl = held.rightCtrl || (held.leftCtrl && !held.rightAlt),
+                               .leftAlt = held.leftAlt,
+                               .altGr = held.rightAlt,
+                               .capsLock = held.capsLock,
+                               .numLock = held.numLock};
+  return KeyEvent::pcKey(key, modifiers, std::nullopt);
 }
 
 }  // namespace selfshow

@@ -1,11 +1,8 @@
-# Fails the build when the DOS program's stack might not hold its calls, or
-# the program is larger than the largest leading part the show stores. The
+# Fails the build when the DOS program's stack might not hold its calls. The
 # program does not recurse, so no chain of calls needs more than all frames
 # together: their sum (from each object's .su file, written by -fstack-usage),
 # with a reserve for the BIOS and the hardware interrupts, must fit.
-#   -DPROGRAM=selfshow.exe -DOBJECTS=a.o|b.o -DSTACK_BYTES=n -DRESERVE_BYTES=n
-#   -DCONSTANTS=selfshow_constants.cmake
-include(${CONSTANTS})
+#   -DOBJECTS=a.o|b.o -DSTACK_BYTES=n -DRESERVE_BYTES=n
 set(total 0)
 string(REPLACE "|" ";" objects "${OBJECTS}")
 foreach(object IN LISTS objects)
@@ -25,8 +22,4 @@ math(EXPR needed "${total} + ${RESERVE_BYTES}")
 if(needed GREATER STACK_BYTES)
   message(FATAL_ERROR "the frames take ${total} bytes of stack; with ${RESERVE_BYTES} for interrupts that is more than the ${STACK_BYTES} the program has")
 endif()
-file(SIZE ${PROGRAM} size)
-if(size GREATER SELFSHOW_SCRATCH_AREA_BYTES)
-  message(FATAL_ERROR "selfshow.exe is ${size} bytes; it must stay within ${SELFSHOW_SCRATCH_AREA_BYTES}, the largest leading part a picture may have")
-endif()
-message(STATUS "selfshow.exe: ${size} bytes (limit ${SELFSHOW_SCRATCH_AREA_BYTES}); stack ${needed} of ${STACK_BYTES} bytes at most")
+message(STATUS "the DOS program's stack: ${needed} of ${STACK_BYTES} bytes at most")

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The real selfshow end to end, in an X server of its own (Xvfb and openbox).
 
-    desktop_e2e.py --selfshow PATH --constants JSON --make-test-picture PATH CASE
+    desktop_e2e.py --selfshow PATH [--target KIND] --constants JSON --make-test-picture PATH CASE
 
 Each case builds its self-showing files from the selfshow given (a picture of
 four coloured quadrants, see tests/tools/make_test_picture.cpp), runs them, types with
@@ -15,6 +15,7 @@ import fcntl
 import os
 import pty
 import resource
+import shlex
 import signal
 import subprocess
 import sys
@@ -22,8 +23,9 @@ import termios
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from end_to_end import (BAD_SIZE_MESSAGE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure, cases_in, check,  # noqa: E402
-                        check_sweeps, constants, make_picture, run_program_case, shown)
+from end_to_end import (BAD_SIZE_MESSAGE, CUT_PICTURE_NOTE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure,  # noqa: E402
+                        cases_in, check, check_sweeps, constants, cut_copies, make_picture, run_program_case, shown,
+                        without_sdl)
 from x_desktop import XDesktop, poll  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 720
@@ -68,6 +70,31 @@ def picture_state(image):
     return "other"
 
 
+class Desktop:
+    """What the cases' desktop gives the show beside the X server: `env`, what
+    the show runs with, and `after_show`, the line it ends by writing to
+    standard error after the picture, if any."""
+
+    def __init__(self, env=None, after_show=""):
+        self.env, self.after_show = env or {}, after_show
+
+
+# The desktop the cases run on: SDL2 as installed, unless a case of the X11
+# window sets its own.
+desktop = Desktop()
+
+
+def desktop_without_sdl(folder):
+    """A desktop where SDL2 cannot be loaded: the loader finds an empty file
+    of its name first (LD_LIBRARY_PATH), and the show opens its window
+    through libX11 alone, silent, and says what the sound lacks."""
+    hidden = os.path.join(folder, "no-sdl")
+    os.makedirs(hidden, exist_ok=True)
+    open(os.path.join(hidden, "libSDL2-2.0.so.0"), "wb").close()
+    return Desktop({"LD_LIBRARY_PATH": hidden},
+                   "selfshow: no sound: SDL2 is not installed (libSDL2-2.0.so.0; the package libsdl2-2.0-0 brings it)\n")
+
+
 class Show:
     """One run of a self-showing file."""
 
@@ -78,6 +105,7 @@ class Show:
         self.name = os.path.basename(path)
         self.stderr_path = path + ".stderr"
         run_env = dict(env if env is not None else x.env)
+        run_env.update(desktop.env)
         run_env.update(extra_env or {})
         self.terminal = pty.openpty() if in_terminal else None
         stdin, start = subprocess.DEVNULL, None
@@ -139,7 +167,7 @@ class Show:
 
 def make_show(args, folder, name, **settings):
     """The quadrants behind the selfshow given, with the block's settings by their names."""
-    path = make_picture(args, "linux", args.selfshow, os.path.join(folder, name), **settings)
+    path = make_picture(args, args.target, args.selfshow, os.path.join(folder, name), **settings)
     os.chmod(path, 0o755)
     return path
 
@@ -148,6 +176,8 @@ def expect_exit(show, code, with_break_mark=False):
     got, err = show.finish()
     check(got == code, f"exit code {got}, expected {code}; stderr: {err!r}")
     check(("^C" in err) == with_break_mark, f"stderr {'lacks' if with_break_mark else 'has'} ^C: {err!r}")
+    check(err.endswith(desktop.after_show) and err.count("selfshow:") == desktop.after_show.count("selfshow:"),
+          f"stderr: {err!r}, expected to end with {desktop.after_show!r}")
 
 
 # --- the cases ---------------------------------------------------------------
@@ -284,9 +314,33 @@ def expect_no_vga(command, env, cause):
           f"the line after the refusal: {line!r}")
 
 
+def case_cut(args, folder):
+    """A picture cut short on its way, started on the desktop: the bad-size message and one line for its
+    receiver on standard error, exit code 1, at once."""
+    cuts = cut_copies(make_show(args, folder, "picture.exe"), os.path.getsize(args.selfshow), folder)
+    with XServer() as x:
+        for path in cuts:
+            result = subprocess.run([path], env=x.env, stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+            err = result.stderr.decode("utf-8", errors="replace")
+            name = os.path.basename(path)
+            check(result.returncode == constants.exit_bad_size, f"{name}: exit code {result.returncode}; {err!r}")
+            check(err == f"{BAD_SIZE}{CUT_PICTURE_NOTE}\n", f"{name}: stderr {err!r}")
+
+
 def case_no_display(args, folder):
     """No display: the VGA refusal and the cause, exit code 2."""
     expect_no_vga([make_show(args, folder, "novga.exe")], no_display_env(), "no display: ")
+
+
+def case_unknown_display_choice(args, folder):
+    """A SELFSHOW_DISPLAY the program does not know is named on standard error, and the show goes on as without it."""
+    path = make_show(args, folder, "choice.exe")
+    result = subprocess.run([path], env=dict(no_display_env(), SELFSHOW_DISPLAY="window"), stdin=subprocess.DEVNULL,
+                            capture_output=True, timeout=30)
+    err = result.stderr.decode("utf-8", errors="replace")
+    named = "selfshow: SELFSHOW_DISPLAY=window names no display selfshow has (it has terminal): set aside\n"
+    check(result.returncode == constants.exit_no_vga, f"exit code {result.returncode}; stderr: {err!r}")
+    check(err.startswith(named + NO_VGA + "selfshow: no display"), f"stderr: {err!r}")
 
 
 def case_blind_drivers(args, folder):
@@ -302,11 +356,7 @@ def case_no_sdl(args, folder):
     """SDL2 not installed (its library hidden in a mount namespace of its own): the
     program still starts, refuses as without a display and names the package."""
     path = make_show(args, folder, "nosdl.exe")
-    library = subprocess.run(["/sbin/ldconfig", "-p"], capture_output=True, text=True, check=True).stdout
-    found = [line.split(" => ")[1] for line in library.splitlines() if "libSDL2-2.0.so.0 " in line and "x86-64" in line]
-    check(found, "libSDL2-2.0.so.0 is not in the loader's cache")
-    hide = f'mount --bind /dev/null "{os.path.realpath(found[0])}" && exec "$0"'
-    expect_no_vga(["unshare", "--mount", "--map-root-user", "sh", "-c", hide, path], no_display_env(),
+    expect_no_vga(without_sdl(shlex.quote(path)), no_display_env(),
                   "SDL2 is not installed (libSDL2-2.0.so.0; the package libsdl2-2.0-0 brings it)")
 
 
@@ -610,7 +660,7 @@ def case_sweep(args, folder):
     whole in one recording by SDL's disk driver, which the device, open for
     the whole show, writes from the mode switch to the end."""
     recording = os.path.join(folder, "sound.raw")
-    step_delay = 30
+    step_delay = 50  # a pass that outlasts a loaded machine's hiccup
     with XServer() as x:
         with Show(x, make_show(args, folder, "sweep.exe", fadeInFlag=1, fadeOutFlag=1, toneInFlag=1,
                                 toneOutFlag=1, stepDelay=step_delay),
@@ -625,6 +675,23 @@ def case_sweep(args, folder):
 
 CASES = cases_in(globals())
 CASES.update({name: one_action_case(name, *row) for name, row in ONE_ACTION_CASES.items()})
+
+
+# The cases of what a person sees and types that hold for the window that
+# libX11 alone opens where SDL2 is not installed, run on such a desktop.
+X11_WINDOW_CASES = ("picture", "extended-key", "ctrl-break", "stop", "fullscreen-toggle", "layouts", "one-map",
+                    "display-dies")
+
+
+def x11_window_case(name):
+    def case(args, folder):
+        global desktop
+        desktop = desktop_without_sdl(folder)
+        CASES[name](args, folder)
+    return case
+
+
+CASES.update({f"x11-{name}": x11_window_case(name) for name in X11_WINDOW_CASES})
 
 
 def main():

@@ -58,7 +58,7 @@ std::vector<BadCase> badCases() {
          for (std::size_t i = 40; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 13);
          writeBytes(f.image, bytes);
        },
-       make, 1, "cannot decode the PNG image"},
+       make, 1, "in.png': cannot decode the PNG image"},
       {"TruncatedPng",
        [](CaseFolder& f) {
          goodImage(f);
@@ -381,7 +381,7 @@ std::vector<BadCase> badCases() {
        [](const CaseFolder& f) {
          return makeWith(f, {"--target", "amiga"});
        },
-       1, "--target takes linux, windows, dos or html, not 'amiga'"},
+       1, "--target takes linux, linux-arm64, windows, dos or html, not 'amiga'"},
   };
 }
 

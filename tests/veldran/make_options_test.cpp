@@ -144,6 +144,7 @@ TEST(Cli, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("veldran make IMAGE -o OUT"), std::string::npos);
     EXPECT_NE(run.out.find("preview"), std::string::npos);
+    EXPECT_NE(run.out.find("Windows"), std::string::npos) << "every kind's place, from the kinds' table";
     EXPECT_EQ(run.err, "");
   }
   const VeldranRun version = runVeldran({"--version"});

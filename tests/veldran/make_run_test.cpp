@@ -206,9 +206,12 @@ TEST(Preview, WritesOnlyWhatIsAskedFor) {
   ASSERT_EQ(timeline.exitCode, 0) << timeline.err;
   EXPECT_TRUE(timeline.out.starts_with("0 mode 13h\n")) << timeline.out;
   EXPECT_NE(timeline.out.find(" tone "), std::string::npos) << "the demo's tones";
+  std::vector<std::string> names = folder.names();
   const VeldranRun wav = runVeldran({"preview", folder / "demo", "--wav", folder / "sound.wav"});
   ASSERT_EQ(wav.exitCode, 0) << wav.err;
-  EXPECT_EQ(folder.names(), (std::vector<std::string>{"demo", "sound.wav"}));
+  names.push_back("sound.wav");
+  std::ranges::sort(names);
+  EXPECT_EQ(folder.names(), names) << "the WAV alone";
 }
 
 }  // namespace

@@ -15,9 +15,10 @@ class BrowserSession:
     close_command = None  # the protocol's "close the browser"
     close_wait_seconds = 5  # how long the browser gets to end by itself
 
-    def __init__(self, autoplay=True, width=800, height=600):
+    def __init__(self, autoplay=True, width=800, height=600, scripts=True):
         self._autoplay = autoplay
         self._size = (width, height)  # the page's viewport, in CSS pixels at a ratio of 1
+        self._scripts = scripts  # whether the page's own scripts run (the driver's always do)
         self._process = None
         self._profile = None
         self._socket = None

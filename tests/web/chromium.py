@@ -36,9 +36,10 @@ def _chromium_program():
 class Page(PageActions):
     """One tab, reached through the browser's connection in flat session mode."""
 
-    def __init__(self, browser, session_id):
+    def __init__(self, browser, session_id, target_id):
         self._browser = browser
         self._session = session_id
+        self._target = target_id
 
     def send(self, method, **params):
         return self._browser.send(method, params, self._session)
@@ -70,8 +71,50 @@ class Page(PageActions):
         for kind in ("mousePressed", "mouseReleased"):
             self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
 
+    def tap(self, x=10, y=10):
+        """A finger's touch and lift, as a phone's screen reports it."""
+        self.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        self.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def pinch(self, x, y, spread=120):
+        """Two fingers on either side of (x, y) drawn `spread` CSS pixels
+        further apart each, a step a frame (the synthesized pinch gesture
+        zooms nothing in headless Chromium; touches do)."""
+        def touch(kind, apart):
+            points = [] if apart is None else [{"x": x - apart, "y": y, "id": 0}, {"x": x + apart, "y": y, "id": 1}]
+            self.send("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+        touch("touchStart", 15)
+        for step in range(1, 21):
+            touch("touchMove", 15 + spread * step // 20)
+            self.pause(0.016)
+        touch("touchEnd", None)
+
+    def emulate_phone(self, width, height):
+        """A phone's screen of `width`×`height` CSS pixels at a ratio of 3,
+        turned to fit (portrait where it is taller), touch only: its main and
+        only pointer coarse, with no hover."""
+        portrait = height >= width
+        self.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=3, mobile=True,
+                  screenOrientation={"type": "portraitPrimary" if portrait else "landscapePrimary",
+                                     "angle": 0 if portrait else 90})
+        self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        self.send("Emulation.setEmulatedMedia", features=[
+            {"name": "pointer", "value": "coarse"}, {"name": "any-pointer", "value": "coarse"},
+            {"name": "hover", "value": "none"}, {"name": "any-hover", "value": "none"}])
+
     def screenshot_png(self):
         return self.send("Page.captureScreenshot", format="png")["data"]
+
+    def set_input_file(self, selector, path):
+        """Gives the file input at `selector` the file `path`, as a person
+        choosing it does: its change event follows."""
+        root = self.send("DOM.getDocument")["root"]["nodeId"]
+        node = self.send("DOM.querySelector", nodeId=root, selector=selector)["nodeId"]
+        self.send("DOM.setFileInputFiles", files=[os.path.abspath(path)], nodeId=node)
+
+    def title(self):
+        """The tab's title, as the browser shows it (read with no script)."""
+        return self._browser.send("Target.getTargetInfo", {"targetId": self._target})["targetInfo"]["title"]
 
     def requested_urls(self):
         return [e["request"]["url"] for e in self.events("Network.requestWillBeSent")]
@@ -128,17 +171,27 @@ class Chromium(BrowserSession):
     def _is_event(self, message):
         return "method" in message
 
-    def open_page(self, url, before_load=None):
+    def allow_downloads(self, folder):
+        """Downloads go into `folder` under the names the page gives them."""
+        self.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": os.path.abspath(folder)})
+
+    def open_page(self, url, before_load=None, phone=None):
         """A new tab at `url`, with the network watched; `before_load` is a
-        script that runs in the page before any of its own."""
+        script that runs in the page before any of its own; `phone`, a
+        (width, height), makes the tab a phone's screen (emulate_phone)."""
         target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-        page = Page(self, session)
+        page = Page(self, session, target)
         page.send("Page.enable")
         page.send("Network.enable")
         page.send("Runtime.enable")
-        page.send("Emulation.setDeviceMetricsOverride", width=self._size[0], height=self._size[1],
-                  deviceScaleFactor=1, mobile=False)
+        if phone:
+            page.emulate_phone(*phone)
+        else:
+            page.send("Emulation.setDeviceMetricsOverride", width=self._size[0], height=self._size[1],
+                      deviceScaleFactor=1, mobile=False)
+        if not self._scripts:
+            page.send("Emulation.setScriptExecutionDisabled", value=True)
         if before_load:
             page.send("Page.addScriptToEvaluateOnNewDocument", source=before_load)
         page.send("Page.navigate", url=url)

@@ -20,13 +20,7 @@ import threading
 import websocket
 
 from browser_session import BrowserSession
-from page_actions import PageActions
-
-# WebDriver's codes for the keys that type nothing.
-KEYS = {"Enter": "\ue006", "Pause": "\ue00b", "F1": "\ue031", "ArrowUp": "\ue013", "Numpad8": "\ue022",
-        "Space": " "}
-MODIFIERS = [(1, "\ue00a"), (2, "\ue009"), (4, "\ue03d"), (8, "\ue008")]  # Alt, Ctrl, Meta, Shift
-
+from page_actions import PageActions, webdriver_click_actions, webdriver_key_actions
 
 class FirefoxError(RuntimeError):
     pass
@@ -43,6 +37,8 @@ def _firefox_program():
 class Page(PageActions):
     """One tab (browsing context); values come back through JSON."""
 
+    cannot = {"full screen": "headless Firefox refuses every full screen"}
+
     def __init__(self, browser, context):
         self._browser = browser
         self._context = context
@@ -58,23 +54,18 @@ class Page(PageActions):
         return None if value is None else json.loads(value)
 
     def key(self, code, key, key_code, modifiers=0, text=None):
-        value = text or KEYS[code]
-        held = [k for bit, k in MODIFIERS if modifiers & bit]
-        actions = ([{"type": "keyDown", "value": k} for k in held] +
-                   [{"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}] +
-                   [{"type": "keyUp", "value": k} for k in reversed(held)])
-        self._browser.send("input.performActions", {"context": self._context,
-                                                     "actions": [{"type": "key", "id": "keyboard",
-                                                                  "actions": actions}]})
+        self._browser.send("input.performActions", {"context": self._context, "actions": [
+            {"type": "key", "id": "keyboard", "actions": webdriver_key_actions(code, modifiers, text)}]})
 
     def click(self, x=10, y=10):
         self._browser.send("input.performActions", {"context": self._context, "actions": [
-            {"type": "pointer", "id": "mouse", "actions": [
-                {"type": "pointerMove", "x": x, "y": y},
-                {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]}]})
+            {"type": "pointer", "id": "mouse", "actions": webdriver_click_actions(x, y)}]})
 
     def screenshot_png(self):
         return self._browser.send("browsingContext.captureScreenshot", {"context": self._context})["data"]
+
+    def title(self):
+        return self.evaluate("document.title")
 
     def requested_urls(self):
         return [e["request"]["url"] for e in self._browser.events("network.beforeRequestSent")]
@@ -92,7 +83,8 @@ class Firefox(BrowserSession):
         self._profile = tempfile.mkdtemp(prefix="selfshow-firefox-")
         with open(os.path.join(self._profile, "user.js"), "w") as prefs:
             prefs.write(f'user_pref("media.autoplay.default", {0 if self._autoplay else 5});\n'
-                        f'user_pref("media.autoplay.block-webaudio", {"false" if self._autoplay else "true"});\n')
+                        f'user_pref("media.autoplay.block-webaudio", {"false" if self._autoplay else "true"});\n'
+                        f'user_pref("javascript.enabled", {"true" if self._scripts else "false"});\n')
         self._process = subprocess.Popen(
             [_firefox_program(), "--headless", "--no-remote", "--profile", self._profile,
              "--remote-debugging-port", "0"],

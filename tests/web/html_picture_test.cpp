@@ -74,5 +74,22 @@ TEST(HtmlPicture, APictureIsNoTemplate) {
   EXPECT_THROW((void)fillHtmlTemplate(picture, bytesOf("another")), VeldranError);
 }
 
+TEST(HtmlPicture, TheTitleAndTheStillGoInTheirPlacesAndTheOwnFileReadsBackThroughThem) {
+  const std::string withPlaces =
+      std::string("<title>selfshow</title>") + std::string(kStillStart) + "\" alt=\"\">" + kTemplate;
+  const std::vector<std::uint8_t> still = {0x89, 'P', 'N', 'G', 0xFF};
+  const std::vector<std::uint8_t> filled =
+      fillHtmlTemplate(bytesOf(withPlaces), bytesOf("own file"), {.title = "a&b <c>.html", .still = still});
+
+  const std::string text = textOf(filled);
+  EXPECT_EQ(text.substr(0, text.find(kOwnFileStart)), std::string("<title>a&amp;b &lt;c>.html</title>") +
+                                                          std::string(kStillStart) + "iVBOR/8=\" alt=\"\">" +
+                                                          kTemplate.substr(0, kTemplate.find(kOwnFileStart)));
+  EXPECT_EQ(htmlOwnFile(filled), std::vector<std::uint8_t>(bytesOf("own file").begin(), bytesOf("own file").end()));
+  // A template without the places carries the own file alone.
+  EXPECT_EQ(fillHtmlTemplate(bytesOf(kTemplate), bytesOf("x"), {.title = "t", .still = still}),
+            fillHtmlTemplate(bytesOf(kTemplate), bytesOf("x")));
+}
+
 }  // namespace
 }  // namespace selfshow::veldran

@@ -7,7 +7,29 @@ import time
 import zlib
 
 
+# WebDriver's codes for the keys that type nothing, and for the modifiers.
+WEBDRIVER_KEYS = {"Enter": "\ue006", "Pause": "\ue00b", "F1": "\ue031", "ArrowUp": "\ue013", "Numpad8": "\ue022",
+                  "Space": " "}
+WEBDRIVER_MODIFIERS = [(1, "\ue00a"), (2, "\ue009"), (4, "\ue03d"), (8, "\ue008")]  # Alt, Ctrl, Meta, Shift
+
+
+def webdriver_key_actions(code, modifiers, text):
+    """One press and release as WebDriver's key actions, the modifiers held
+    around it (`modifiers` as chromium.py's key takes them)."""
+    value = text or WEBDRIVER_KEYS[code]
+    held = [k for bit, k in WEBDRIVER_MODIFIERS if modifiers & bit]
+    return ([{"type": "keyDown", "value": k} for k in held] +
+            [{"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}] +
+            [{"type": "keyUp", "value": k} for k in reversed(held)])
+
+
+def webdriver_click_actions(x, y):
+    return [{"type": "pointerMove", "x": x, "y": y}, {"type": "pointerDown", "button": 0},
+            {"type": "pointerUp", "button": 0}]
+
+
 class PageActions:
+    cannot = {}  # what the browser's driver cannot do (a case leaves it out), and why
     def pause(self, seconds):
         """Lets time pass, taking in the browser's events meanwhile."""
         self._browser.pump(seconds)

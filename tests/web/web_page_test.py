@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The web page end to end: a picture made from the built page template, opened
-from disk in headless Chromium (over the DevTools protocol) or Firefox (over
-WebDriver BiDi), watched and driven.
+from disk in headless Chromium (over the DevTools protocol), Firefox (over
+WebDriver BiDi) or WebKit (over classic WebDriver), watched and driven.
 
     web_page_test.py --template selfshow.html --constants JSON --make-test-picture PATH [--browser firefox] CASE
 
@@ -18,6 +18,7 @@ import struct
 import sys
 import tempfile
 import time
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -26,9 +27,11 @@ from end_to_end import (BAD_SIZE_MESSAGE, CUT_PICTURE_NOTE, NO_VGA_MESSAGE, STRI
                         add_picture_arguments, bursts, check, constants, load_constants, make_picture,
                         rising_crossings, sounded_hz)
 from end_to_end import shown as rgb8  # noqa: E402
+from x_desktop import poll  # noqa: E402
 from firefox import Firefox  # noqa: E402
+from webkit import WebKit  # noqa: E402
 
-BROWSERS = {"chromium": Chromium, "firefox": Firefox}
+BROWSERS = {"chromium": Chromium, "firefox": Firefox, "webkit": WebKit}
 
 UPPER = STRIPES_UPPER  # colour 1, sampled at (80, 50)
 LOWER = STRIPES_LOWER  # colour 4, sampled at (80, 150)
@@ -56,7 +59,11 @@ MessagePort.prototype.postMessage = function (message, ...rest) {
 if (window.AudioWorkletNode) {
   const Node = window.AudioWorkletNode;
   window.AudioWorkletNode = class extends Node {
-    constructor(context, ...rest) { super(context, ...rest); window.recorded.sampleRate = context.sampleRate; }
+    constructor(context, ...rest) {
+      super(context, ...rest);
+      window.recorded.sampleRate = context.sampleRate;
+      window.recorded.audio = context;
+    }
   };
 }
 window.pageHidden = false;
@@ -89,9 +96,9 @@ class Case:
         return make_picture(self.args, "html", self.args.template, os.path.join(self.workdir, name + ".html"),
                             pattern="stripes", extra=[] if leading is None else ["--leading", str(leading)], **settings)
 
-    def open(self, browser, path, before_load=""):
+    def open(self, browser, path, before_load="", **options):
         screen = f"window.recordedScreen = {{ width: {constants.screen_width}, height: {constants.screen_height} }};"
-        page = browser.open_page("file://" + path, before_load=screen + RECORDER + before_load)
+        page = browser.open_page("file://" + path, before_load=screen + RECORDER + before_load, **options)
         page.wait_for("typeof selfshowPage !== 'undefined' && selfshowPage.status.phase !== 'loading'", what="the page's start")
         return page
 
@@ -125,7 +132,9 @@ def lit_cells(page, columns):
     columns whose cell holds text pixels (light grey, attribute 07h). The
     screen fills the page at the default 4:3 viewport; the prompt over it is
     set aside."""
-    page.evaluate("document.getElementById('prompt').style.visibility = 'hidden'")
+    # Once drawn so: WebKit's screenshot is of the last frame it drew.
+    page.evaluate("new Promise((drawn) => { document.getElementById('prompt').style.visibility = 'hidden';"
+                  " requestAnimationFrame(() => requestAnimationFrame(drawn)); })", await_promise=True)
     width, height, rgb = page.screen_pixels()
     page.evaluate("document.getElementById('prompt').style.visibility = ''")
     lit = [set() for _ in range(25)]
@@ -141,15 +150,20 @@ def lit_cells(page, columns):
 # ---- the cases
 
 def case_opens_from_disk(case):
-    """Nothing is fetched but the page itself and data: URLs; nothing fails."""
-    path = case.picture("plain")
+    """Nothing is fetched but the page itself and data: URLs (the speaker's
+    worklet); nothing fails."""
+    path = case.picture("tones", fadeInFlag=1, toneInFlag=1, stepDelay=5)
     with case.browser() as browser:
         page = case.open(browser, path)
         wait_key_wait(page)
-        urls = page.requested_urls()
-        check(any(u.startswith("data:") for u in urls), "the requests were not watched: no data: URL among them")
-        others = [u[:100] for u in urls if u != "file://" + path and not u.startswith("data:")]
-        check(not others, f"requests beyond the page: {others}")
+        if "watch requests" in page.cannot:
+            print(f"requests not watched: {page.cannot['watch requests']}")
+        else:
+            urls = page.requested_urls()
+            # Chromium reports the page's own request, Firefox the worklet's.
+            check(urls, "the requests were not watched: none is reported")
+            others = [u[:100] for u in urls if u != "file://" + path and not u.startswith("data:")]
+            check(not others, f"requests beyond the page: {others}")
         errors = page.errors()
         check(not errors, f"failures: {errors}")
         check(status(page)["failure"] is None, f"the page failed: {status(page)}")
@@ -204,7 +218,12 @@ def case_geometry(case):
     check(rows[0] == 0 and rows[-1] == 699, f"picture rows {rows[0]}..{rows[-1]}, not 0..699")
     check(pixel(200, 100) == tuple(shown(UPPER, 63)), f"colour 1 shows as {pixel(200, 100)}")
     check(pixel(200, 600) == tuple(shown(LOWER, 63)), f"colour 4 shows as {pixel(200, 600)}")
-    line = [pixel(x, 150) for x in range(520, 960)]
+    check_crisp([pixel(x, 150) for x in range(520, 960)])
+
+
+def check_crisp(line):
+    """A line across the stripes: each of their edges softened by at most one
+    screen pixel."""
     soft = 0
     edges = 0
     previous = line[0]
@@ -247,12 +266,13 @@ def case_extended_keys(case):
             page = case.open(browser, path)
             wait_key_wait(page)
             page.key("Enter", "Enter", 13, modifiers=1)
-            if case.args.browser == "chromium":  # headless Firefox refuses every full screen
+            if "full screen" in page.cannot:
+                print(f"full screen not tried: {page.cannot['full screen']}")
+                browser.pump(0.3)
+            else:
                 page.wait_for("document.fullscreenElement !== null", what="full screen")
                 check(page.evaluate("getComputedStyle(document.getElementById('screen')).cursor") == "none",
                       "the cursor shows in full screen")
-            else:
-                browser.pump(0.3)
             check(status(page)["exitCode"] is None, "Alt+Enter reached the show")
             page.key(code, key, key_code)
             ended = wait_ended(page)
@@ -271,7 +291,7 @@ def case_ctrl_break(case):
         screen = page.evaluate("selfshowPage.textScreen()")
         check(screen[0] == "^C", f"text screen: {screen[:2]}")
         drawn = lit_cells(page, 40)
-        check(drawn[0] == {0, 1} and not any(drawn[1:]), f"text drawn at {drawn[:2]}")
+        check(drawn[0] == {0, 1} and not any(drawn[1:]), f"text drawn at {drawn}")
 
 
 def case_autoplay_refused(case):
@@ -311,7 +331,8 @@ def case_autoplay_needs_no_prompt(case):
 
 def check_refused(page, name, note):
     """The bad-size message on the text screen, with the line for the receiver
-    of a picture cut short below it if `note`, and exit code 1."""
+    of a picture cut short below it if `note`, exit code 1, and no offer to
+    show it again."""
     ended = wait_ended(page)
     screen = page.evaluate("selfshowPage.textScreen()")
     check(ended["exitCode"] == constants.exit_bad_size and ended["videoMode"] == 3, f"{name}: {ended}")
@@ -320,6 +341,8 @@ def check_refused(page, name, note):
     drawn = lit_cells(page, 80)
     expected = [set()] + [{column for column, c in enumerate(line) if c != " "} for line in lines[1:]]
     check(drawn[:len(lines)] == expected and not any(drawn[len(lines):]), f"{name}: text drawn at {drawn[:4]}")
+    page.pause(0.2)
+    check(prompt_text(page) is None, f"{name}: a refused page offers {prompt_text(page)!r}")
 
 
 def case_damaged(case):
@@ -407,18 +430,178 @@ HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
 
 
 def case_broken_program(case):
-    """A page whose show cannot start (its WebAssembly damaged) says so on the
-    page, not only in the console."""
+    """A page whose show cannot start says so on the page, not only in the
+    console: its WebAssembly damaged (packed again, so that it unpacks), or
+    its packing."""
     good = open(case.picture("good")).read()
-    wasm = re.search(r"data:application/octet-stream;base64,([A-Za-z0-9+/]{1000,})", good)
+    wasm = re.search(r'id="show-program">([A-Za-z0-9+/=]{1000,})<', good)
     check(wasm, "no WebAssembly in the page")
-    path = os.path.join(case.workdir, "broken.html")
-    open(path, "w").write(good[:wasm.start(1)] + "AAAA" * 64 + good[wasm.start(1) + 256:])
+    program = bytearray(zlib.decompress(base64.b64decode(wasm.group(1))))
+    program[8:200] = bytes(192)
+    # (name, packed program, what the message names: each engine says a
+    # damaged packing in words of its own)
+    damages = [("program", base64.b64encode(zlib.compress(bytes(program))).decode(), "CompileError"),
+               ("packing", wasm.group(1)[:500] + "AAAA" * 64 + wasm.group(1)[756:], "Error")]
+    for name, text, error in damages:
+        path = os.path.join(case.workdir, name + ".html")
+        open(path, "w").write(good[:wasm.start(1)] + text + good[wasm.end(1):])
+        with case.browser() as browser:
+            page = case.open(browser, path)
+            page.wait_for("selfshowPage.status.phase === 'failed'", what="the failure")
+            shown = prompt_text(page)
+            check(shown and shown.startswith("selfshow stopped: ") and error in shown, f"{name}: on the page: {shown}")
+
+
+def case_click_is_a_key(case):
+    """A click is a key for the show: at the key wait it ends the show; made
+    during the fade-in it ends the wait as soon as the fade is done, as a key
+    typed ahead does."""
+    with case.browser() as browser:
+        page = case.open(browser, case.picture("plain"))
+        wait_key_wait(page)
+        page.click(400, 300)
+        ended = wait_ended(page)
+        check(ended["exitCode"] == constants.exit_shown, f"after the click: {ended}")
+    with case.browser() as browser:
+        page = case.open(browser, case.picture("fade", fadeInFlag=1, stepDelay=10))
+        page.wait_for("recorded.frames.length >= 5", what="the fade's first passes")
+        page.click(400, 300)
+        ended = wait_ended(page)
+        # The fade's last passes may fall within one display refresh, the
+        # end's text screen with them.
+        last = page.evaluate("recorded.frames.at(-1)")
+        check(ended["exitCode"] == constants.exit_shown and last["upper"] in [shown(UPPER, v) for v in (61, 62, 63)],
+              f"after a click in the fade: {ended}, the last frame {last}")
+
+
+def picture_box(page):
+    """The screen's rectangle on the page, in CSS pixels: (left, top, width, height)."""
+    return page.evaluate("(() => { const b = document.getElementById('screen').getBoundingClientRect();"
+                         " return [b.left, b.top, b.width, b.height]; })()")
+
+
+def check_fits(page, width, height, insets=(0, 0, 0, 0)):
+    """The picture 4:3, as large as the page less its safe-area `insets`
+    (left, top, right, bottom) allows, in the middle of what they leave."""
+    x, y, w, h = picture_box(page)
+    width, height = width - insets[0] - insets[2], height - insets[1] - insets[3]
+    check(abs(w - min(width, height * 4 / 3)) <= 1 and abs(w / h - 4 / 3) <= 0.01,
+          f"the picture {w}×{h} on {width}×{height}")
+    check(abs(x - insets[0] - (width - w) / 2) <= 1 and abs(y - insets[1] - (height - h) / 2) <= 1,
+          f"the picture at {x}, {y} on {width}×{height} within {insets}")
+
+
+# A phone's safe area, (left, top, right, bottom) CSS pixels: the notch and
+# the rounded corners, the home bar.
+PORTRAIT_INSETS = (0, 47, 0, 34)
+LANDSCAPE_INSETS = (47, 0, 47, 21)
+
+
+def set_insets(page, insets):
+    page.send("Emulation.setSafeAreaInsetsOverride", insets=dict(zip(("left", "top", "right", "bottom"), insets)))
+
+
+def case_phone(case):
+    """A phone (390×844 at a ratio of 3, touch only, no keyboard) where sound
+    waits for a gesture: "tap to show it"; the tap starts the show and its
+    sound, in full screen; the picture fits at 4:3 clear of the notch and the
+    corners, and again after a turn to landscape; a tap ends the wait, and
+    the fade-out follows; a pinch zooms nothing."""
+    width, height = 390, 844
+    path = case.picture("phone", fadeInFlag=1, fadeOutFlag=1, toneInFlag=1, toneOutFlag=1, stepDelay=5)
+    with case.browser(autoplay=False) as browser:
+        page = case.open(browser, path, phone=(width, height))
+        page.wait_for("selfshowPage.status.phase === 'prompt'", what="the prompt")
+        check(prompt_text(page) == "tap to show it", f"prompt: {prompt_text(page)}")
+        set_insets(page, PORTRAIT_INSETS)
+        page.tap(width // 2, height // 2)
+        wait_key_wait(page)
+        check(page.evaluate("document.fullscreenElement !== null"), "the first tap brought no full screen")
+        check(page.evaluate("recorded.audio.state") == "running" and page.evaluate("recorded.samples.length") > 0,
+              f"no sound after the tap: {page.evaluate('recorded.audio.state')}")
+        check_fits(page, width, height, PORTRAIT_INSETS)
+        frames = page.evaluate("recorded.frames.length")
+        set_insets(page, LANDSCAPE_INSETS)
+        page.emulate_phone(height, width)
+        page.wait_for(f"recorded.frames.length > {frames}", what="a frame after the turn")
+        check_fits(page, height, width, LANDSCAPE_INSETS)
+        frames = page.evaluate("recorded.frames.length")
+        page.tap(height // 2, width // 2)
+        ended = wait_ended(page)
+        check(ended["exitCode"] == constants.exit_shown, f"after the tap: {ended}")
+        after = [sum(f["upper"]) for f in page.evaluate(f"recorded.frames.slice({frames})")]
+        check(len(after) >= 10 and after[-1] <= 12 and after == sorted(after, reverse=True),
+              f"the fade-out after the tap, colour 1's brightness: {after}")
+        page.wait_for("selfshowPage.status.phase === 'prompt'", what="the offer to show it again")
+        check(prompt_text(page) == "tap to show it again", f"offer: {prompt_text(page)}")
+        # Out of full screen (a phone's user may leave it; an iPhone has none),
+        # where a pinch would zoom; its first finger is a tap, for the show.
+        page.evaluate("document.exitFullscreen()", await_promise=True)
+        page.pinch(height // 2, width // 2)
+        browser.pump(0.3)
+        scale = page.evaluate("visualViewport.scale")
+        check(scale == 1, f"a pinch zoomed the page to {scale}")
+
+
+def case_no_audio_worklet(case):
+    """A browser with no audio worklet (a page from a server that is not
+    https): the speaker still sounds, a buffer at a time."""
+    no_worklet = """
+Object.defineProperty(BaseAudioContext.prototype, "audioWorklet", { get: () => undefined });
+delete window.AudioWorkletNode;
+window.recorded.buffers = 0;
+const start = AudioBufferSourceNode.prototype.start;
+AudioBufferSourceNode.prototype.start = function (...rest) { window.recorded.buffers += 1; return start.apply(this, rest); };
+"""
+    path = case.picture("tones", fadeInFlag=1, toneInFlag=1, stepDelay=5)
+    with case.browser() as browser:
+        page = case.open(browser, path, before_load=no_worklet)
+        wait_key_wait(page)
+        check(page.evaluate("recorded.buffers") > 10, f"{page.evaluate('recorded.buffers')} buffers played")
+        page.key("KeyA", "a", 65, text="a")
+        ended = wait_ended(page)
+        check(ended["exitCode"] == constants.exit_shown and ended["failure"] is None, f"after the key: {ended}")
+
+
+def case_still(case):
+    """Where no script runs, the page shows its still: the picture at 4:3 in
+    its colours (at the display's levels), crisp, with a line of text under
+    it; its title is the picture's name. Where the script runs, the still is
+    not shown."""
+    path = case.picture("still")
+    with case.browser(scripts=False) as browser:
+        page = browser.open_page("file://" + path)
+        browser.pump(1.0)  # the page's load, which no script of the page's reports
+        upper = tuple(shown(UPPER, 63))
+
+        def picture_shown():
+            width, height, rgb = page.screen_pixels()
+            found = any(tuple(rgb[i:i + 3]) == upper for i in range(0, len(rgb), 3 * 97))
+            return found and (width, height, rgb)
+        width, height, rgb = poll("the still", 20, picture_shown, interval=0.2)
+        title = page.title()
+
+    def pixel(x, y):
+        i = (y * width + x) * 3
+        return tuple(rgb[i:i + 3])
+    row = next(y for y in range(height) if upper in (pixel(x, y) for x in range(0, width, 4)))
+    left = next(x for x in range(width) if pixel(x, row + 2) == upper)
+    right = max(x for x in range(width) if pixel(x, row + 2) != (0, 0, 0))
+    column = left + 4
+    bottom = max(y for y in range(height) if pixel(column, y) == tuple(shown(LOWER, 63)))
+    w, h = right - left + 1, bottom - row + 1
+    check(abs(w / h - 4 / 3) <= 0.02 and w >= 0.5 * width, f"the still is {w}×{h} on {width}×{height}")
+    check(pixel(left + w // 4, row + h // 4) == upper and pixel(left + w // 4, row + 3 * h // 4) == tuple(shown(LOWER, 63)),
+          "the still's colours are not the picture's")
+    check_crisp([pixel(x, row + h // 2) for x in range(left + w // 2 + 2, right - 2)])
+    below = [y for y in range(bottom + 1, height) if any(pixel(x, y) != (0, 0, 0) for x in range(0, width, 2))]
+    check(below, "no line under the still")
+    check(title == "still.html", f"the title is {title!r}")
     with case.browser() as browser:
         page = case.open(browser, path)
-        page.wait_for("selfshowPage.status.phase === 'failed'", what="the failure")
-        text = prompt_text(page)
-        check(text and text.startswith("selfshow stopped: ") and "CompileError" in text, f"on the page: {text}")
+        wait_key_wait(page)
+        check(page.evaluate("getComputedStyle(document.getElementById('still')).display") == "none",
+              "the still shows where the script runs")
 
 
 def measured_pitches(samples, rate):
@@ -524,6 +707,10 @@ CASES = {
     "broken-program": case_broken_program,
     "tone-schedule": case_tone_schedule,
     "hidden-tab": case_hidden_tab,
+    "click-is-a-key": case_click_is_a_key,
+    "phone": case_phone,
+    "no-audio-worklet": case_no_audio_worklet,
+    "still": case_still,
 }
 
 

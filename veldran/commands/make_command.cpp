@@ -47,11 +47,12 @@ std::string listed(const std::string& words) {
   return list + " or " + words.substr(last + 1);
 }
 
+// The entry of `table` that the option's value names, in any case.
 template <typename Named>
-auto named(std::span<const Named> table, const OptionSpec& spec, const std::string& value, const std::string& choices) {
+const Named& named(std::span<const Named> table, const OptionSpec& spec, const std::string& value) {
   const auto it = std::ranges::find(table, lowerCase(value), &Named::name);
   if (it == table.end()) {
-    failBadInput(std::string(spec.name) + " takes " + listed(choices) + ", not '" + value + "'");
+    failBadInput(std::string(spec.name) + " takes " + listed(namesOf(table)) + ", not '" + value + "'");
   }
   return *it;
 }
@@ -73,7 +74,7 @@ constexpr Option<MakeOptions> kDrawingOptions[] = {
       {},
       fitChoices},
      [](MakeOptions& o, const OptionSpec& spec, const std::string& value) {
-       o.fit = named<FitName>(kFitNames, spec, value, fitChoices()).fit;
+       o.fit = named<FitName>(kFitNames, spec, value).fit;
      }},
     {{"--crop",
       "PART",
@@ -82,7 +83,7 @@ constexpr Option<MakeOptions> kDrawingOptions[] = {
       {},
       cropChoices},
      [](MakeOptions& o, const OptionSpec& spec, const std::string& value) {
-       o.crop = named<CropName>(kCropNames, spec, value, cropChoices()).crop;
+       o.crop = named<CropName>(kCropNames, spec, value).crop;
      }},
     {{"--dither", "LEVEL",
       "0 (none) to 1 (full, default); give 0 for flat art\n(logos, cartoons, pixel art), which dithering speckles"},

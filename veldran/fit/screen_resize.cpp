@@ -13,9 +13,9 @@ namespace {
 
 // Catmull-Rom, growing and shrinking alike: it passes through the samples,
 // so an axis kept at its size stays sharp, and shrinking a photograph it
-// keeps the detail Mitchell's filter blurs. Held against Lanczos references
-// made independently, in sRGB and in linear light, it comes out 0.5 to 3.8
-// dB nearer than Mitchell on every photograph measured (docs/figures.md).
+// keeps the detail Mitchell's filter blurs: held against Lanczos references
+// made independently, in sRGB and in linear light, it came out nearer than
+// Mitchell on every photograph measured (docs/figures.md).
 constexpr stbir_filter kFilter = STBIR_FILTER_CATMULLROM;
 
 }  // namespace

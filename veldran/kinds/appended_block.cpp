@@ -7,7 +7,7 @@ namespace selfshow::veldran {
 namespace {
 
 std::vector<std::uint8_t> appendBlock(const PictureKind&, std::span<const std::uint8_t> program,
-                                      const PictureBlock& block) {
+                                      const PictureBlock& block, std::string_view) {
   std::vector<std::uint8_t> picture(program.begin(), program.end());
   picture.resize(program.size() + kBlockSize);
   block.writeTo(std::span(picture).last<kBlockSize>());

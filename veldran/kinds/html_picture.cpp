@@ -3,6 +3,7 @@
 #include <string>
 
 #include "hosts/web/own_file_text.h"
+#include "veldran/files/picture_png.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
@@ -61,6 +62,28 @@ OwnFileSpan findOwnFile(std::string_view page, const std::string& name) {
   return {start, end};
 }
 
+// Puts `text` between the template's first `start` and the `end` after it,
+// where it has them (a template of an older build has no still).
+void fillPlace(std::string& page, std::string_view start, std::string_view end, const std::string& text) {
+  const std::size_t from = page.find(start);
+  const std::size_t to = from == std::string::npos ? from : page.find(end, from + start.size());
+  if (to != std::string::npos) page.replace(from + start.size(), to - from - start.size(), text);
+}
+
+// Text as the page shows it, whatever characters it holds.
+std::string escapedText(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else
+      out += c;
+  }
+  return out;
+}
+
 std::string toBase64(std::span<const std::uint8_t> bytes) {
   std::string out;
   out.reserve((bytes.size() + 2) / 3 * 4);
@@ -95,14 +118,14 @@ std::optional<std::vector<std::uint8_t>> ownFileOf(std::span<const std::uint8_t>
 }
 
 std::vector<std::uint8_t> fillPage(const PictureKind& kind, std::span<const std::uint8_t> templatePage,
-                                   const PictureBlock& block) {
+                                   const PictureBlock& block, std::string_view name) {
   // The mark as the programs carry it, with its NUL, as the leading part.
   std::string leading = std::string(kMarkStart) + std::string(kind.name);
   std::vector<std::uint8_t> ownFile(leading.begin(), leading.end());
   ownFile.push_back(0);
   ownFile.resize(ownFile.size() + kBlockSize);
   block.writeTo(std::span(ownFile).last<kBlockSize>());
-  return fillHtmlTemplate(templatePage, ownFile);
+  return fillHtmlTemplate(templatePage, ownFile, {.title = name, .still = picturePng(block)});
 }
 
 std::optional<SelfShowingFile> pageContents(const PictureKind& kind, std::span<const std::uint8_t> page, std::uint64_t,
@@ -125,14 +148,14 @@ std::optional<std::vector<std::uint8_t>> htmlOwnFile(std::span<const std::uint8_
 }
 
 std::vector<std::uint8_t> fillHtmlTemplate(std::span<const std::uint8_t> templatePage,
-                                           std::span<const std::uint8_t> ownFile) {
+                                           std::span<const std::uint8_t> ownFile, const PageFace& face) {
   if (htmlOwnFile(templatePage)) failBadInput("a picture is no page template: it carries a picture already");
-  const OwnFileSpan at = findOwnFile(asText(templatePage), "the page template");
-  const std::string encoded = toBase64(ownFile);
-  std::vector<std::uint8_t> page(templatePage.begin(), templatePage.begin() + static_cast<std::ptrdiff_t>(at.start));
-  page.insert(page.end(), encoded.begin(), encoded.end());
-  page.insert(page.end(), templatePage.begin() + static_cast<std::ptrdiff_t>(at.end), templatePage.end());
-  return page;
+  std::string page(asText(templatePage));
+  const OwnFileSpan at = findOwnFile(page, "the page template");
+  page.replace(at.start, at.end - at.start, toBase64(ownFile));
+  if (!face.still.empty()) fillPlace(page, kStillStart, kStillEnd, toBase64(face.still));
+  if (!face.title.empty()) fillPlace(page, kTitleStart, kTitleEnd, escapedText(face.title));
+  return {page.begin(), page.end()};
 }
 
 std::optional<std::uint64_t> htmlPageLength(std::span<const std::uint8_t> file) {

@@ -17,14 +17,29 @@ namespace selfshow::veldran {
 inline constexpr std::string_view kOwnFileStart = R"(<script type="application/octet-stream" id="own-file">)";
 inline constexpr std::string_view kOwnFileEnd = "</script>";
 
+// What else veldran puts in the page, each between its markers in the
+// template: the picture's name as its title, and the picture as a still (a
+// PNG, base64) for a viewer that runs no script.
+inline constexpr std::string_view kTitleStart = "<title>";
+inline constexpr std::string_view kTitleEnd = "</title>";
+inline constexpr std::string_view kStillStart = R"(<img id="still-picture" src="data:image/png;base64,)";
+inline constexpr std::string_view kStillEnd = R"(")";
+
+struct PageFace {
+  std::string_view title;               // as it is; the page escapes it
+  std::span<const std::uint8_t> still;  // a PNG
+};
+
 // The own file inside `page`; nothing for the bare template. A page without
 // the markers, or with anything but base64 between them, is an error.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> htmlOwnFile(std::span<const std::uint8_t> page);
 
-// The template with `ownFile` in it. A page that is not the bare template is
-// an error.
+// The template with `ownFile` in it, and with `face`'s title and still where
+// given and the template has a place for them. A page that is not the bare
+// template is an error.
 [[nodiscard]] std::vector<std::uint8_t> fillHtmlTemplate(std::span<const std::uint8_t> templatePage,
-                                                         std::span<const std::uint8_t> ownFile);
+                                                         std::span<const std::uint8_t> ownFile,
+                                                         const PageFace& face = {});
 
 // A page's length, where `file` reads as one (its first byte but white space
 // is "<"): the page is the program and its own file both.
@@ -32,7 +47,7 @@ inline constexpr std::string_view kOwnFileEnd = "</script>";
 
 // The block inside the page: the file the page's show reads as its own
 // (the mark, as the other kinds' programs carry it, as its leading part, then
-// the block) filled into the template. A page must be whole to show: one
+// the block) filled into the template, with the picture's name and still. A page must be whole to show: one
 // that does not end as the template does ("</html>") is damaged.
 extern const BlockWrapping kPageWithOwnFile;
 

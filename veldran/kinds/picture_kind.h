@@ -34,9 +34,10 @@ struct SelfShowingFile {
 
 // How a kind puts a block with its show program, and finds it again.
 struct BlockWrapping {
-  // The picture's bytes from the bare program and the block.
+  // The picture's bytes from the bare program and the block; `name` is the
+  // picture's file name, for a kind that shows it.
   std::vector<std::uint8_t> (*wrap)(const PictureKind& kind, std::span<const std::uint8_t> program,
-                                    const PictureBlock& block);
+                                    const PictureBlock& block, std::string_view name);
   // What the picture `file` (named `name` in messages), whose show program is
   // `programLength` bytes, holds; nothing for the bare program. What is
   // neither is an error that says why.

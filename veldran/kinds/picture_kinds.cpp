@@ -2,13 +2,15 @@
 // of an OUT whose extension names none.
 //
 // A new kind is: its entry here; the length of its program by its own
-// header, in hosts/shared/executable_length.h, if its container is new (its wrapping, if
-// its block is not appended); and its program linked beside veldran and
-// installed in lib/selfshow/ (veldran/CMakeLists.txt). Help, completion,
-// --target, the man page's check, recognition and info follow the table.
+// header, in hosts/shared/executable_length.h, if its container is new (its
+// wrapping, if its block is not appended); and its program's declaration,
+// under the same name, in entries/programs.cmake, which links it beside
+// veldran and installs it in lib/selfshow/. Help, completion, --target, the
+// man page's check, recognition and info follow the table.
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "hosts/shared/executable_length.h"
 #include "veldran/core/case_folding.h"
@@ -31,12 +33,43 @@ constexpr std::string_view kHtmlExtensions[] = {".html", ".htm"};
 
 constexpr std::string_view kNul = "\0"sv;
 
+// The Windows program's length by its header; and where the file ends before
+// the headers its DOS stub points at (the offset at 3Ch just past the DOS
+// program, where the stub is joined), the least that program was: a Windows
+// picture cut short. The show's own reading of its length (peLength) needs
+// only whole programs, and stays small.
+std::optional<std::uint64_t> windowsProgramLength(std::span<const std::uint8_t> file) {
+  using executable_bytes::littleEndian;
+  if (const auto whole = peLength(file)) return whole;
+  constexpr std::size_t kMzHeaderBytes = 64, kPeHeadersBytes = 4 + 20, kSectionHeaderBytes = 40;
+  const auto dosEnd = mzLength(file);
+  if (!dosEnd || file.size() < kMzHeaderBytes) return std::nullopt;
+  const std::uint64_t peAt = littleEndian<std::uint32_t>(file, 0x3C);
+  if (peAt == 0 || peAt != (*dosEnd + 7) / 8 * 8) return std::nullopt;
+  if (peAt + kPeHeadersBytes > file.size()) return peAt + kPeHeadersBytes;
+  if (std::memcmp(&file[static_cast<std::size_t>(peAt)], "PE\0\0", 4) != 0) return std::nullopt;
+  const auto at = static_cast<std::size_t>(peAt);
+  const std::uint64_t tableEnd = peAt + kPeHeadersBytes + littleEndian<std::uint16_t>(file, at + 20) +
+                                 std::uint64_t{littleEndian<std::uint16_t>(file, at + 6)} * kSectionHeaderBytes;
+  if (tableEnd > file.size()) return tableEnd;
+  return std::nullopt;
+}
+
 const std::array kKinds{
     PictureKind{.name = "linux",
                 .runsOn = "the Linux desktop or terminal",
                 // Saved from a mail or a browser it has lost its run bit.
                 .showHow = "to show it: chmod +x NAME && ./NAME",
                 .programFile = "selfshow",
+                .extensions = {},
+                .runsHere = true,
+                .markEnd = kNul,
+                .programLength = elfLength,
+                .wrapping = &kAppendedBlock},
+    PictureKind{.name = "linux-arm64",
+                .runsOn = "the Linux desktop or terminal on 64-bit ARM",
+                .showHow = "to show it: chmod +x NAME && ./NAME",
+                .programFile = "selfshow-arm64",
                 .extensions = {},
                 .runsHere = true,
                 .markEnd = kNul,
@@ -50,7 +83,7 @@ const std::array kKinds{
                 .extensions = kExeExtensions,
                 .shortNames = true,
                 .markEnd = kNul,
-                .programLength = peLength,
+                .programLength = windowsProgramLength,
                 .wrapping = &kAppendedBlock},
     PictureKind{.name = "dos",
                 .runsOn = "MS-DOS on a PC with a VGA",
@@ -81,14 +114,15 @@ bool carries(std::span<const std::uint8_t> bytes, std::string_view text) {
 std::string PictureKind::mark() const { return std::string(kMarkStart) + std::string(name) + std::string(markEnd); }
 
 bool PictureKind::takesExtensionOf(const std::filesystem::path& out) const {
-  return std::ranges::find(extensions, lowerCase(out.extension().string())) != extensions.end();
+  return std::find(extensions.begin(), extensions.end(), lowerCase(out.extension().string())) != extensions.end();
 }
 
 std::span<const PictureKind> pictureKinds() { return kKinds; }
 
 const PictureKind& kindNamed(std::string_view name) {
   const std::string lower = lowerCase(name);
-  const auto named = std::ranges::find(kKinds, lower, &PictureKind::name);
+  const auto named =
+      std::find_if(kKinds.begin(), kKinds.end(), [&](const PictureKind& kind) { return kind.name == lower; });
   if (named != kKinds.end()) return *named;
   std::string names;
   for (std::size_t i = 0; i < kKinds.size(); ++i) {
@@ -98,7 +132,8 @@ const PictureKind& kindNamed(std::string_view name) {
 }
 
 const PictureKind* kindForExtension(const std::filesystem::path& out) {
-  const auto taking = std::ranges::find_if(kKinds, [&](const PictureKind& kind) { return kind.takesExtensionOf(out); });
+  const auto taking =
+      std::find_if(kKinds.begin(), kKinds.end(), [&](const PictureKind& kind) { return kind.takesExtensionOf(out); });
   return taking == kKinds.end() ? nullptr : &*taking;
 }
 
@@ -113,7 +148,7 @@ std::optional<FoundProgram> findProgram(std::span<const std::uint8_t> file) {
   for (const PictureKind& kind : kKinds) {
     const auto length = kind.programLength(file);
     if (!length) continue;
-    if (!carries(file.first(std::min<std::uint64_t>(*length, file.size())), kind.mark())) {
+    if (!carries(file.first(static_cast<std::size_t>(std::min<std::uint64_t>(*length, file.size()))), kind.mark())) {
       // A program whose header runs past the end, its mark lost with the rest.
       if (*length > file.size() && (!cutOff || *length > cutOff->length)) cutOff = {&kind, *length};
       continue;

@@ -73,7 +73,7 @@ ShowableFile::~ShowableFile() {
 std::uintmax_t writeSelfShowingFile(const std::filesystem::path& out, const ShowProgram& program,
                                     const PictureBlock& block, Overwrite overwrite) {
   const PictureKind& kind = *program.kind;
-  const std::vector<std::uint8_t> picture = kind.wrapping->wrap(kind, program.bytes, block);
+  const std::vector<std::uint8_t> picture = kind.wrapping->wrap(kind, program.bytes, block, out.filename().string());
   writeFileAtomically(out, {picture}, overwrite, kind.runsHere ? kExecutableMode : kDataFileMode);
   return picture.size();
 }

@@ -32,20 +32,25 @@ writes it) on a virtual clock and writes down what a person would see and
 hear. The show's own code runs; a file that is not a picture is refused.
 )";
 
+// Above this much show time the rendering takes long enough to report on.
+constexpr std::int64_t kQuietUs = 5'000'000;
 // What a preview may cost: the longest show (two fades of 61 passes at the
 // longest step, and the hold) stays under 100 s of sound, a WAV under 10 MB;
 // the largest frames, some 120 of them for such fades, under 50 MB of GIF
 // and a few seconds of encoding.
 constexpr std::int64_t kLongestMs = 60'000;
 constexpr int kLargestScale = 4;
+// How long the poster frame stays before the show plays.
+constexpr int kPosterCs = 100;
 
 std::string notes() {
-  return R"(
-MS is a whole number of milliseconds from 0 to )" +
-         std::to_string(kLongestMs) + R"(. Give at least one of
--o, --wav and --timeline. Each output is written whole or not at all. The
-WAV file is mono, 16-bit, at )" +
-         std::to_string(kSoundTrackRate) + R"( samples a second.
+  return "\n" +
+         wrapped("MS is a whole number of milliseconds from 0 to " + std::to_string(kLongestMs) +
+                 ", N a whole number from 1 to " + std::to_string(kLargestScale) +
+                 ". Give at least one of -o, --wav and --timeline. Each output is written whole or not at all. The "
+                 "WAV file is mono, 16-bit, at " +
+                 std::to_string(kSoundTrackRate) + " samples a second.") +
+         R"(
 
 The timeline: one line per event, `T_MS EVENT ...`, T_MS the show time in ms:
   mode 13h                     the switch to 320x200 in 256 colours (the BIOS
@@ -63,11 +68,6 @@ The timeline: one line per event, `T_MS EVENT ...`, T_MS the show time in ms:
   exit CODE                    the show ends with exit code CODE
 )";
 }
-
-// Above this much show time the rendering takes long enough to report on.
-constexpr std::int64_t kQuietUs = 5'000'000;
-// How long the poster frame stays before the show plays.
-constexpr int kPosterCs = 100;
 
 std::string scaleChoices() {
   std::string choices;
@@ -124,8 +124,8 @@ constexpr Option<Options> kPreviewOptionList[] = {
      [](Options& o, const OptionSpec& spec, const std::string& value) { o.key.holdMs = milliseconds(spec, value); }},
     {{"--scale",
       "N|native",
-      "frames of 320N×240N, the screen in its 4:3 shape as a\ndisplay shows it (default 2: 640×480), N from 1 to "
-      "4;\nnative: 320×200, each screen pixel one GIF pixel",
+      "frames of 320N×240N, the screen in its 4:3 shape as a\ndisplay shows it (default 2: 640×480);\nnative: "
+      "320×200, each screen pixel one GIF pixel",
       {},
       scaleChoices},
      [](Options& o, const OptionSpec& spec, const std::string& value) {

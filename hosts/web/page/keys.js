@@ -1,9 +1,12 @@
 // ---- Keys: each press as the browser reports it, queued for the show,
-// which makes the PC's key of its position (hosts/web/browser_keys.cpp).
+// which makes the PC's key of its position (hosts/web/browser_keys.cpp). A
+// press of a pointer is Enter, through the same queue.
 const keys = [];
+const pointerKey = { code: "Enter", key: "Enter", getModifierState: () => false };
 let showKeys = new Set();  // the positions the show takes, from the show
 
 document.addEventListener("keydown", (event) => {
+  keyboardSeen = true;
   if (isFullscreenKey(event)) {
     event.preventDefault();
     if (!event.repeat) toggleFullscreen();
@@ -25,6 +28,11 @@ document.addEventListener("keydown", (event) => {
   keys.push(event);
   wake();
 });
+function pointerPressed() {
+  if (status.phase !== "showing") return;
+  keys.push(pointerKey);
+  wake();
+}
 document.addEventListener("keyup", (event) => {
   if (event.code === swallowedKey) swallowedKey = null;
 });

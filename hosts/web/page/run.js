@@ -18,7 +18,7 @@ function runEnded(exitCode) {
 }
 
 async function awaitShowAgain() {
-  await awaitGesture("click or press a key to show it again");
+  await awaitGesture("tap to show it again", "click or press a key to show it again");
   showStarts();
 }
 
@@ -31,5 +31,5 @@ function failed(what) {
 return {
   status, nowUs: () => nowMs() * 1000, wait, startShow, playSamples, nextKey, hasScreen, screenSize, setVideoMode,
   setText, presentPicture, presentText, ownFileText, copyOwnFileText, runEnded, awaitShowAgain, failed,
-  textScreen: () => text.lines.slice(),
+  startRuntime, instantiateProgram, textScreen: () => text.lines.slice(),
 };

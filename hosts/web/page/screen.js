@@ -45,14 +45,19 @@ function setText(characters, attributes, columns, rows, palette) {
   }
 }
 
-// The page's size in real pixels.
+// The part of the page the screen may take (the page's style says which),
+// its size in real pixels; `place` puts rectangles within it.
+const screenArea = document.getElementById("screen-area");
+let areaOrigin = [0, 0];
 function screenSize() {
   const ratio = window.devicePixelRatio || 1;
-  return [Math.max(1, Math.round(innerWidth * ratio)), Math.max(1, Math.round(innerHeight * ratio))];
+  const box = screenArea.getBoundingClientRect();
+  areaOrigin = [box.left, box.top];
+  return [Math.max(1, Math.round(box.width * ratio)), Math.max(1, Math.round(box.height * ratio))];
 }
 
-// A canvas takes the rectangle (in real pixels) on the page, drawn at its
-// own size; the browser scales it to the rectangle, smoothing.
+// A canvas takes the rectangle (in real pixels, within the screen's area) on
+// the page, drawn at its own size; the browser scales it to the rectangle.
 function place(target, x, y, width, height, drawnWidth, drawnHeight) {
   if (target.width !== drawnWidth || target.height !== drawnHeight) {
     target.width = drawnWidth;
@@ -60,8 +65,8 @@ function place(target, x, y, width, height, drawnWidth, drawnHeight) {
   }
   const ratio = window.devicePixelRatio || 1;
   const style = target.style;
-  style.left = `${x / ratio}px`;
-  style.top = `${y / ratio}px`;
+  style.left = `${areaOrigin[0] + x / ratio}px`;
+  style.top = `${areaOrigin[1] + y / ratio}px`;
   style.width = `${width / ratio}px`;
   style.height = `${height / ratio}px`;
 }

@@ -1,14 +1,35 @@
 // ---- Sound, and the browser's leave to start it.
+const kLeadSeconds = 0.08;  // how far behind the show the speaker plays
 let audio = null;
 
 async function openAudio() {
-  const audioContext = new AudioContext();
+  const context = new AudioContext();
+  // A page from a server that is not https gets no audio worklet, nor does
+  // an older browser: there each block of samples is a buffer of its own.
+  if (!context.audioWorklet) return { context, play: bufferPlayer(context) };
   const source = `(${speakerWorklet})()`;
-  await audioContext.audioWorklet.addModule("data:text/javascript;charset=utf-8," + encodeURIComponent(source));
-  const node = new AudioWorkletNode(audioContext, "selfshow-speaker",
-                                    { numberOfInputs: 0, outputChannelCount: [1] });
-  node.connect(audioContext.destination);
-  return { context: audioContext, node };
+  await context.audioWorklet.addModule("data:text/javascript;charset=utf-8," + encodeURIComponent(source));
+  const node = new AudioWorkletNode(context, "selfshow-speaker", {
+    numberOfInputs: 0, outputChannelCount: [1], processorOptions: { leadSeconds: kLeadSeconds } });
+  node.connect(context.destination);
+  return { context, play: (samples) => node.port.postMessage(samples, [samples.buffer]) };
+}
+
+// The blocks follow each other on the audio clock, as the worklet plays
+// them: run dry, playing waits for the lead again; too far ahead, a block goes.
+function bufferPlayer(context) {
+  let at = 0;
+  return (samples) => {
+    const now = context.currentTime;
+    if (at < now) at = now + kLeadSeconds;
+    if (at > now + 3 * kLeadSeconds) return;
+    const buffer = context.createBuffer(1, samples.length, context.sampleRate);
+    buffer.copyToChannel(samples, 0);
+    const player = new AudioBufferSourceNode(context, { buffer });
+    player.connect(context.destination);
+    player.start(at);
+    at += samples.length / context.sampleRate;
+  };
 }
 
 // Without tones there is nothing to ask for. With them, a browser that
@@ -21,7 +42,7 @@ async function startAudio(tones) {
     console.warn("selfshow: no sound:", error);
     return 0;
   }
-  if (!(await audioAllowed(audio.context))) await awaitGesture("click or press a key");
+  if (!(await audioAllowed(audio.context))) await awaitGesture("tap to show it", "click or press a key");
   return audio.context.sampleRate;
 }
 
@@ -41,7 +62,7 @@ async function audioAllowed(audioContext) {
 }
 
 function playSamples(samples) {
-  if (audio) audio.node.port.postMessage(samples, [samples.buffer]);
+  if (audio) audio.play(samples);
 }
 
 function suspendAudio() {
@@ -49,5 +70,5 @@ function suspendAudio() {
 }
 
 function resumeAudio() {
-  if (audio) audio.context.resume();
+  if (audio && audio.context.state !== "running") audio.context.resume();
 }

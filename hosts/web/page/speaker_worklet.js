@@ -3,10 +3,10 @@
 // never starve it. It runs in the worklet's own scope, from a data: URL (a
 // page opened from disk may not load a worklet from anywhere else).
 function speakerWorklet() {
-  const kLeadSeconds = 0.08;
   class SpeakerPlayer extends AudioWorkletProcessor {
-    constructor() {
+    constructor(options) {
       super();
+      this.lead = options.processorOptions.leadSeconds * sampleRate;
       this.chunks = [];
       this.offset = 0;   // into chunks[0]
       this.queued = 0;   // samples not yet played
@@ -18,7 +18,7 @@ function speakerWorklet() {
     }
     process(inputs, outputs) {
       const out = outputs[0][0];
-      const lead = kLeadSeconds * sampleRate;
+      const lead = this.lead;
       // The page's clock and the audio device's drift apart: too far ahead,
       // the oldest samples go; run dry, playing waits for the lead again.
       while (this.queued > 3 * lead) {
