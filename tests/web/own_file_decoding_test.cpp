@@ -18,19 +18,24 @@ OwnFileDecoding decoded(std::string_view text) {
   return decoding;
 }
 
-TEST(OwnFileDecoding, AFileIsWhatCanBeReadOfItsText) {
+// The page's rule, which veldran reads by too: what breaks it is the empty
+// file, for which the show gives its bad-size message.
+TEST(OwnFileDecoding, AFileIsItsTextByTheRuleAndDamageIsNoFile) {
   struct Case {
     const char* text;
     std::string_view file;
   };
   const Case cases[] = {
       {"c2VsZnNob3c=", "selfshow"},        // padded
-      {"c2Vs\nZnNo b3c\r\n", "selfshow"},  // whitespace let through, the padding cut off
+      {"c2Vs\nZnNo b3c\r\n", "selfshow"},  // whitespace let through, the padding left out
       {"c2VsZnNob3c", "selfshow"},         // three characters at the end give two bytes
       {"c2VsZnNobw", "selfsho"},           // two give one
-      {"c2VsZnNob", "selfsh"},             // one alone gives none
-      {"c2VsZn!Nob3c=", "self"},           // a character that is no base64 ends it
-      {"c2VsZg==c2Vs", "self"},            // so does the padding
+      {"c2VsZnNob", ""},                   // one alone: the text lost its end
+      {"c2VsZn!Nob3c=", ""},               // a character that is no base64
+      {"c2VsZnNob3c=!junk", ""},           // even after the padding
+      {"c2VsZg==c2Vs", ""},                // data after the padding
+      {"c2Vs\fZnNob3c=", ""},              // a form feed is no white space of the rule
+      {"c2Vs=", ""},                       // padding where no group is open
       {"", ""},
   };
   for (const Case& c : cases) {
