@@ -48,7 +48,9 @@ BENCHMARK_CAPTURE(encodeOneFrame, sixel, Drawing::Sixel)->Name("terminal frame, 
 BENCHMARK_CAPTURE(encodeOneFrame, halfBlocks, Drawing::HalfBlocks)
     ->Name("terminal frame, half blocks in 24-bit colour (160x50 cells)");
 BENCHMARK_CAPTURE(encodeOneFrame, cube, Drawing::ColorCube)
-    ->Name("terminal frame, half blocks in 256 colours (160x50 cells)");
+    ->Name("terminal frame, half blocks in 256 colours, dithered (160x50 cells)");
+BENCHMARK_CAPTURE(encodeOneFrame, console, Drawing::SixteenColors)
+    ->Name("terminal frame, half blocks in the Linux console's 16 colours, dithered (160x50 cells)");
 
 }  // namespace
 }  // namespace selfshow::bench

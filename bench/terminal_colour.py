@@ -187,7 +187,7 @@ def photograph_block(build, folder):
     out = folder / "astronaut"
     subprocess.run([str(build / "veldran/veldran"), "make", str(ROOT / "docs/astronaut-photo.jpg"), "-o", str(out),
                     "--target", "linux", "--no-fade-in", "--no-fade-out", "--force", "--quiet", "--program",
-                    str(build / "hosts/sdl/selfshow")], check=True)
+                    str(build / "programs/selfshow")], check=True)
     return out.read_bytes()[-BLOCK:]
 
 
@@ -230,7 +230,7 @@ def drawn_dots(picture, terminal, folder):
 
 def measure(build, programs=None):
     build = pathlib.Path(build)
-    programs = programs or [build / "hosts/sdl/selfshow"]
+    programs = programs or [build / "programs/selfshow"]
     for needed in (build / "veldran/veldran", *programs):
         if not pathlib.Path(needed).exists():
             raise FileNotFoundError(needed)

@@ -15,3 +15,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # which the ARM compiler has none of.
 set(SELFSHOW_SDL2_COMPILE_OPTIONS "SHELL:-idirafter /usr/include/SDL2"
     "SHELL:-idirafter /usr/include/${CMAKE_HOST_SYSTEM_PROCESSOR}-linux-gnu" -DSDL_DISABLE_IMMINTRIN_H)
+# Xlib's headers likewise (libx11-dev), the same on every 64-bit Linux: after
+# the target's own, a header it lacks is this machine's (the show takes X11/'s only).
+set(SELFSHOW_XLIB_COMPILE_OPTIONS "SHELL:-idirafter /usr/include")

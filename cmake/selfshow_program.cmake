@@ -30,9 +30,9 @@
 # and `program_target` (the target to name it) set, and defines
 # `program_target` where it can build the program.
 #
-# STUB <kind> puts the program of that kind in front of this one, as the
-# DOS program of a Windows one (join_dos_stub); without that kind's program
-# this one is not built either.
+# STUB <kind> puts the program of that kind, declared before this one, in
+# front of this one, as the DOS program of a Windows one (join_dos_stub);
+# without that kind's program this one is not built either.
 #
 # The program is held to LIMIT bytes (fewer, not as many): a number or a
 # constant's name (SCRATCH_AREA_BYTES), the picture block's size if not given,
@@ -84,6 +84,9 @@ function(selfshow_program)
   set(alone ${PROJECT_BINARY_DIR}/programs/${kind}.build/programs/${arg_PROGRAM})
   set(made ${target}_build)
   if(arg_RECIPE)
+    # Make's rules, unlike Ninja's, write into folders that are there.
+    get_filename_component(alone_folder ${alone} DIRECTORY)
+    file(MAKE_DIRECTORY ${alone_folder})
     set(program_kind ${kind})
     set(program_file ${alone})
     set(program_target ${made})

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Makes the README's pictures again, with the programs of a build.
 
     docs/make_pictures.py [--build build] [--photo astronaut.png]
@@ -9,7 +9,9 @@ apt-get download into a temporary folder) is made into a picture of every
 kind with veldran, and each is shown where it runs, on a private X server
 (Xvfb with openbox, as the end-to-end tests run them): the Linux picture as a
 window on the desktop, the same in xterm as a sixel terminal and as half
-blocks, the Windows and MS-DOS picture in DOSBox, the web page in Chromium.
+blocks, the Windows and MS-DOS picture in DOSBox, the web page in Chromium,
+and veldran.html, the tool as a page, in headless Chromium with the
+photograph given to it.
 Each window is captured with xwd when the fade-in is over, and written to
 docs/ as a PNG of at most 256 colours; beside them go the picture as veldran
 extract gives it, the photograph itself, small, as a JPEG (a PNG of a
@@ -18,6 +20,7 @@ photograph would be six times the size), and veldran preview's GIF of the demo. 
 """
 
 import argparse
+import base64
 import glob
 import os
 import subprocess
@@ -153,6 +156,24 @@ def in_a_browser(screen, folder, env):
         process.wait(20)
 
 
+def the_tool_as_a_page(build, photo, folder):
+    """veldran.html in a phone-sized window with the photograph given to it
+    and cover chosen, as far down as its picture and settings."""
+    sys.path.insert(0, os.path.join(DOCS, "..", "tests", "web"))
+    from chromium import Chromium  # needs Debian's python3-websocket
+    with Chromium(width=480, height=900) as browser:
+        page = browser.open_page("file://" + os.path.abspath(os.path.join(build, "veldran", "page", "veldran.html")))
+        page.wait_for("document.body && document.body.dataset.ready === 'true'")
+        page.set_input_file("#image-file", photo)
+        page.wait_for("!document.getElementById('picture').hidden")
+        page.evaluate("(() => { const cover = document.querySelector('input[name=fit][value=\"1\"]');"
+                      " cover.checked = true; cover.dispatchEvent(new Event('input')); veldranPage.drawInFull(); })()")
+        shot = os.path.join(folder, "veldran-page.png")
+        with open(shot, "wb") as f:
+            f.write(base64.b64decode(page.screenshot_png()))
+    write_png(shot, "veldran-page.png")
+
+
 def in_terminals(x, screen, folder, env):
     """The Linux picture started with no display: sixel at the terminal's pixels, and half
     blocks at its cells, in a small font whose cells are twice as tall as wide, so that
@@ -193,6 +214,7 @@ def main():
         run(veldran, "preview", os.path.join(folder, "demo"), "-o", os.path.join(DOCS, "demo-preview.gif"),
             "--scale", "native", "--force")
         print("wrote docs/demo-preview.gif")
+        the_tool_as_a_page(args.build, photo, folder)
 
         home = os.path.join(folder, "home")
         os.makedirs(home)

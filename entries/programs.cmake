@@ -12,12 +12,18 @@
 # 2.31: page-aligning each of them apart costs 8 KB of padding, an eighth of
 # what the program may weigh. For the same padding it is linked without
 # RELRO, whose end is page-aligned: up to a page on x86-64, 64 KiB on ARM,
-# whose kernels may have such pages.
+# whose kernels may have such pages. And the data follow the code in the
+# file at once, not at the next page: the linker starts them on a page of
+# their own in memory, and so in the file, where its common page size is
+# the page (up to 4 KB of padding); with a small one the last page of code
+# is mapped twice instead, once as data. Nothing asks a type at run time:
+# no run-time type information (the hosts' names and their relocations).
 set(linux_program
   ENTRY ${PROJECT_SOURCE_DIR}/entries/linux_program.cpp
   PARTS selfshow_desktop
-  COMPILE_OPTIONS -Os -ffunction-sections -fdata-sections -flto=auto
-  LINK_OPTIONS -s -flto=auto -Wl,--gc-sections -Wl,--as-needed -Wl,-z,noseparate-code -Wl,-z,norelro)
+  COMPILE_OPTIONS -Os -ffunction-sections -fdata-sections -flto=auto -fno-rtti
+  LINK_OPTIONS -s -flto=auto -Wl,--gc-sections -Wl,--as-needed -Wl,-z,noseparate-code -Wl,-z,norelro
+               -Wl,-z,common-page-size=64)
 selfshow_program(KIND linux PROGRAM selfshow ${linux_program})
 
 # The DOS program, made by its folder's own rules, is stored whole by the

@@ -63,8 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkLoaded(image);
 
   if (image.indexed) {
-    selfshow::PictureBlock block;
-    veldran::drawPicture(image, veldran::PictureOptions{}, block);
+    const selfshow::PictureBlock block = veldran::drawPicture(image, {}, {}, true);
     const veldran::BlockChecks checks = veldran::checkBlock(block);
     if (checks.paletteBytesAbove63 != 0 || checks.pixelsOfColour255 != 0 || checks.nonZeroOffscreenBytes != 0) {
       fail("the picture breaks the writer rules");

@@ -17,13 +17,20 @@ multilib=$(apt-cache depends g++-multilib 2>/dev/null | sed -n 's/^ *Depends: \(
 # The show and the tool, with the programs of every kind of picture.
 demo_packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev
+  libsdl2-dev libx11-dev
   libimagequant-dev libstb-dev zlib1g-dev libgif-dev libjpeg-dev libpng-dev libtiff-dev libwebp-dev
   "${multilib:-g++-multilib}" nasm                # the MS-DOS program
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64  # the Windows program
   emscripten                                      # the web page
   g++-aarch64-linux-gnu                           # the Linux program for 64-bit ARM
+  dpkg-dev                                        # veldran.html: unpacks the source packages below
 )
+
+# Source packages that the build compiles itself, each with the package whose
+# version it is to be: veldran.html, veldran in WebAssembly, takes
+# libimagequant and zlib from Debian's source, for which apt needs deb-src
+# entries.
+source_packages=(libimagequant=libimagequant-dev zlib=zlib1g-dev)
 
 # What the tests, the benchmarks and the fuzzing add.
 test_packages=(
@@ -85,7 +92,14 @@ binfmt_unregistered() {
 }
 binfmt=()
 binfmt_unregistered "$@" && binfmt=(qemu-aarch64)
-[ ${#missing[@]} -eq 0 ] && [ ${#binfmt[@]} -eq 0 ] && exit 0
+# The source packages are known to apt once deb-src entries name the
+# archives, at the version installed (once the binary packages are).
+missing_sources=()
+for p in "${source_packages[@]}"; do
+  version=$(dpkg-query -W -f='${source:Version}' "${p#*=}" 2>/dev/null || true)
+  apt-cache showsrc "${p%=*}" 2>/dev/null | grep -qx "Version: ${version:-.*}" || missing_sources+=("${p%=*}")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#binfmt[@]} -eq 0 ] && [ ${#missing_sources[@]} -eq 0 ] && exit 0
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -96,12 +110,27 @@ if [ "$(id -u)" -ne 0 ]; then
       for arch in "${foreign[@]}"; do echo "  sudo dpkg --add-architecture $arch"; done
       [ ${#missing[@]} -eq 0 ] || echo "  sudo apt-get install ${missing[*]}"
       for entry in "${binfmt[@]}"; do echo "  sudo update-binfmts --enable $entry"; done
+      [ ${#missing_sources[@]} -eq 0 ] || echo "  and add a deb-src line for Debian's archive to apt's sources"
     } >&2
     exit 1
   fi
   as_root=(sudo -n)
 fi
 export DEBIAN_FRONTEND=noninteractive
+if [ ${#missing_sources[@]} -ne 0 ]; then
+  echo "Adding Debian's source archive to apt, for: ${missing_sources[*]}"
+  # The same archives and releases as the system's own packages (their
+  # security updates included), else Debian's main archive for this release.
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources
+  else
+    . /etc/os-release
+    printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: $VERSION_CODENAME" \
+      "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg"
+  fi | "${as_root[@]}" tee /etc/apt/sources.list.d/selfshow-sources.sources >/dev/null
+  # The install below updates apt's lists too.
+  [ ${#missing[@]} -ne 0 ] || "${as_root[@]}" apt-get update -q
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing from Debian's packages: ${missing[*]}"
   for arch in $(printf '%s\n' "${foreign[@]}" | sort -u); do

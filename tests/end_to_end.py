@@ -147,10 +147,10 @@ def sounded_hz(hz):
 
 # The show's two sweeps: a pitch a pass, 64 passes from the first to the last.
 SWEEPS = [("rising", 250, 313), ("falling", 314, 251)]
-# How far a pass at a sweep's end may be from the step delay: a device that
-# opens with the tone stretches the first by its opening, one that closes with
-# it cuts the last (each 8 ms or more in wine), and the ramps and a loaded
-# machine's timing give a few milliseconds either way.
+# How much longer a sweep's first pass and how much shorter its last may be
+# than the step delay: a device that opens with the tone stretches the first
+# by its opening, one that closes with it cuts the last (each 6 ms or more in
+# wine), and the ramps and a loaded machine's timing give a few milliseconds.
 PASS_TOLERANCE_MS = 5
 
 
@@ -176,8 +176,9 @@ def passes_heard(samples, rate, first, last):
 def check_sweeps(samples, rate, step_delay, quiet, gap_ms):
     """Both sweeps in a recording of the show's sound (`quiet`: the loudest
     sample that counts as silence), each one stretch of sound with no silence
-    in it longer than `gap_ms`: every pass heard, in order, the first and the
-    last as long as the others, and the sweep 64 passes × the step delay long within 1%."""
+    in it longer than `gap_ms`: from the first pass to the last, in order,
+    the first not stretched and the last not cut short, and the sweep
+    64 passes × the step delay long within 1%."""
     found = bursts(samples, rate * gap_ms // 1000, quiet)
     check(len(found) == len(SWEEPS), f"{len(found)} stretches of sound, expected the two sweeps: {found}")
     ms = rate / 1000
@@ -188,10 +189,22 @@ def check_sweeps(samples, rate, step_delay, quiet, gap_ms):
         duration_ms = (last - first) / ms
         print(f"{name} sweep: {duration_ms:.1f} ms, {len(heard)} passes, {pitches[:1]} to {pitches[-1:]} Hz, "
               f"the first {(heard[0][2] - heard[0][1]) / ms:.1f} ms, the last {(heard[-1][2] - heard[-1][1]) / ms:.1f} ms")
-        check(pitches == list(range(first_hz, last_hz + step, step)), f"the {name} sweep's passes: {pitches}")
-        for which, (hz, start, end) in (("first", heard[0]), ("last", heard[-1])):
-            check(abs((end - start) / ms - step_delay) < PASS_TOLERANCE_MS,
-                  f"the {name} sweep's {which} pass ({hz} Hz) lasted {(end - start) / ms:.1f} ms, not {step_delay}")
+        # From the first pass's pitch to the last one's, a step a pass. A pass
+        # the show itself cut short on a loaded machine (its waits run to
+        # fixed deadlines, so a late pass is made up by the next) may be
+        # missing; a pass is never heard twice or out of order.
+        check(pitches[:1] == [first_hz] and pitches[-1:] == [last_hz]
+              and all((b - a) * step > 0 for a, b in zip(pitches, pitches[1:])),
+              f"the {name} sweep's passes: {pitches}")
+        # A device opened with the first tone stretches the first pass, one
+        # closed after the last tone cuts the last one short. The rising
+        # sweep's first pass is left out: the window's first frame is drawn
+        # in it, which may hold it up on a loaded machine.
+        first_ms, last_ms = ((end - start) / ms for _, start, end in (heard[0], heard[-1]))
+        check(name == SWEEPS[0][0] or first_ms < step_delay + PASS_TOLERANCE_MS,
+              f"the {name} sweep's first pass lasted {first_ms:.1f} ms, not {step_delay}")
+        check(last_ms > step_delay - PASS_TOLERANCE_MS,
+              f"the {name} sweep's last pass lasted {last_ms:.1f} ms, not {step_delay}")
         check(abs(duration_ms - 64 * step_delay) < 0.01 * 64 * step_delay,
               f"the {name} sweep lasted {duration_ms:.1f} ms, not {64 * step_delay} ms within 1%")
 

@@ -22,7 +22,7 @@ PictureBlock drawPicture(const LoadedImage& image, const DrawingOptions& drawing
       reportWarning("the 320×200 image uses 256 different colours; it is reduced to the 255 the show displays");
     }
   }
-  quantizeInto(resizeToScreen(image.rgba, drawing.fit, drawing.crop), drawing.dither, block);
+  quantizeInto(resizeToScreen(image.rgba, drawing.fit, drawing.crop), drawing.dither, drawing.draft, block);
   return block;
 }
 

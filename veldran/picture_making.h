@@ -19,6 +19,9 @@ struct DrawingOptions {
   Fit fit = Fit::contain;
   Crop crop;            // the part `cover` keeps
   float dither = 1.0f;  // 0 (none) to 1 (full)
+  // A quicker, rougher choice of colours, for a picture drawn again at once
+  // while a setting moves (the page); never what a picture is written with.
+  bool draft = false;
 };
 
 // The picture of an image, with the show settings `trailer`: native VGA art

@@ -1,33 +1,20 @@
 #include "hosts/sdl/sdl_host.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 
 #include "hosts/posix/monotonic_clock.h"
+#include "hosts/posix/own_program.h"
 #include "hosts/sdl/desktop.h"
 #include "hosts/sdl/key_mapping.h"
-#include "hosts/sdl/x_errors.h"
+#include "hosts/x11/x11_desktop.h"
+#include "hosts/x11/x_errors.h"
 #include "platform/emulated/pc.h"
 #include "platform/emulated/run_on_pc.h"
 #include "platform/services.h"
 
 namespace selfshow {
-
-namespace {
-
-// The title: the name of the program's own file, the link followed.
-std::string ownFileName() {
-  std::array<char, 4096> path{};
-  const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
-  if (length <= 0) return "selfshow";
-  const std::string_view full(path.data(), static_cast<std::size_t>(length));
-  return std::string(full.substr(full.rfind('/') + 1));
-}
-
-}  // namespace
 
 SdlHost::SdlSession::SdlSession(const SdlLibrary& library) : sdl(library) {
   // The signals are ours (StopSignals); vsync would stretch the show's delays.
@@ -86,20 +73,20 @@ void SdlHost::writeConsole(std::string_view text) { console_.write(text); }
 
 bool SdlHost::startVideo() {
   takeXErrorsFromXlib();
-  if (sdl_->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return refuseDisplay(sdl_->SDL_GetError());
+  if (sdl_->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return refuseDisplay(TextLine(sdl_->SDL_GetError()));
   videoStarted_ = true;
   const char* driver = sdl_->SDL_GetCurrentVideoDriver();
   for (const std::string_view blind : {"offscreen", "dummy", "evdev"}) {
     if (driver != nullptr && driver == blind) {
       closeDisplay();
-      return refuseDisplay(std::string("SDL's video driver ") + driver + " shows nothing and takes no keys");
+      return refuseDisplay(TextLine("SDL's video driver ", driver, " shows nothing and takes no keys"));
     }
   }
   return true;
 }
 
-bool SdlHost::refuseDisplay(std::string cause) {
-  noDisplayCause_ = "no display: " + std::move(cause);
+bool SdlHost::refuseDisplay(const TextLine& cause) {
+  noDisplayCause_ = TextLine("no display: ", cause.view());
   return false;
 }
 
@@ -108,7 +95,7 @@ bool SdlHost::openDisplay() {
   if (!videoStarted_ && !startVideo()) return false;
   screen_ = SdlScreen::open(*sdl_, title_.c_str());
   if (!screen_) {
-    refuseDisplay(sdl_->SDL_GetError());
+    refuseDisplay(TextLine(sdl_->SDL_GetError()));
     closeDisplay();
     return false;
   }
@@ -195,9 +182,15 @@ void SdlHost::sleepUntil(Pc& pc, std::int64_t untilUs, bool) {
   sleepUntilUs(untilUs);
 }
 
-std::optional<DesktopRun> runOnDesktop(Pc& pc, Program program, PresentLog& log, std::string& whyNot) {
+std::optional<DesktopRun> runOnDesktop(Pc& pc, Program program, PresentLog& log, TextLine& whyNot) {
   auto sdl = SdlLibrary::load(whyNot);
-  if (!sdl) return std::nullopt;
+  if (!sdl) {
+    // Without SDL2, the window through libX11 alone, where an X display answers.
+    TextLine noX11;
+    auto run = runOnX11(pc, program, log, whyNot, noX11);
+    if (!run) whyNot.add(", and ").add(noX11.view());
+    return run;
+  }
   auto host = std::make_unique<SdlHost>(std::move(sdl), log);
   if (!host->startVideo()) {
     whyNot = host->noDisplayCause();

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 
 #include "hosts/posix/console_stream.h"
 #include "hosts/posix/own_program.h"
 #include "hosts/posix/present_log.h"
 #include "hosts/posix/stop_signals.h"
 #include "hosts/posix/terminal_echo.h"
+#include "hosts/posix/text_line.h"
 #include "hosts/sdl/sdl_library.h"
 #include "hosts/sdl/sdl_screen.h"
 #include "hosts/sdl/sdl_speaker.h"
@@ -47,7 +47,7 @@ class SdlHost final : public HostLoop {
   // driver, which show nothing and take no keys.
   bool startVideo();
   // Why the display could not be had, in a few words; empty while it could.
-  [[nodiscard]] const std::string& noDisplayCause() const { return noDisplayCause_; }
+  [[nodiscard]] const TextLine& noDisplayCause() const { return noDisplayCause_; }
 
  private:
   void takeInput(Pc& pc) override;
@@ -65,7 +65,7 @@ class SdlHost final : public HostLoop {
     const SdlLibrary& sdl;
   };
 
-  bool refuseDisplay(std::string cause);
+  bool refuseDisplay(const TextLine& cause);
   bool openDisplay();
   void closeDisplay();
   void closeSpeaker();  // lets the sound play out
@@ -80,14 +80,14 @@ class SdlHost final : public HostLoop {
   SdlSession session_;
   StopSignals signals_;
   PresentLog& log_;
-  std::string title_;
+  TextLine title_;
   std::unique_ptr<SdlScreen> screen_;
   SdlSpeaker speaker_;
 
   KeyTyping typing_;
   bool videoStarted_ = false;
   bool windowClosed_ = false;
-  std::string noDisplayCause_;
+  TextLine noDisplayCause_;
 };
 
 }  // namespace selfshow

@@ -1,37 +1,33 @@
 #include "hosts/sdl/sdl_library.h"
 
-#include <dlfcn.h>
+#include <cstddef>
 
 namespace selfshow {
 
 namespace {
 
-// One function of the library; the first one missing is the cause.
-void* find(void* library, const char* name, std::string& whyNot) {
-  void* function = ::dlsym(library, name);
-  if (function == nullptr && whyNot.empty()) {
-    whyNot = std::string("the SDL2 installed lacks ") + name + " (a newer " + SdlLibrary::kPackage + " has it)";
-  }
-  return function;
-}
+constexpr char kNames[] = SELFSHOW_SDL_FUNCTIONS(SELFSHOW_LIBRARY_NAME);
+#define SELFSHOW_SDL_OFFSET(name) std::uint16_t{offsetof(SdlLibrary, name)},
+constexpr std::uint16_t kOffsets[] = {SELFSHOW_SDL_FUNCTIONS(SELFSHOW_SDL_OFFSET)};
+#undef SELFSHOW_SDL_OFFSET
 
 }  // namespace
 
-std::unique_ptr<const SdlLibrary> SdlLibrary::load(std::string& whyNot) {
-  // Never closed: the libraries SDL loads in turn (X11, the GL driver) may
-  // leave handlers behind that run until the process ends.
-  void* library = ::dlopen(kFileName, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    whyNot = std::string("SDL2 is not installed (") + kFileName + "; the package " + kPackage + " brings it)";
-    return nullptr;
-  }
-  whyNot.clear();
+std::unique_ptr<const SdlLibrary> SdlLibrary::load(TextLine& whyNot) {
   auto sdl = std::make_unique<SdlLibrary>();
-#define SELFSHOW_SDL_FIND(name) sdl->name = reinterpret_cast<decltype(sdl->name)>(find(library, #name, whyNot));
-  SELFSHOW_SDL_FUNCTIONS(SELFSHOW_SDL_FIND)
-#undef SELFSHOW_SDL_FIND
-  if (!whyNot.empty()) return nullptr;
-  return sdl;
+  // Local: the libraries SDL loads in turn (X11, the GL driver) find their
+  // own, and it is never closed, as they may leave handlers behind that run
+  // until the process ends.
+  const LoadedLibrary loaded = loadFunctions(kFileName, false, kNames, kOffsets, sdl.get());
+  if (!loaded.installed) {
+    whyNot = TextLine("SDL2 is not installed (", kFileName, "; the package ", kPackage, " brings it)");
+  } else if (loaded.lacking != nullptr) {
+    whyNot = TextLine("the SDL2 installed lacks ", loaded.lacking, " (a newer ", kPackage, " has it)");
+  } else {
+    whyNot = TextLine();
+    return sdl;
+  }
+  return nullptr;
 }
 
 }  // namespace selfshow

@@ -3,7 +3,9 @@
 #include <SDL.h>  // for the types only: the functions are loaded at run time
 
 #include <memory>
-#include <string>
+
+#include "hosts/posix/library_functions.h"
+#include "hosts/posix/text_line.h"
 
 namespace selfshow {
 
@@ -34,11 +36,9 @@ struct SdlLibrary {
   static constexpr const char* kPackage = "libsdl2-2.0-0";
 
   // The functions of the SDL2 installed here, or nothing with why not in `whyNot`.
-  [[nodiscard]] static std::unique_ptr<const SdlLibrary> load(std::string& whyNot);
+  [[nodiscard]] static std::unique_ptr<const SdlLibrary> load(TextLine& whyNot);
 
-#define SELFSHOW_SDL_POINTER(name) decltype(&::name) name = nullptr;
-  SELFSHOW_SDL_FUNCTIONS(SELFSHOW_SDL_POINTER)
-#undef SELFSHOW_SDL_POINTER
+  SELFSHOW_SDL_FUNCTIONS(SELFSHOW_LIBRARY_POINTER)
 };
 
 }  // namespace selfshow

@@ -6,24 +6,31 @@ namespace selfshow {
 
 namespace {
 
+// An entry of the list below: the position with its name.
+struct NamedPosition {
+  std::uint8_t usage = 0;
+  PcKey key;
+  std::array<char, 15> name{};  // NUL-padded
+};
+
 template <std::size_t N>
-constexpr KeyPosition position(std::uint8_t usage, const char (&code)[N], PcKey key) {
-  static_assert(N <= std::tuple_size_v<decltype(KeyPosition::codeName)>, "a longer name than the entry holds");
-  KeyPosition p{usage, key, {}};
-  for (std::size_t i = 0; i < N; ++i) p.codeName[i] = code[i];
+constexpr NamedPosition position(std::uint8_t usage, const char (&code)[N], PcKey key) {
+  static_assert(N <= std::tuple_size_v<decltype(NamedPosition::name)>, "a longer name than the entry holds");
+  NamedPosition p{usage, key, {}};
+  for (std::size_t i = 0; i < N; ++i) p.name[i] = code[i];
   return p;
 }
 template <std::size_t N>
-constexpr KeyPosition main(std::uint8_t usage, const char (&code)[N], std::uint8_t scanCode) {
+constexpr NamedPosition main(std::uint8_t usage, const char (&code)[N], std::uint8_t scanCode) {
   return position(usage, code, PcKey{scanCode, false});
 }
 template <std::size_t N>
-constexpr KeyPosition grey(std::uint8_t usage, const char (&code)[N], std::uint8_t scanCode) {
+constexpr NamedPosition grey(std::uint8_t usage, const char (&code)[N], std::uint8_t scanCode) {
   return position(usage, code, PcKey{scanCode, true});
 }
 
 // clang-format off
-constexpr std::array kPositions = {
+constexpr NamedPosition kNamed[] = {
     main(0x04, "KeyA", 0x1E), main(0x05, "KeyB", 0x30), main(0x06, "KeyC", 0x2E), main(0x07, "KeyD", 0x20),
     main(0x08, "KeyE", 0x12), main(0x09, "KeyF", 0x21), main(0x0A, "KeyG", 0x22), main(0x0B, "KeyH", 0x23),
     main(0x0C, "KeyI", 0x17), main(0x0D, "KeyJ", 0x24), main(0x0E, "KeyK", 0x25), main(0x0F, "KeyL", 0x26),
@@ -57,7 +64,23 @@ constexpr std::array kPositions = {
 };
 // clang-format on
 
+// The list taken apart, at compile time, into the positions and their names.
+constexpr auto kPositions = [] {
+  std::array<KeyPosition, std::size(kNamed)> positions{};
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    positions[i] = {kNamed[i].usage, kNamed[i].key, static_cast<std::uint8_t>(i)};
+  }
+  return positions;
+}();
+constexpr auto kNames = [] {
+  std::array<std::array<char, 15>, std::size(kNamed)> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = kNamed[i].name;
+  return names;
+}();
+
 }  // namespace
+
+std::string_view KeyPosition::code() const { return kNames[nameIndex].data(); }
 
 std::span<const KeyPosition> keyPositions() { return kPositions; }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -15,14 +14,15 @@ namespace selfshow {
 // browser's KeyboardEvent.code names, and the PC key at that place, its scan
 // code with the E0h mark of the keys the 101-key keyboard added.
 //
-// The name is held in the entry itself, not pointed to: a table of pointers
-// would cost the Linux program a relocation per key.
+// The names are held in a table of their own, not in the entries: the Linux
+// program, which never asks for one, carries none.
 struct KeyPosition {
   std::uint8_t usage = 0;
   PcKey key;
-  std::array<char, 15> codeName{};  // NUL-padded
+  std::uint8_t nameIndex = 0;  // its name's place in the names' table
 
-  [[nodiscard]] constexpr std::string_view code() const { return {codeName.data()}; }
+  // KeyboardEvent.code's name of the position.
+  [[nodiscard]] std::string_view code() const;
 };
 
 // Every position at which the PC keyboard has a key that goes to the BIOS's

@@ -1,5 +1,6 @@
 #include "hosts/terminal/frame_encoders.h"
 
+#include <algorithm>
 #include <bitset>
 #include <string_view>
 
@@ -9,10 +10,6 @@
 namespace selfshow {
 
 namespace {
-
-constexpr unsigned red(std::uint32_t rgb) { return rgb >> 16 & 0xFFu; }
-constexpr unsigned green(std::uint32_t rgb) { return rgb >> 8 & 0xFFu; }
-constexpr unsigned blue(std::uint32_t rgb) { return rgb & 0xFFu; }
 
 std::uint8_t pixelAt(const TerminalFrame& frame, int x, int y) {
   return frame.pixels[static_cast<std::size_t>(y * kPictureWidth + x)];
@@ -77,12 +74,11 @@ class CellColors {
       out_.number(key);
       return;
     }
-    out_.put(foreground ? "38;2;" : "48;2;");
-    out_.number(red(key));
-    out_.put(';');
-    out_.number(green(key));
-    out_.put(';');
-    out_.number(blue(key));
+    out_.put(foreground ? "38;2" : "48;2");
+    for (int shift = 16; shift >= 0; shift -= 8) {
+      out_.put(';');
+      out_.number(key >> shift & 0xFFu);
+    }
   }
 
   ByteOutput& out_;
@@ -99,8 +95,9 @@ class Dots {
  public:
   Dots(ColorForm form, const PictureLayout& layout, const TerminalFrame& frame)
       : form_(form), layout_(layout), frame_(frame) {
-    if (form == ColorForm::Palette) matchColors(TerminalPalette::Xterm, frame.colors, colors_);
-    if (form == ColorForm::Console) matchColors(TerminalPalette::Console, frame.colors, colors_);
+    if (form != ColorForm::Rgb)
+      matchColors(form == ColorForm::Console ? TerminalPalette::Console : TerminalPalette::Xterm, frame.colors,
+                  colors_);
   }
 
   [[nodiscard]] std::uint32_t at(int x, int y) const {
@@ -134,29 +131,48 @@ void encodeCells(ColorForm form, const PictureLayout& layout, const TerminalFram
   out.put("\x1b[0m");
 }
 
-// kitty: the 320×200 picture in 24-bit RGB, base64, scaled by the terminal to
-// the layout's cells. Three bytes of a pixel are exactly four base64
-// characters, so a chunk of 1024 pixels is the protocol's 4096 characters. A
-// frame replaces the last (the same image and placement numbers); the cursor
-// stays where it is, and the terminal sends no answer.
+// The picture's side in kitty's image: its own, and as much black around it
+// as makes the image the shape of its cells, which kitty scales it to, so
+// that the picture keeps its size in pixels (4:3).
+int kittyImageSide(int pictureSide, int cells, int cellPx, int shownPx) {
+  if (cellPx <= 0 || shownPx <= 0) return pictureSide;
+  return std::max(pictureSide, (pictureSide * cells * cellPx + shownPx / 2) / shownPx);
+}
+
+// kitty: the picture in 24-bit RGB, base64, scaled by the terminal to the
+// layout's cells. Three bytes of a pixel are exactly four base64 characters,
+// so a chunk of 1024 pixels is the protocol's 4096 characters. A frame
+// replaces the last (the same image and placement numbers); the cursor stays
+// where it is, and the terminal sends no answer.
 void encodeKitty(const PictureLayout& layout, const TerminalFrame& frame, ByteOutput& out) {
   constexpr std::string_view kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   constexpr std::size_t kChunkPixels = 1024;
+  const int width = kittyImageSide(kPictureWidth, layout.columns, layout.cellWidthPx, layout.widthPx);
+  const int height = kittyImageSide(kPictureHeight, layout.rows, layout.cellHeightPx, layout.heightPx);
+  const int left = (width - kPictureWidth) / 2;
+  const int top = (height - kPictureHeight) / 2;
   moveTo(out, layout.row, layout.column);
-  const std::size_t count = frame.pixels.size();
+  const auto count = static_cast<std::size_t>(width * height);
   for (std::size_t first = 0; first < count; first += kChunkPixels) {
     out.put("\x1b_G");
     if (first == 0) {
-      out.put("a=T,f=24,s=320,v=200,i=1,p=1,q=2,C=1,c=");
+      out.put("a=T,f=24,s=");
+      out.number(static_cast<unsigned>(width));
+      out.put(",v=");
+      out.number(static_cast<unsigned>(height));
+      out.put(",i=1,p=1,q=2,C=1,c=");
       out.number(static_cast<unsigned>(layout.columns));
       out.put(",r=");
       out.number(static_cast<unsigned>(layout.rows));
       out.put(',');
     }
-    const std::size_t end = first + kChunkPixels < count ? first + kChunkPixels : count;
+    const std::size_t end = std::min(first + kChunkPixels, count);
     out.put(end < count ? "m=1;" : "m=0;");
     for (std::size_t i = first; i < end; ++i) {
-      const std::uint32_t rgb = frame.colors[frame.pixels[i]];
+      const int x = static_cast<int>(i % static_cast<std::size_t>(width)) - left;
+      const int y = static_cast<int>(i / static_cast<std::size_t>(width)) - top;
+      const bool inside = x >= 0 && x < kPictureWidth && y >= 0 && y < kPictureHeight;
+      const std::uint32_t rgb = inside ? frame.colors[pixelAt(frame, x, y)] : 0;
       for (int shift = 18; shift >= 0; shift -= 6) out.put(kBase64[(rgb >> shift) & 0x3Fu]);
     }
     out.put("\x1b\\");
@@ -288,12 +304,11 @@ void encodeSixel(const PictureLayout& layout, const TerminalFrame& frame, ByteOu
     const std::uint32_t rgb = frame.colors[color];
     out.put('#');
     out.number(color);
-    out.put(";2;");
-    out.number(percent(red(rgb)));
-    out.put(';');
-    out.number(percent(green(rgb)));
-    out.put(';');
-    out.number(percent(blue(rgb)));
+    out.put(";2");
+    for (int shift = 16; shift >= 0; shift -= 8) {
+      out.put(';');
+      out.number(percent(rgb >> shift & 0xFFu));
+    }
   }
   SixelBand band(layout, frame);
   for (int row = 0; row < layout.heightPx; row += 6) band.encode(row, out);

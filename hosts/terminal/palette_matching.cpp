@@ -23,11 +23,22 @@ constexpr std::array<Triple, 3> kToLab = {{
     {0.0259040371f, 0.7827717662f, -0.8086757660f},
 }};
 
-constexpr std::array<std::uint32_t, 16> kConsoleColors = {
-    0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
-    0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF,
-};
-constexpr std::array<unsigned, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
+// The console's colours are made of the levels 0, 0x55, 0xAA and 0xFF: kept
+// as the level of each component, two bits each.
+constexpr unsigned kConsoleStep = 0x55;
+constexpr std::array<std::uint8_t, 16> kConsoleLevels = [] {
+  constexpr std::array<std::uint32_t, 16> kColors = {
+      0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
+      0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF,
+  };
+  std::array<std::uint8_t, 16> levels{};
+  for (std::size_t i = 0; i < kColors.size(); ++i) {
+    for (int shift = 16; shift >= 0; shift -= 8)
+      levels[i] = static_cast<std::uint8_t>(levels[i] << 2 | (kColors[i] >> shift & 0xFFu) / kConsoleStep);
+  }
+  return levels;
+}();
+constexpr std::array<std::uint8_t, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 constexpr unsigned kCubeEntries = 216;
 constexpr unsigned kFirstCubeEntry = 16;
 
@@ -35,7 +46,7 @@ constexpr int kShares = 16;  // the 4×4 matrix's thresholds
 
 float dot(const Triple& a, const Triple& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-[[gnu::noinline]] float squaredDistance(const Triple& a, const Triple& b) {
+float squaredDistance(const Triple& a, const Triple& b) {
   const Triple d{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
   return dot(d, d);
 }
@@ -81,8 +92,7 @@ struct Seen {
   Triple lab{};
 };
 
-// Out of line, as squaredDistance: called in two places, where the program
-// must stay small.
+// Out of line: called in two places, where the program must stay small.
 [[gnu::noinline]] Seen seenOf(std::uint32_t rgb) {
   Seen seen;
   seen.linear = linearOf(rgb);
@@ -92,8 +102,12 @@ struct Seen {
 
 // The colour of the palette's i-th entry, counted from the first it has.
 std::uint32_t entryColor(TerminalPalette palette, unsigned i) {
-  if (palette == TerminalPalette::Console) return kConsoleColors[i];
-  if (i < kCubeEntries) return kCubeLevels[i / 36] << 16 | kCubeLevels[i / 6 % 6] << 8 | kCubeLevels[i % 6];
+  if (palette == TerminalPalette::Console) {
+    const unsigned levels = kConsoleLevels[i];
+    return (levels >> 4) * kConsoleStep << 16 | (levels >> 2 & 3u) * kConsoleStep << 8 | (levels & 3u) * kConsoleStep;
+  }
+  if (i < kCubeEntries)
+    return static_cast<unsigned>(kCubeLevels[i / 36] << 16 | kCubeLevels[i / 6 % 6] << 8 | kCubeLevels[i % 6]);
   return (8 + 10 * (i - kCubeEntries)) * 0x010101u;  // the greys, 8 to 238
 }
 
@@ -102,7 +116,7 @@ std::uint32_t entryColor(TerminalPalette palette, unsigned i) {
 void matchColors(TerminalPalette palette, const std::array<std::uint32_t, Dac::kRegisters>& colors,
                  DitherTable& table) {
   const bool xterm = palette == TerminalPalette::Xterm;
-  const unsigned count = xterm ? kCubeEntries + 24 : kConsoleColors.size();
+  const unsigned count = xterm ? kCubeEntries + 24 : kConsoleLevels.size();
   const unsigned firstNumber = xterm ? kFirstCubeEntry : 0;
   std::array<Seen, kCubeEntries + 24> entries;
   for (unsigned i = 0; i < count; ++i) entries[i] = seenOf(entryColor(palette, i));

@@ -22,14 +22,17 @@ struct TerminalSize {
 // Where the picture goes: the 4:3 rectangle, centred, in whole cells, and the
 // size of the image drawn there. Half blocks draw two dots a cell, one above
 // the other; sixel draws the terminal's own pixels; kitty is sent the
-// 320×200 picture and scales it to the cells itself.
+// picture with a black edge that makes up the difference between the
+// picture's size and its whole cells', and scales it to the cells itself.
 struct PictureLayout {
   int column = 0;  // the first cell, counted from 0
   int row = 0;
   int columns = 0;  // the cells covered
   int rows = 0;
-  int widthPx = 0;  // sixel: the image's size in the terminal's pixels
+  int widthPx = 0;  // sixel and kitty: the picture's size in the terminal's pixels
   int heightPx = 0;
+  int cellWidthPx = 0;  // kitty: a cell's size in the terminal's pixels
+  int cellHeightPx = 0;
   friend constexpr bool operator==(const PictureLayout&, const PictureLayout&) = default;
 };
 

@@ -8,77 +8,64 @@ namespace {
 
 constexpr std::uint8_t kEscape = 0x1B;
 constexpr unsigned kSixelAttribute = 4;
-// A number past this is no attribute of ours; it stays there rather than
-// grow without end.
-constexpr unsigned kLargestNumber = 1000;
+
+// Up to 8 bytes as a string's tail holds them.
+constexpr std::uint64_t tailOf(std::string_view text) {
+  std::uint64_t tail = 0;
+  for (const char c : text) tail = tail << 8 | static_cast<std::uint8_t>(c);
+  return tail;
+}
+constexpr std::uint64_t kLastSeven = (std::uint64_t{1} << 56) - 1;
 
 }  // namespace
 
+// ESC begins a sequence wherever it comes: in a string, the ESC of its end
+// (ESC backslash), or of the next sequence, which ends the string unread.
 void TerminalAnswers::take(std::uint8_t byte) {
-  switch (state_) {
-    case State::Ground:
-      if (byte == kEscape) state_ = State::Escape;
-      return;
-    case State::StringEscape:
-      if (byte == '\\') {
-        stringEnded();
-        state_ = State::Ground;
-        return;
-      }
-      // ESC and anything but '\' ends the string unread and begins a sequence.
-      [[fallthrough]];
-    case State::Escape:
-      state_ = State::Ground;
-      if (byte == kEscape) state_ = State::Escape;
-      if (byte == '[') {
-        state_ = State::Csi;
-        number_ = 0;
-        sixelListed_ = false;
-      }
-      if (byte == 'P' || byte == '_' || byte == ']' || byte == '^' || byte == 'X') {
-        state_ = State::String;
-        headLength_ = 0;
-      }
-      return;
-    case State::Csi:
-      if (byte >= '0' && byte <= '9') {
-        if (number_ < kLargestNumber) number_ = number_ * 10 + (byte - '0');
-        return;
-      }
-      if (byte == ';' || byte == 'c') {
-        sixelListed_ = sixelListed_ || number_ == kSixelAttribute;
-        number_ = 0;
-      }
-      if (byte == kEscape) state_ = State::Escape;
-      if (byte >= 0x40 && byte <= 0x7E) {  // the final byte
-        state_ = State::Ground;
-        // Only the device attributes end in 'c' ("CSI ? ... c").
-        if (byte == 'c') {
-          deviceAttributes_ = true;
-          sixelGraphics_ = sixelListed_;
-        }
-      }
-      return;
-    case State::String:
-      if (byte == kEscape) {
-        state_ = State::StringEscape;
-      } else if (headLength_ < head_.size()) {
-        head_[headLength_++] = static_cast<char>(byte);
-      }
-      return;
+  if (byte == kEscape) {
+    escaped_ = true;
+    return;
+  }
+  if (escaped_) {
+    escaped_ = false;
+    if (inString_ && byte == '\\') stringEnded();
+    inString_ = byte == 'P' || byte == 'X' || (byte >= ']' && byte <= '_');
+    inCsi_ = byte == '[';
+    tail_ = 0;
+    number_ = 0;
+    sixelListed_ = false;
+    return;
+  }
+  if (inString_) {
+    tail_ = tail_ << 8 | byte;
+    return;
+  }
+  if (!inCsi_) return;
+  if (byte >= '0' && byte <= '9') {
+    number_ = number_ * 10 + (byte - '0');  // past any attribute it wraps, harmlessly
+    return;
+  }
+  if (byte == ';' || byte == 'c') {
+    sixelListed_ = sixelListed_ || number_ == kSixelAttribute;
+    number_ = 0;
+  }
+  if (byte < 0x40 || byte > 0x7E) return;
+  // The final byte; only the device attributes end in 'c' ("CSI ? ... c").
+  inCsi_ = false;
+  if (byte == 'c') {
+    deviceAttributes_ = true;
+    sixelGraphics_ = sixelListed_;
   }
 }
 
 void TerminalAnswers::stringEnded() {
-  using namespace std::string_view_literals;
-  const std::string_view text(head_.data(), headLength_);
-  if (text.starts_with("Gi=31;OK"sv)) kittyGraphics_ = true;
+  if (tail_ == tailOf("Gi=31;OK")) kittyGraphics_ = true;
   // The colour 1, 2, 3 read back as 24-bit: "1$r0;38:2::1:2:3m" (xterm,
   // with a colour space left empty), "1$r38:2:1:2:3m" (kitty),
   // "1$r38;2;1;2;3m". A terminal without 24-bit colour reads back the
   // palette entry it took instead ("1$r0;38;5;16m"), or says the request is
   // not valid ("0$r").
-  if (text.ends_with(":1:2:3m"sv) || text.ends_with("2;1;2;3m"sv)) directColor_ = true;
+  if ((tail_ & kLastSeven) == tailOf(":1:2:3m") || tail_ == tailOf("2;1;2;3m")) directColor_ = true;
 }
 
 }  // namespace selfshow

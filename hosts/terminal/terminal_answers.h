@@ -1,13 +1,11 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 
 namespace selfshow {
 
 // What a terminal answered to the show's questions, read a byte at a time as
-// the answers come in, each to its end however long it is; only the first
+// the answers come in, each to its end however long it is; only the last 8
 // bytes of a string are kept, enough to tell what it says. Known answers:
 // kitty's graphics reply "ESC _ G i=31;OK ESC \", the DECRQSS reply that reads
 // back the colour set before it ("ESC P 1 $ r 0;38:2::1:2:3 m ESC \", or with
@@ -27,14 +25,13 @@ class TerminalAnswers {
   [[nodiscard]] bool directColor() const { return directColor_; }
 
  private:
-  enum class State : std::uint8_t { Ground, Escape, Csi, String, StringEscape };
-
   void stringEnded();
 
-  State state_ = State::Ground;
-  // A string's first bytes (after its introducer: P, _, ], ^ or X).
-  std::array<char, 32> head_{};
-  std::size_t headLength_ = 0;
+  bool escaped_ = false;   // the last byte was ESC
+  bool inString_ = false;  // in a string: ESC P, X, ], ^ or _ to ESC backslash
+  bool inCsi_ = false;
+  // A string's last 8 bytes, the last in the lowest.
+  std::uint64_t tail_ = 0;
   // A CSI's parameters so far: the number being read, and whether attribute
   // 4 (sixel) was among those read.
   unsigned number_ = 0;

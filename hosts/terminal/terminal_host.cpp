@@ -115,7 +115,7 @@ void TerminalHost::askDrawing() {
     while (!answers.complete() && waitReadableUntilUs({kIn}, deadlineUs)) {
       const ssize_t got = ::read(kIn, bytes.data(), bytes.size());
       if (got <= 0) break;
-      for (std::size_t i = 0; i < static_cast<std::size_t>(got) && !answers.complete(); ++i) answers.take(bytes[i]);
+      for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) answers.take(bytes[i]);
     }
   }
   drawing_ = chooseDrawing(answers, environment("COLORTERM"), term);

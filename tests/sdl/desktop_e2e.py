@@ -70,6 +70,31 @@ def picture_state(image):
     return "other"
 
 
+class Desktop:
+    """What the cases' desktop gives the show beside the X server: `env`, what
+    the show runs with, and `after_show`, the line it ends by writing to
+    standard error after the picture, if any."""
+
+    def __init__(self, env=None, after_show=""):
+        self.env, self.after_show = env or {}, after_show
+
+
+# The desktop the cases run on: SDL2 as installed, unless a case of the X11
+# window sets its own.
+desktop = Desktop()
+
+
+def desktop_without_sdl(folder):
+    """A desktop where SDL2 cannot be loaded: the loader finds an empty file
+    of its name first (LD_LIBRARY_PATH), and the show opens its window
+    through libX11 alone, silent, and says what the sound lacks."""
+    hidden = os.path.join(folder, "no-sdl")
+    os.makedirs(hidden, exist_ok=True)
+    open(os.path.join(hidden, "libSDL2-2.0.so.0"), "wb").close()
+    return Desktop({"LD_LIBRARY_PATH": hidden},
+                   "selfshow: no sound: SDL2 is not installed (libSDL2-2.0.so.0; the package libsdl2-2.0-0 brings it)\n")
+
+
 class Show:
     """One run of a self-showing file."""
 
@@ -80,6 +105,7 @@ class Show:
         self.name = os.path.basename(path)
         self.stderr_path = path + ".stderr"
         run_env = dict(env if env is not None else x.env)
+        run_env.update(desktop.env)
         run_env.update(extra_env or {})
         self.terminal = pty.openpty() if in_terminal else None
         stdin, start = subprocess.DEVNULL, None
@@ -150,6 +176,8 @@ def expect_exit(show, code, with_break_mark=False):
     got, err = show.finish()
     check(got == code, f"exit code {got}, expected {code}; stderr: {err!r}")
     check(("^C" in err) == with_break_mark, f"stderr {'lacks' if with_break_mark else 'has'} ^C: {err!r}")
+    check(err.endswith(desktop.after_show) and err.count("selfshow:") == desktop.after_show.count("selfshow:"),
+          f"stderr: {err!r}, expected to end with {desktop.after_show!r}")
 
 
 # --- the cases ---------------------------------------------------------------
@@ -302,6 +330,17 @@ def case_cut(args, folder):
 def case_no_display(args, folder):
     """No display: the VGA refusal and the cause, exit code 2."""
     expect_no_vga([make_show(args, folder, "novga.exe")], no_display_env(), "no display: ")
+
+
+def case_unknown_display_choice(args, folder):
+    """A SELFSHOW_DISPLAY the program does not know is named on standard error, and the show goes on as without it."""
+    path = make_show(args, folder, "choice.exe")
+    result = subprocess.run([path], env=dict(no_display_env(), SELFSHOW_DISPLAY="window"), stdin=subprocess.DEVNULL,
+                            capture_output=True, timeout=30)
+    err = result.stderr.decode("utf-8", errors="replace")
+    named = "selfshow: SELFSHOW_DISPLAY=window names no display selfshow has (it has terminal): set aside\n"
+    check(result.returncode == constants.exit_no_vga, f"exit code {result.returncode}; stderr: {err!r}")
+    check(err.startswith(named + NO_VGA + "selfshow: no display"), f"stderr: {err!r}")
 
 
 def case_blind_drivers(args, folder):
@@ -621,7 +660,7 @@ def case_sweep(args, folder):
     whole in one recording by SDL's disk driver, which the device, open for
     the whole show, writes from the mode switch to the end."""
     recording = os.path.join(folder, "sound.raw")
-    step_delay = 30
+    step_delay = 50  # a pass that outlasts a loaded machine's hiccup
     with XServer() as x:
         with Show(x, make_show(args, folder, "sweep.exe", fadeInFlag=1, fadeOutFlag=1, toneInFlag=1,
                                 toneOutFlag=1, stepDelay=step_delay),
@@ -636,6 +675,23 @@ def case_sweep(args, folder):
 
 CASES = cases_in(globals())
 CASES.update({name: one_action_case(name, *row) for name, row in ONE_ACTION_CASES.items()})
+
+
+# The cases of what a person sees and types that hold for the window that
+# libX11 alone opens where SDL2 is not installed, run on such a desktop.
+X11_WINDOW_CASES = ("picture", "extended-key", "ctrl-break", "stop", "fullscreen-toggle", "layouts", "one-map",
+                    "display-dies")
+
+
+def x11_window_case(name):
+    def case(args, folder):
+        global desktop
+        desktop = desktop_without_sdl(folder)
+        CASES[name](args, folder)
+    return case
+
+
+CASES.update({f"x11-{name}": x11_window_case(name) for name in X11_WINDOW_CASES})
 
 
 def main():

@@ -297,11 +297,13 @@ std::string fromBase64(std::string_view text) {
   return out;
 }
 
-TEST(FrameEncoders, KittySendsThePictureInChunksScaledToItsCells) {
-  const Fixture f;
-  const std::string text = f.encode(Drawing::Kitty, {6, 0, 59, 22, 0, 0});
-  ASSERT_EQ(text.rfind("\x1b[1;7H", 0), 0u) << "the cursor at the picture's first cell";
+// What kitty is sent: the keys of the first chunk, and the image's pixels.
+struct KittyImage {
+  std::string keys;
   std::string rgb;
+};
+KittyImage drawKitty(const std::string& text) {
+  KittyImage image;
   std::size_t chunks = 0;
   bool last = false;
   for (std::size_t at = text.find("\x1b_G"); at != std::string::npos; at = text.find("\x1b_G", at + 1)) {
@@ -312,21 +314,56 @@ TEST(FrameEncoders, KittySendsThePictureInChunksScaledToItsCells) {
     EXPECT_FALSE(last) << "a chunk after the last";
     EXPECT_LE(payload.size(), 4096u);
     if (chunks++ == 0)
-      EXPECT_EQ(keys, "a=T,f=24,s=320,v=200,i=1,p=1,q=2,C=1,c=59,r=22,m=1");
+      image.keys = keys;
     else
       EXPECT_TRUE(keys == "m=1" || keys == "m=0") << keys;
     last = keys.ends_with("m=0");
-    rgb += fromBase64(payload);
+    image.rgb += fromBase64(payload);
   }
   EXPECT_TRUE(last);
-  ASSERT_EQ(rgb.size(), kScreenPixels * 3);
-  for (int y = 0; y < kPictureHeight; ++y) {
-    for (int x = 0; x < kPictureWidth; ++x) {
-      const std::size_t at = static_cast<std::size_t>(y * kPictureWidth + x) * 3;
-      const std::uint32_t got = static_cast<std::uint32_t>(static_cast<unsigned char>(rgb[at])) << 16 |
-                                static_cast<std::uint32_t>(static_cast<unsigned char>(rgb[at + 1])) << 8 |
-                                static_cast<unsigned char>(rgb[at + 2]);
-      ASSERT_EQ(got, f.rgbAt(x, y)) << x << "," << y;
+  return image;
+}
+
+std::uint32_t rgbAtByte(const std::string& rgb, std::size_t at) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(rgb[at])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(rgb[at + 1])) << 8 |
+         static_cast<unsigned char>(rgb[at + 2]);
+}
+
+// kitty scales an image to the cells it is placed on: the picture goes with
+// as much black around it as makes the image the cells' shape, so that it
+// keeps 4:3 on cells that whole numbers of do not make it (528×396 pixels
+// on 59×22 cells of 9×18, 531×396: 1 column more each side).
+TEST(FrameEncoders, KittySendsThePictureInChunksScaledToItsCells) {
+  const Fixture f;
+  struct KittyCase {
+    PictureLayout layout;
+    std::string keys;
+    int width;
+    int height;
+  };
+  const KittyCase cases[] = {
+      {{6, 0, 59, 22, 528, 396, 9, 18}, "a=T,f=24,s=322,v=200,i=1,p=1,q=2,C=1,c=59,r=22,m=1", 322, 200},
+      {{6, 0, 59, 22, 0, 0, 0, 0}, "a=T,f=24,s=320,v=200,i=1,p=1,q=2,C=1,c=59,r=22,m=1", 320, 200},
+      {{0, 3, 80, 19, 800, 600, 10, 32}, "a=T,f=24,s=320,v=203,i=1,p=1,q=2,C=1,c=80,r=19,m=1", 320, 203},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const std::string text = f.encode(Drawing::Kitty, c.layout);
+    const std::string cursor =
+        "\x1b[" + std::to_string(c.layout.row + 1) + ";" + std::to_string(c.layout.column + 1) + "H";
+    ASSERT_EQ(text.rfind(cursor, 0), 0u) << "the cursor at the picture's first cell";
+    const KittyImage image = drawKitty(text);
+    EXPECT_EQ(image.keys, c.keys);
+    ASSERT_EQ(image.rgb.size(), static_cast<std::size_t>(c.width * c.height) * 3);
+    const int left = (c.width - kPictureWidth) / 2, top = (c.height - kPictureHeight) / 2;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const bool inside = x >= left && x < left + kPictureWidth && y >= top && y < top + kPictureHeight;
+        ASSERT_EQ(rgbAtByte(image.rgb, static_cast<std::size_t>(y * c.width + x) * 3),
+                  inside ? f.rgbAt(x - left, y - top) : 0u)
+            << x << "," << y;
+      }
     }
   }
 }

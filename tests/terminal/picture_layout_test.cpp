@@ -21,9 +21,10 @@ TEST(PictureLayout, PutsThe4By3PictureInTheMiddleOfTheTerminal) {
       // xterm's 6×13 cells.
       {Drawing::HalfBlocks, {80, 24, 484, 316}, {5, 0, 69, 24, 0, 0}},
       // Sixel keeps off the last row, which would scroll, and draws pixels.
-      {Drawing::Sixel, {80, 24, 484, 316}, {6, 0, 67, 23, 399, 299}},
-      // kitty's 9×18 cells: it scales the picture to the cells.
-      {Drawing::Kitty, {71, 22, 639, 396}, {6, 0, 59, 22, 0, 0}},
+      {Drawing::Sixel, {80, 24, 484, 316}, {6, 0, 67, 23, 399, 299, 6, 13}},
+      // kitty's 9×18 cells: it scales the picture, in its own pixels, to the
+      // cells that hold it.
+      {Drawing::Kitty, {71, 22, 639, 396}, {6, 0, 59, 22, 528, 396, 9, 18}},
       {Drawing::HalfBlocks, {0, 0, 0, 0}, {}},
   };
   for (const auto& c : cases) {

@@ -10,14 +10,20 @@ cell's colours, or xterm and kitty on a private X server, read back with xwd.
 Every wait is a bounded poll; everything started goes away at the end.
 """
 
+import fcntl
 import math
 import os
+import pty
+import select
 import re
 import shlex
 import signal
 import subprocess
+import struct
 import sys
 import tempfile
+import termios
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from end_to_end import (BAD_SIZE_MESSAGE, CUT_PICTURE_NOTE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure,  # noqa: E402
@@ -320,6 +326,29 @@ def case_tmux_bad_size(args, folder):
         check(t.modes_kept(), "the terminal's modes were not put back")
 
 
+def case_tmux_console_redirected(args, folder):
+    """The console is standard error: with it redirected to a file, what the show writes there (the "^C" of a
+    Ctrl-Break, written once the terminal's own screen is back; the bare program's refusal) lands in the file
+    and not on the terminal."""
+    path = make_show(args, folder, "picture")
+    runs = [("the picture's Ctrl-Break", path, "C-\\", "^C", constants.exit_break)]
+    if os.path.getsize(args.selfshow) < constants.block_size:  # the bare program is refused
+        runs.append(("the bare program", args.selfshow, None, BAD_SIZE_MESSAGE, constants.exit_bad_size))
+    for name, program, key, text, code in runs:
+        run_folder = tempfile.mkdtemp(dir=folder)
+        console = os.path.join(run_folder, "console")
+        with Tmux(run_folder, f"{shlex.quote(program)} 2> {console}", no_display_env(COLORTERM="truecolor")) as t:
+            if key:
+                picture_running(t)
+                t.keys(key)
+            got = t.exit_code()
+            check(got == code, f"{name}: exit code {got}, expected {code}")
+            with open(console, encoding="utf-8", errors="replace") as f:
+                written = f.read()
+            check(text in written, f"{name}: {text!r} is not in the redirected console: {written!r}")
+            check(text not in t.text(), f"{name}: {text!r} is on the terminal: {t.text()!r}")
+
+
 def case_cut_pictures(args, folder):
     """A picture cut short on its way, at several lengths: the bad-size message and one line for its
     receiver, in the terminal and on standard error without one, and the bad size's exit code."""
@@ -337,18 +366,25 @@ def case_cut_pictures(args, folder):
 
 
 def case_no_sdl_terminal(args, folder):
-    """With SDL2 hidden and a display there, the picture still starts, in the terminal."""
+    """With SDL2 hidden and an X display named that does not answer, the
+    picture shows in the terminal, and after it one line says why it is not
+    in a window. (Where the display answers, libX11 alone opens the window:
+    the desktop's x11 cases.)"""
     path = make_show(args, folder, "picture")
-    with XDesktop(640, 480) as x:
-        script = without_sdl(f"tmux -S {folder}/tmux.sock -f /dev/null new-session -d -x 80 -y 24 "
-                             f"sh -c {shlex.quote(f'{path}; echo $? > {folder}/code; sleep 60')}")
-        subprocess.run(script, env=dict(x.env, COLORTERM="truecolor"), check=True, timeout=30)
-        t = Tmux.__new__(Tmux)
-        t.folder, t.socket, t.code_path = folder, f"{folder}/tmux.sock", f"{folder}/code"
-        with t:
-            picture_running(t)
-            t.keys("x")
-            check(t.exit_code() == constants.exit_shown, f"exit code not {constants.exit_shown}")
+    display = ":4093"  # no X server there
+    check(not os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"), f"an X server answers at {display}")
+    script = without_sdl(f"tmux -S {folder}/tmux.sock -f /dev/null new-session -d -x 80 -y 24 "
+                         f"sh -c {shlex.quote(f'{path}; echo $? > {folder}/code; sleep 60')}")
+    subprocess.run(script, env=dict(os.environ, DISPLAY=display, COLORTERM="truecolor"), check=True, timeout=30)
+    t = Tmux.__new__(Tmux)
+    t.folder, t.socket, t.code_path = folder, f"{folder}/tmux.sock", f"{folder}/code"
+    with t:
+        picture_running(t)
+        t.keys("x")
+        check(t.exit_code() == constants.exit_shown, f"exit code not {constants.exit_shown}")
+        line = ("selfshow: no window: SDL2 is not installed (libSDL2-2.0.so.0; the package libsdl2-2.0-0 brings it), "
+                f"and the X display {display} does not answer")
+        t.wait_for("the line that says why", lambda: line in t.tmux("capture-pane", "-p", "-J", "-t", "0"))
 
 
 def run_without_terminal(command, env):
@@ -368,6 +404,61 @@ def case_no_display_no_terminal(args, folder):
         check(err.startswith(NO_VGA), f"{name}: stderr {err!r}")
         cause_lines = err[len(NO_VGA):].splitlines()
         check(len(cause_lines) == 1 and cause in cause_lines[0], f"{name}: not one line naming {cause!r}: {err!r}")
+
+
+# --- a terminal of our own on a pseudo-terminal -----------------------------
+
+def case_pty_hostile_terminal(args, folder):
+    """A terminal that answers the show's question at length (DA1 with 150 attributes more than the answer
+    buffer holds): no answer's byte is taken for a key, and the show still waits after its fade. Then it says
+    it is 65535×65535 cells and reads slowly (about 20 kB a second, where a frame at that size would be
+    gigabytes): SIGTERM ends the show in the middle of a frame, with the break's exit code, at once."""
+    path = make_show(args, folder, "picture", fadeInFlag=1, stepDelay=5)
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execve(path, [path], no_display_env(TERM="xterm-256color"))
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("4H", 24, 80, 0, 0))
+    answer = b"\x1b[?62;" + b"1;" * 150 + b"22c"  # no sixel: half blocks, whose frames are larger
+    ended = []
+    written = bytearray()
+
+    def read(seconds, pause=0.0, until=lambda: False):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline and not ended and not until():
+            if select.select([fd], [], [], 0.05)[0]:
+                try:
+                    chunk = os.read(fd, 4096)
+                except OSError:
+                    chunk = b""
+                written.extend(chunk)
+                if b"\x1b[c" in chunk:
+                    os.write(fd, answer)
+                if b"\x1b[5n" in chunk:
+                    os.write(fd, b"\x1b[0n")
+                time.sleep(pause)
+            done, status = os.waitpid(pid, os.WNOHANG)
+            if done == pid:
+                ended.append(status)
+
+    try:
+        read(3.0)  # the question, the answer, a fade of 64 × 5 ms
+        check(not ended, f"the show ended (status {ended}) with no key pressed: an answer was taken for a key")
+        resized_at = len(written)
+        fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("4H", 65535, 65535, 0, 0))
+        # The screen cleared for the new size, and the frame after it well under way.
+        read(20.0, 0.2, lambda: written.find(b"\x1b[2J", resized_at) >= 0 and
+             len(written) - written.find(b"\x1b[2J", resized_at) > 20_000)
+        check(not ended, f"the show ended (status {ended}) on the huge terminal")
+        os.kill(pid, signal.SIGTERM)
+        read(3.0, 0.2)
+        check(ended, "SIGTERM did not end the show within 3 s while a frame was going out")
+        check(os.WIFEXITED(ended[0]) and os.WEXITSTATUS(ended[0]) == constants.exit_break,
+              f"SIGTERM: exit status {ended[0]}, not {constants.exit_break}")
+    finally:
+        if not ended:
+            os.kill(pid, signal.SIGKILL)
+            os.waitpid(pid, 0)
+        os.close(fd)
 
 
 # --- xterm and kitty on an X server ---------------------------------------
@@ -391,8 +482,9 @@ def find_picture(image, tolerance):
     return (boxes, image) if len(boxes) == 3 else None
 
 
-def check_picture_on_screen(found, tolerance):
-    """The quadrants in their places and the whole 4:3, to within a cell's rounding."""
+def check_picture_on_screen(found, tolerance, aspect_px):
+    """The quadrants in their places and the whole 4:3: to within `aspect_px` pixels of its height's 4:3
+    width, or, where None, to within a cell's rounding."""
     boxes, image = found
     tl, tr, bl = (boxes[n] for n in ("top left", "top right", "bottom left"))
     check(tl[2] < tr[0] and tl[3] < bl[1] and abs(tl[0] - bl[0]) <= 2 and abs(tl[1] - tr[1]) <= 2,
@@ -400,19 +492,20 @@ def check_picture_on_screen(found, tolerance):
     bottom_right = image.at((tr[0] + tr[2]) // 2, (bl[1] + bl[3]) // 2)
     check(near(bottom_right, COLOURS["bottom right"], tolerance), f"the bottom right quadrant is {bottom_right}")
     width, height = tr[2] - tl[0] + 2, bl[3] - tl[1] + 2
-    check(abs(width / height - 4 / 3) < 0.08, f"the picture is {width}×{height}, not 4:3")
+    exact = aspect_px is None or abs(width - height * 4 / 3) <= aspect_px
+    check(exact and abs(width / height - 4 / 3) < 0.08, f"the picture is {width}×{height}, not 4:3")
 
 
-def terminal_case(args, folder, command, env, tolerance):
+def terminal_case(args, folder, command, env, tolerance, aspect_px=None):
     path = make_show(args, folder, "picture", fadeInFlag=1, stepDelay=1)
     code_path = os.path.join(folder, "code")
-    inner = f"env -u DISPLAY {shlex.quote(path)}; echo $? > {code_path}"
+    inner = f"env -u DISPLAY -u COLORTERM {shlex.quote(path)}; echo $? > {code_path}"
     with XDesktop(1024, 768) as x:
         process = subprocess.Popen([*command, "sh", "-c", inner], env=dict(x.env, **env), stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             found = poll("the picture on the screen", 40, lambda: find_picture(x.screen(), tolerance), interval=0.3)
-            check_picture_on_screen(found, tolerance)
+            check_picture_on_screen(found, tolerance, aspect_px)
             top_left = found[0]["top left"]
             x.xdotool("mousemove", str(top_left[0] + 5), str(top_left[1] + 5), "click", "1")
             x.xdotool("key", "x")
@@ -430,9 +523,19 @@ def case_xterm_sixel(args, folder):
     terminal_case(args, folder, ["xterm", "-ti", "vt340", "-geometry", "100x34+0+0", "-e"], {}, 3)
 
 
+def case_xterm_24bit(args, folder):
+    """xterm, which COLORTERM does not name (unset here, as over ssh), reads back the 24-bit colour set: the
+    picture comes in its own colours, none of which but green and white the 256-colour palette has."""
+    terminal_case(args, folder, ["xterm", "-geometry", "100x34+0+0", "-e"], {}, 0)
+
+
 def case_kitty(args, folder):
-    terminal_case(args, folder, ["kitty", "-o", "confirm_os_window_close=0", "-o", "remember_window_size=no"],
-                  {"LIBGL_ALWAYS_SOFTWARE": "1", "KITTY_CONFIG_DIRECTORY": folder}, 0)
+    """kitty, which scales the picture to the cells it is placed on, shows it at 4:3 in pixels (to within the
+    screen reading's 2-pixel steps), not stretched to whole cells."""
+    # 60×40 cells: the picture's width is the window's, its height no whole number of rows.
+    terminal_case(args, folder, ["kitty", "-o", "confirm_os_window_close=0", "-o", "remember_window_size=no", "-o",
+                                 "initial_window_width=60c", "-o", "initial_window_height=40c"],
+                  {"LIBGL_ALWAYS_SOFTWARE": "1", "KITTY_CONFIG_DIRECTORY": folder}, 0, aspect_px=4)
 
 
 CASES = cases_in(globals())

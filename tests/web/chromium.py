@@ -105,6 +105,13 @@ class Page(PageActions):
     def screenshot_png(self):
         return self.send("Page.captureScreenshot", format="png")["data"]
 
+    def set_input_file(self, selector, path):
+        """Gives the file input at `selector` the file `path`, as a person
+        choosing it does: its change event follows."""
+        root = self.send("DOM.getDocument")["root"]["nodeId"]
+        node = self.send("DOM.querySelector", nodeId=root, selector=selector)["nodeId"]
+        self.send("DOM.setFileInputFiles", files=[os.path.abspath(path)], nodeId=node)
+
     def title(self):
         """The tab's title, as the browser shows it (read with no script)."""
         return self._browser.send("Target.getTargetInfo", {"targetId": self._target})["targetInfo"]["title"]
@@ -163,6 +170,10 @@ class Chromium(BrowserSession):
 
     def _is_event(self, message):
         return "method" in message
+
+    def allow_downloads(self, folder):
+        """Downloads go into `folder` under the names the page gives them."""
+        self.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": os.path.abspath(folder)})
 
     def open_page(self, url, before_load=None, phone=None):
         """A new tab at `url`, with the network watched; `before_load` is a

@@ -77,6 +77,13 @@ class Page(PageActions):
     def title(self):
         return self._browser.command("GET", "title")
 
+    def set_input_file(self, selector, path):
+        """Gives the file input at `selector` the file `path`, as a person
+        choosing it does: WebDriver types the path into it."""
+        found = self._browser.command("POST", "element", {"using": "css selector", "value": selector})
+        element = next(iter(found.values()))
+        self._browser.command("POST", f"element/{element}/value", {"text": os.path.abspath(path)})
+
     def requested_urls(self):
         raise WebKitError(self.cannot["watch requests"])
 
@@ -177,5 +184,17 @@ class WebKit(BrowserSession):
         width, height = self._size
         self.command("POST", "url", {"url": "about:blank"})
         self.command("POST", "window/rect", {"x": 0, "y": 0, "width": width, "height": height})
-        inner = self.command("POST", "execute/sync", {"script": "return [innerWidth, innerHeight];", "args": []})
-        self.command("POST", "window/rect", {"width": 2 * width - inner[0], "height": 2 * height - inner[1]})
+        # The window manager takes its time over a new size: the view is read
+        # again until it is the size asked for, each time mending the window
+        # by what it lacks.
+        deadline = time.monotonic() + 10
+        while True:
+            inner = self.command("POST", "execute/sync", {"script": "return [innerWidth, innerHeight];", "args": []})
+            if inner == [width, height]:
+                return
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"WebKit's view stayed {inner[0]}×{inner[1]}, not {width}×{height}")
+            outer = self.command("GET", "window/rect")
+            self.command("POST", "window/rect", {"width": outer["width"] + width - inner[0],
+                                                 "height": outer["height"] + height - inner[1]})
+            time.sleep(0.1)

@@ -311,7 +311,7 @@ def pulse_server(folder):
 def case_heard(args, folder, x):
     """What wine really plays, taken from a PulseAudio server's output: both
     sweeps whole, from their first pass to their last, with no gap in them."""
-    step_delay = 30
+    step_delay = 50  # a pass that outlasts a loaded machine's hiccup
     picture = make_show(args, folder, "heard.exe", fadeInFlag=1, fadeOutFlag=1, toneInFlag=1, toneOutFlag=1,
                         stepDelay=step_delay)
     with pulse_server(folder) as (env, captured):

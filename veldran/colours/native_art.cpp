@@ -65,11 +65,12 @@ bool keepNativeArt(const IndexedImage& image, PictureBlock& block, bool quiet) {
     }
   }
 
-  std::ranges::transform(image.indices, block.blockPixels.begin(), [&](std::uint8_t i) { return remap[i]; });
-  std::ranges::fill(block.blockPalette, std::uint8_t{0});
+  std::transform(image.indices.begin(), image.indices.end(), block.blockPixels.begin(),
+                 [&](std::uint8_t i) { return remap[i]; });
+  block.blockPalette.fill(0);
   for (std::size_t i = 0; i < kUnshownEntry; ++i) {
     if (!used.test(i) && remap[kUnshownEntry] != i) continue;  // unused entries stay black
-    std::ranges::copy(colours[i], block.blockPalette.begin() + static_cast<std::ptrdiff_t>(3 * i));
+    std::copy(colours[i].begin(), colours[i].end(), block.blockPalette.begin() + static_cast<std::ptrdiff_t>(3 * i));
   }
   return true;
 }

@@ -1,7 +1,9 @@
 #include "veldran/colours/quantize.h"
 
 #include <libimagequant.h>
+#ifndef __EMSCRIPTEN__
 #include <omp.h>
+#endif
 
 #include <algorithm>
 #include <memory>
@@ -30,6 +32,8 @@ constexpr int kPictureColours = static_cast<int>(kUnshownEntry);  // entries 0 t
 // more than speed 4, and gains 0.03 to 0.05 dB, which takes the picture from
 // just under pngquant's (at its most thorough) to just over (bench/run).
 constexpr int kSpeed = 2;
+// A draft's: no refinement of the colours once chosen.
+constexpr int kDraftSpeed = 10;
 
 void check(liq_error error) {
   if (error == LIQ_OUT_OF_MEMORY) failBadInput("out of memory while choosing the colours");
@@ -38,15 +42,18 @@ void check(liq_error error) {
 
 }  // namespace
 
-void quantizeInto(const std::vector<Rgba8>& screen, float dither, PictureBlock& block) {
+void quantizeInto(const std::vector<Rgba8>& screen, float dither, bool draft, PictureBlock& block) {
   // libimagequant spreads its work over every core with OpenMP, whose idle
   // threads spin: on the screen's pixels that costs several times the work and,
-  // on a busy machine, more time than one thread takes alone.
+  // on a busy machine, more time than one thread takes alone. (In
+  // WebAssembly it is built without threads.)
+#ifndef __EMSCRIPTEN__
   omp_set_num_threads(1);
+#endif
   const Liq<liq_attr> attr(liq_attr_create());
   if (!attr) failBadInput("out of memory while choosing the colours");
   check(liq_set_max_colors(attr.get(), kPictureColours));
-  check(liq_set_speed(attr.get(), kSpeed));
+  check(liq_set_speed(attr.get(), draft ? kDraftSpeed : kSpeed));
   const Liq<liq_image> image(liq_image_create_rgba(attr.get(), screen.data(), kVgaWidth, kVgaHeight, 0));
   if (!image) failBadInput("cannot hand the picture to the quantizer");
   liq_result* raw = nullptr;
@@ -78,7 +85,7 @@ void quantizeInto(const std::vector<Rgba8>& screen, float dither, PictureBlock& 
   check(liq_write_remapped_image(mapped.get(), image.get(), block.blockPixels.data(), block.blockPixels.size()));
 
   const liq_palette* palette = liq_get_palette(mapped.get());
-  std::ranges::fill(block.blockPalette, std::uint8_t{0});
+  block.blockPalette.fill(0);
   for (unsigned i = 0; i < palette->count && i < kPictureColours; ++i) {
     const liq_color c = palette->entries[i];
     setNearestColour(block.blockPalette, i, c.r, c.g, c.b);

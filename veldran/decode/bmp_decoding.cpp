@@ -181,7 +181,7 @@ void decodeRle(std::span<const std::uint8_t> data, unsigned bits, std::size_t wi
   };
   const auto endRow = [&] {
     row(y, std::span<const std::uint8_t>(line));
-    std::ranges::fill(line, std::uint8_t{0});
+    std::fill(line.begin(), line.end(), std::uint8_t{0});
     ++y;
   };
   while (y < height) {
@@ -265,11 +265,12 @@ LoadedImage decodeBmp(std::span<const std::uint8_t> bytes, const SizeCheck& chec
   };
   // An index past the palette's end shows as black, as other decoders show it.
   const auto putIndices = [&](std::size_t row, std::span<const std::uint8_t> indices) {
-    std::ranges::transform(indices, line.begin(), [&](std::uint8_t index) {
+    std::transform(indices.begin(), indices.end(), line.begin(), [&](std::uint8_t index) {
       return index < palette.size() ? palette[index] : Rgba8{0, 0, 0, 255};
     });
     if (keepIndices) {
-      std::ranges::copy(indices, indexed->indices.begin() + static_cast<std::ptrdiff_t>(yOf(row) * width));
+      std::copy(indices.begin(), indices.end(),
+                indexed->indices.begin() + static_cast<std::ptrdiff_t>(yOf(row) * width));
     }
     put(row);
   };

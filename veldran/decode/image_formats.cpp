@@ -88,8 +88,8 @@ const ImageFormat* findImageFormat(std::span<const std::uint8_t> start, std::str
 
 const ImageFormat* formatNamedBy(std::string_view extension) {
   const std::string lower = lowerCase(extension);
-  const auto named = std::ranges::find_if(kFormats, [&](const ImageFormat& format) {
-    return std::ranges::find(format.extensions, lower) != format.extensions.end();
+  const auto named = std::find_if(std::begin(kFormats), std::end(kFormats), [&](const ImageFormat& format) {
+    return std::find(format.extensions.begin(), format.extensions.end(), lower) != format.extensions.end();
   });
   return named == std::end(kFormats) ? nullptr : &*named;
 }

@@ -8,8 +8,6 @@
 
 namespace selfshow::veldran {
 
-namespace {
-
 void refuseAbsurdSize(std::string_view format, std::uint64_t width, std::uint64_t height) {
   const std::string size = std::to_string(width) + "×" + std::to_string(height);
   if (width == 0 || height == 0) {
@@ -21,6 +19,8 @@ void refuseAbsurdSize(std::string_view format, std::uint64_t width, std::uint64_
                  " on a side); scale it down first");
   }
 }
+
+namespace {
 
 LoadedImage decodeImage(std::span<const std::uint8_t> bytes, std::string_view name, std::string_view extension,
                         const ByteRelease& release) {

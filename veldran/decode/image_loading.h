@@ -16,6 +16,10 @@ inline constexpr std::uint64_t kMaxImageSide = 65535;
 // The largest image file veldran reads, whatever its header says.
 inline constexpr std::size_t kMaxImageFileBytes = std::size_t{1} << 30;
 
+// Refuses, before any pixel is decoded, an image whose header (of the
+// `format` named) gives it no pixels, or more than veldran takes.
+void refuseAbsurdSize(std::string_view format, std::uint64_t width, std::uint64_t height);
+
 // Reads an image file in whichever of the formats of image_formats.h its
 // first bytes (or, for TGA, its extension) name. The file is mapped, not
 // read: only what the decoder reads of it is loaded. Unreadable, unknown,

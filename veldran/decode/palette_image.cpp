@@ -8,10 +8,11 @@
 namespace selfshow::veldran {
 
 LoadedImage paletteImage(int width, int height, std::vector<Rgba8> palette, std::vector<std::uint8_t> indices) {
-  const std::uint8_t highest = indices.empty() ? 0 : *std::ranges::max_element(indices);
+  const std::uint8_t highest = indices.empty() ? 0 : *std::max_element(indices.begin(), indices.end());
   if (highest >= palette.size()) palette.resize(highest + 1u, Rgba8{0, 0, 0, 255});
   LoadedImage loaded{RgbaImage{width, height, std::vector<Rgba8>(indices.size())}, std::nullopt};
-  std::ranges::transform(indices, loaded.rgba.pixels.begin(), [&](std::uint8_t index) { return palette[index]; });
+  std::transform(indices.begin(), indices.end(), loaded.rgba.pixels.begin(),
+                 [&](std::uint8_t index) { return palette[index]; });
   if (width == kVgaWidth && height == kVgaHeight) loaded.indexed = IndexedImage{std::move(palette), std::move(indices)};
   return loaded;
 }

@@ -191,7 +191,7 @@ LoadedImage decodeTga(std::span<const std::uint8_t> bytes, const SizeCheck& chec
     indexed = IndexedImage{};
     indexed->palette.assign(l.mapFirst, Rgba8{0, 0, 0, 255});
     indexed->palette.insert(indexed->palette.end(), palette.begin(), palette.end());
-    std::ranges::transform(indexed->palette, indexed->palette.begin(), shown);
+    std::transform(indexed->palette.begin(), indexed->palette.end(), indexed->palette.begin(), shown);
     indexed->indices.resize(width * height);
   }
   ImageRows rows(l.width, l.height);

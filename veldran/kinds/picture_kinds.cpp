@@ -91,14 +91,15 @@ bool carries(std::span<const std::uint8_t> bytes, std::string_view text) {
 std::string PictureKind::mark() const { return std::string(kMarkStart) + std::string(name) + std::string(markEnd); }
 
 bool PictureKind::takesExtensionOf(const std::filesystem::path& out) const {
-  return std::ranges::find(extensions, lowerCase(out.extension().string())) != extensions.end();
+  return std::find(extensions.begin(), extensions.end(), lowerCase(out.extension().string())) != extensions.end();
 }
 
 std::span<const PictureKind> pictureKinds() { return kKinds; }
 
 const PictureKind& kindNamed(std::string_view name) {
   const std::string lower = lowerCase(name);
-  const auto named = std::ranges::find(kKinds, lower, &PictureKind::name);
+  const auto named =
+      std::find_if(kKinds.begin(), kKinds.end(), [&](const PictureKind& kind) { return kind.name == lower; });
   if (named != kKinds.end()) return *named;
   std::string names;
   for (std::size_t i = 0; i < kKinds.size(); ++i) {
@@ -108,7 +109,8 @@ const PictureKind& kindNamed(std::string_view name) {
 }
 
 const PictureKind* kindForExtension(const std::filesystem::path& out) {
-  const auto taking = std::ranges::find_if(kKinds, [&](const PictureKind& kind) { return kind.takesExtensionOf(out); });
+  const auto taking =
+      std::find_if(kKinds.begin(), kKinds.end(), [&](const PictureKind& kind) { return kind.takesExtensionOf(out); });
   return taking == kKinds.end() ? nullptr : &*taking;
 }
 
@@ -123,7 +125,8 @@ std::optional<FoundProgram> findProgram(std::span<const std::uint8_t> file) {
   for (const PictureKind& kind : kKinds) {
     const auto length = kind.programLength(file);
     if (!length || (found && *length <= found->length)) continue;
-    if (carries(file.first(std::min<std::uint64_t>(*length, file.size())), kind.mark())) found = {&kind, *length};
+    if (carries(file.first(static_cast<std::size_t>(std::min<std::uint64_t>(*length, file.size()))), kind.mark()))
+      found = {&kind, *length};
   }
   return found;
 }

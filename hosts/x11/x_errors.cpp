@@ -1,4 +1,4 @@
-#include "hosts/sdl/x_errors.h"
+#include "hosts/x11/x_errors.h"
 
 #include <dlfcn.h>
 
@@ -9,7 +9,8 @@ namespace selfshow {
 
 namespace {
 
-// Xlib's types, opaque here: the show does not link libX11, SDL loads it.
+// Xlib's types, opaque here: the show does not link libX11, SDL or the X11
+// window's host loads it.
 struct XDisplay;
 struct XErrorEvent;
 using XErrorHandler = int (*)(XDisplay*, XErrorEvent*);

@@ -14,8 +14,8 @@ namespace selfshow {
 // terminal put back, one line on the console, exit code 2.
 //
 // Call it before SDL's video starts, which keeps the handlers found here as
-// the ones it passes errors on to. Without libX11 (a desktop without X) it
-// does nothing.
+// the ones it passes errors on to, and before the X11 window's host opens
+// its display. Without libX11 (a desktop without X) it does nothing.
 void takeXErrorsFromXlib();
 
 }  // namespace selfshow
