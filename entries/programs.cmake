@@ -18,10 +18,13 @@
 # the page (up to 4 KB of padding); with a small one the last page of code
 # is mapped twice instead, once as data. Nothing asks a type at run time:
 # no run-time type information (the hosts' names and their relocations).
+# The libraries' functions are called through the global offset table, bound
+# at start, not through a table of stubs that binds them lazily (the PLT):
+# 16 bytes less a function on x86-64, 900 bytes in all.
 set(linux_program
   ENTRY ${PROJECT_SOURCE_DIR}/entries/linux_program.cpp
   PARTS selfshow_desktop
-  COMPILE_OPTIONS -Os -ffunction-sections -fdata-sections -flto=auto -fno-rtti
+  COMPILE_OPTIONS -Os -ffunction-sections -fdata-sections -flto=auto -fno-rtti -fno-plt
   LINK_OPTIONS -s -flto=auto -Wl,--gc-sections -Wl,--as-needed -Wl,-z,noseparate-code -Wl,-z,norelro
                -Wl,-z,common-page-size=64)
 selfshow_program(KIND linux PROGRAM selfshow ${linux_program})
@@ -33,8 +36,10 @@ selfshow_program(KIND dos PROGRAM selfshow.exe OPTION SELFSHOW_DOS_HOST
   LIMIT SCRATCH_AREA_BYTES)
 
 # The Windows program, with the DOS program as its stub: built for size,
-# what is unused collected away, the C++ run-time linked in (no DLLs but
-# Windows' own), stripped. The section alignment leaves room below the first
+# unused functions collected away, the C++ run-time linked in (no DLLs but
+# Windows' own), stripped. Its data are not given sections of their own:
+# MinGW's compiler then stores the zeros it would otherwise leave to .bss
+# (1 KB, the palette's 768 bytes among them), and no data goes unused. The section alignment leaves room below the first
 # section for the DOS program that goes in front of the headers. The
 # emulated PC's file calls are Windows' own, which the PC reaches from below
 # the host: they go in with the entry.
@@ -43,7 +48,7 @@ selfshow_program(KIND windows PROGRAM selfshow-windows.exe OPTION SELFSHOW_WINDO
   PARTS selfshow_windows_host
   TOOLCHAIN hosts/windows/mingw_toolchain.cmake
   COMPILER x86_64-w64-mingw32-g++-win32 x86_64-w64-mingw32-g++
-  COMPILE_OPTIONS -Os -ffunction-sections -fdata-sections -fno-threadsafe-statics -fno-rtti
+  COMPILE_OPTIONS -Os -ffunction-sections -fno-threadsafe-statics -fno-rtti
   LINK_OPTIONS -mwindows -static -s -Wl,--gc-sections -Wl,--section-alignment=0x4000
   STUB dos)
 
