@@ -3,7 +3,11 @@
 """veldran's time and peak memory on the largest images it takes (10000x10000,
 its cap of 100 megapixels) in every format it reads, and on hostile files:
 images padded to 1 GiB, a progressive CMYK JPEG with 400 MB after its end,
-a JPEG of 10,000 scans, and headers of 10000x10000 with no pixels behind them.
+a JPEG of 10,000 scans, headers of 10000x10000 with no pixels behind them,
+the small files made to cost a gigabyte of tests/tools/hostile_images.py,
+a PNG signature and 1 GB (and 1.2 GB) of zeros on standard input, and the
+preview of a noisy picture with the longest fades at its largest scale and
+longest hold.
 
     bench/veldran_limits.py BUILD_DIR [FOLDER]
 
@@ -14,12 +18,16 @@ input past 256 MiB or 10 s.
 """
 import os
 import pathlib
+import random
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "tools"))
+import hostile_images  # noqa: E402
 
 SIDE = 10000
 GOAL_MIB, GOAL_S = 256, 10
@@ -100,6 +108,10 @@ def _hostile(folder, files):
                 f.truncate(size)
         return path
 
+    raw_tiff = folder / "raw.tif"  # 300 MB read once through: held only while read
+    if not raw_tiff.exists():
+        subprocess.run(["vips", "copy", str(files["ppm"]), f"{raw_tiff}[compression=none]"], check=True)
+    out["TIFF 10000x10000 uncompressed, 300 MB"] = raw_tiff
     out["BMP padded to 1 GiB"] = padded("padded.bmp", files["bmp"], gib)
     out["QOI padded to 1 GiB"] = padded("padded.qoi", files["qoi"], gib)
     cmyk = folder / "cmyk.jpg"
@@ -141,17 +153,48 @@ def _hostile(folder, files):
     return out
 
 
-def _run(veldran, selfshow, image, picture):
+def _measure(command, feed=None):
     """Seconds, peak memory (MiB, by /usr/bin/time: a child forked from this
-    script would inherit its peak), exit code and last line of a make."""
+    script would inherit its peak), exit code and last line of standard error
+    of a command, `feed` writing its standard input."""
     with tempfile.NamedTemporaryFile(mode="r") as report:
         started = time.monotonic()
-        run = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name, veldran, "make", str(image), "-o", picture,
-                              "--program", selfshow, "--force"], stderr=subprocess.PIPE, check=False)
+        run = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", report.name, *command],
+                               stdin=subprocess.PIPE if feed else subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE)
+        if feed:
+            try:
+                feed(run.stdin)
+                run.stdin.close()
+            except BrokenPipeError:
+                pass
+        err = run.stderr.read()
+        code = run.wait()
         seconds = time.monotonic() - started
         peak_kib = int(report.read().split()[-1])
-    message = run.stderr.decode(errors="replace").strip().splitlines()
-    return seconds, peak_kib / 1024, run.returncode, message[-1] if message else ""
+    message = err.decode(errors="replace").strip().splitlines()
+    return seconds, peak_kib / 1024, code, message[-1] if message else ""
+
+
+def _zeros_after_png_signature(total):
+    def feed(pipe):
+        pipe.write(b"\x89PNG\r\n\x1a\n")
+        zeros = bytes(1 << 20)
+        for _ in range(total >> 20):
+            pipe.write(zeros)
+    return feed
+
+
+def _noisy_picture(veldran, selfshow, folder):
+    """A picture of noise (the most a GIF frame can cost) with the longest
+    fades: 61 passes each way at the longest step."""
+    picture = folder / "noisy"
+    if not picture.exists():
+        noise = random.Random(1).randbytes(320 * 200 * 3)
+        (folder / "noise.ppm").write_bytes(b"P6\n320 200\n255\n" + noise)
+        subprocess.run([veldran, "make", str(folder / "noise.ppm"), "-o", str(picture), "--program", selfshow,
+                        "--delay", "255", "--force"], check=True)
+    return picture
 
 
 def measure(build, folder=None):
@@ -168,12 +211,31 @@ def measure(build, folder=None):
         files = _write_sources(where)
         cases = {f"{fmt.upper()} 10000x10000": path for fmt, path in files.items()}
         cases.update(_hostile(where, files))
+        for name, path in hostile_images.write_all(str(where)).items():
+            what = hostile_images.HOSTILE[name][0]
+            cases[f"{what}, {os.path.getsize(path):,} bytes"] = path
+        picture = os.path.join(scratch, "picture")
+        make = [str(veldran), "make", "-o", picture, "--program", str(selfshow), "--force"]
+        runs = [(f"make, {name}", make + [str(image)], None) for name, image in cases.items()]
+        for size, label in ((1 << 30, "1 GB"), (1200 << 20, "1.2 GB")):
+            runs.append((f"make -, a PNG signature and {label} of zeros on standard input", make + ["-"],
+                         _zeros_after_png_signature(size)))
+        noisy = str(_noisy_picture(str(veldran), str(selfshow), where))
+        preview = [str(veldran), "preview", noisy, "-o", os.path.join(scratch, "p.gif"), "--wav",
+                   os.path.join(scratch, "p.wav"), "--force"]
+        runs.append(("preview of a noisy picture, --scale 4 --hold 60000 (the largest)",
+                     preview + ["--scale", "4", "--hold", "60000"], None))
+        runs.append(("preview of a noisy picture, --scale 8 --hold 600000", preview + ["--scale", "8", "--hold",
+                                                                                      "600000"], None))
         rows = []
-        for name, image in cases.items():
-            seconds, peak, code, message = _run(str(veldran), str(selfshow), image, os.path.join(scratch, "picture"))
+        for name, command, feed in runs:
+            seconds, peak, code, message = _measure(command, feed)
             met = "goal met" if peak <= GOAL_MIB and seconds <= GOAL_S else "past the goal"
-            outcome = "made" if code == 0 else f"refused ({message[:90]})"
-            rows.append((f"make, {name}", f"{seconds:.2f} s, {peak:.0f} MiB", outcome, met))
+            outcome = "done" if code == 0 else f"refused ({message[:90]})"
+            if name.startswith("preview") and code == 0:
+                sizes = [os.path.getsize(os.path.join(scratch, f)) for f in ("p.gif", "p.wav")]
+                outcome = f"done ({sizes[0] / 1e6:.1f} MB GIF, {sizes[1] / 1e6:.1f} MB WAV)"
+            rows.append((name, f"{seconds:.2f} s, {peak:.0f} MiB", outcome, met))
     return rows
 
 

@@ -141,7 +141,7 @@ def measure_peer(path, recorder):
         browser.pump(0.3)
         first = page.evaluate("recorded.frames[0].t")
         before, cpu = frames(page), browser_cpu_seconds(browser._process.pid)
-        page.evaluate("peerFade()", await_promise=True)
+        page.evaluate("peerFade().then(() => true)", await_promise=True)  # a value WebKit can hand back
         return first, (browser_cpu_seconds(browser._process.pid) - cpu) / (frames(page) - before)
 
 

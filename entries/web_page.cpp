@@ -1,6 +1,6 @@
 // selfshow.html, the show program on a web page. The page carries the
-// picture's own file; the show reads it as a file, as on any other machine.
-#include <cstdio>
+// picture's own file; the show reads it as a file, as on any other machine,
+// through the page's file calls (hosts/web/page_files.cpp).
 #include <memory>
 
 #include "hosts/web/own_file_decoding.h"
@@ -13,23 +13,6 @@
 
 namespace {
 
-constexpr std::string_view kOwnFilePath = "/selfshow.html";  // followed by a NUL
-
-// In the page's memory file system, which the show's file calls reach: the
-// file at its full length, with what the show reads of it in place (the start
-// and the block). The bytes between, which the show passes over, stay zero
-// and never enter the show's memory.
-void writeOwnFile(const selfshow::OwnFileDecoding& decoding) {
-  std::FILE* out = std::fopen(kOwnFilePath.data(), "wb");
-  if (out == nullptr) return;  // the show then finds no file, and says so
-  const auto head = decoding.head();
-  const auto tail = decoding.tail();
-  (void)std::fwrite(head.data(), 1, head.size(), out);
-  if (std::fseek(out, static_cast<long>(decoding.length() - static_cast<std::int64_t>(tail.size())), SEEK_SET) == 0)
-    (void)std::fwrite(tail.data(), 1, tail.size(), out);
-  (void)std::fclose(out);
-}
-
 // Whether the show will sound: only a file that the show admits carries
 // settings, and a tone flag counts only with its fade.
 bool soundsTones(const selfshow::OwnFileDecoding& decoding) {
@@ -41,19 +24,14 @@ bool soundsTones(const selfshow::OwnFileDecoding& decoding) {
 }  // namespace
 
 int main() {
-  bool tones = false;
-  {
-    const auto decoding = std::make_unique<selfshow::OwnFileDecoding>();
-    selfshow::page::readOwnFile(*decoding);
-    writeOwnFile(*decoding);
-    tones = soundsTones(*decoding);
-  }
-  const int sampleRate = selfshow::page::startShow(tones);
+  const auto ownFile = std::make_unique<selfshow::OwnFileDecoding>();
+  selfshow::page::readOwnFile(*ownFile);
+  const int sampleRate = selfshow::page::startShow(soundsTones(*ownFile));
   for (;;) {
     int exitCode = 0;
     {
       const auto pc = std::make_unique<selfshow::Pc>();
-      const auto host = std::make_unique<selfshow::WebHost>(kOwnFilePath, sampleRate);
+      const auto host = std::make_unique<selfshow::WebHost>(*ownFile, sampleRate);
       exitCode = selfshow::runOnPc(*pc, *host, selfshow::showPicture);
       host->finish(*pc);
     }

@@ -2,13 +2,14 @@
 // mangled, with whitespace, of any length. The page hands the text over in
 // pieces; the input's first byte picks their size.
 //
-// Beyond "no crash", the decoding must keep exactly what a plain decoding of
-// the whole text gives (the bytes up to the first character that is not
-// base64): its length, its start and its end, whatever the pieces.
+// Beyond "no crash", the decoding must keep exactly what a plain reading of
+// the whole text by the rule gives: the file, its start and its end,
+// whatever the pieces; and nothing at all for a text that breaks the rule.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,17 +17,27 @@
 
 namespace {
 
-// The whole text at once, a character at a time, into one vector.
+// The whole text at once, written out as the rule reads: the white space
+// dropped, the characters of the alphabet, then at most the padding that
+// fills the last group to four; a last group of one character has lost its
+// end. Anything else is damage, and damage is the empty file.
 std::vector<std::uint8_t> plainDecoding(std::string_view text) {
   constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string kept;
+  for (const char c : text) {
+    if (c != ' ' && c != '\n' && c != '\r' && c != '\t') kept += c;
+  }
+  const std::size_t data = std::min(kept.find('='), kept.size());
+  const std::size_t padding = kept.size() - data;
+  if (kept.find_first_not_of(kAlphabet) < data || kept.find_first_not_of('=', data) != std::string::npos ||
+      data % 4 == 1 || (padding > 0 && (data % 4 == 0 || data % 4 + padding > 4))) {
+    return {};
+  }
   std::vector<std::uint8_t> out;
   std::uint32_t bits = 0;
   int count = 0;
-  for (const char c : text) {
-    if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f') continue;
-    const std::size_t value = kAlphabet.find(c);
-    if (value == std::string_view::npos) break;
-    bits = bits << 6 | static_cast<std::uint32_t>(value);
+  for (std::size_t i = 0; i < data; ++i) {
+    bits = bits << 6 | static_cast<std::uint32_t>(kAlphabet.find(kept[i]));
     count += 6;
     if (count >= 8) {
       count -= 8;

@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (withWav) args.insert(args.end(), {"--wav", wav});
 
   try {
-    if (veldran::runCommandThrowing(veldran::kPreviewCommand, args) != 0) fail("preview of a picture did not succeed");
+    if (veldran::kPreviewCommand.run(veldran::kPreviewCommand, args) != 0) fail("preview of a picture did not succeed");
   } catch (const veldran::VeldranError& error) {
     std::fprintf(stderr, "%s\n", error.what());
     fail("preview refused a picture");

@@ -24,7 +24,7 @@ using selfshow::veldran::VeldranError;
 // The exit code a command ends with: its own, or that of the error it threw.
 int exitCodeOf(const selfshow::veldran::Command& command, const std::vector<std::string>& args) {
   try {
-    return selfshow::veldran::runCommandThrowing(command, args);
+    return command.run(command, args);
   } catch (const VeldranError& error) {
     return error.exitCode();
   }

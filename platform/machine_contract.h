@@ -26,7 +26,8 @@
 //   file_calls.cpp     Platform::ownProgramPath, wholeProgramBytes,
 //                      openFile, fileLength, both readBytes; skipBytes and
 //                      closeHandle (the emulated PC's open is its system's:
-//                      posix_files.cpp, or the Windows program's own)
+//                      posix_files.cpp, or the Windows program's own; the web
+//                      page has file calls of its own, hosts/web/page_files.cpp)
 //   run_memory.cpp     Platform::runMemory and farAddressOf
 // and a program's entry (entries/) makes a Machine, a Platform on it, and
 // runs the show.

@@ -173,12 +173,14 @@ def passes_heard(samples, rate, first, last):
     return [tuple(run) for run in runs]
 
 
-def check_sweeps(samples, rate, step_delay, quiet, gap_ms):
+def check_sweeps(samples, rate, step_delay, quiet, gap_ms, device_ends=True):
     """Both sweeps in a recording of the show's sound (`quiet`: the loudest
     sample that counts as silence), each one stretch of sound with no silence
     in it longer than `gap_ms`: from the first pass to the last, in order,
-    the first not stretched and the last not cut short, and the sweep
-    64 passes × the step delay long within 1%."""
+    the first not stretched and the last not cut short (`device_ends`: a
+    recording of what a sound device played; a log of the show's own clock
+    has no device to stretch or cut them, only a loaded machine's timing),
+    and the sweep 64 passes × the step delay long within 1%."""
     found = bursts(samples, rate * gap_ms // 1000, quiet)
     check(len(found) == len(SWEEPS), f"{len(found)} stretches of sound, expected the two sweeps: {found}")
     ms = rate / 1000
@@ -201,9 +203,9 @@ def check_sweeps(samples, rate, step_delay, quiet, gap_ms):
         # sweep's first pass is left out: the window's first frame is drawn
         # in it, which may hold it up on a loaded machine.
         first_ms, last_ms = ((end - start) / ms for _, start, end in (heard[0], heard[-1]))
-        check(name == SWEEPS[0][0] or first_ms < step_delay + PASS_TOLERANCE_MS,
+        check(not device_ends or name == SWEEPS[0][0] or first_ms < step_delay + PASS_TOLERANCE_MS,
               f"the {name} sweep's first pass lasted {first_ms:.1f} ms, not {step_delay}")
-        check(last_ms > step_delay - PASS_TOLERANCE_MS,
+        check(not device_ends or last_ms > step_delay - PASS_TOLERANCE_MS,
               f"the {name} sweep's last pass lasted {last_ms:.1f} ms, not {step_delay}")
         check(abs(duration_ms - 64 * step_delay) < 0.01 * 64 * step_delay,
               f"the {name} sweep lasted {duration_ms:.1f} ms, not {64 * step_delay} ms within 1%")

@@ -42,7 +42,6 @@ set(VELDRAN_OWN_DECODER_SOURCES
 # and EXIF's turn, which comes with the JPEG decoder.
 set(VELDRAN_LIBRARY_DECODER_SOURCES
   decode/exif_orientation.cpp
-  decode/orientation.cpp
   decode/gif_decoding.cpp
   decode/jpeg_decoding.cpp
   decode/tiff_decoding.cpp

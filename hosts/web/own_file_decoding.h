@@ -6,15 +6,15 @@
 #include <span>
 #include <string_view>
 
+#include "hosts/web/own_file_text.h"
 #include "picture/picture_block.h"
 
 namespace selfshow {
 
-// The picture's own file as the page carries it: base64 text, which a cut or
-// damaged page leaves short or broken. A damaged file is the file of what can
-// be read of it: its bytes up to the first character that is not base64 (or
-// to the padding), which the show's size rule then judges like any other
-// file's.
+// The picture's own file as the page carries it: base64 text, read by the
+// rule of own_file_text.h. A text that breaks it (a damaged page, or one cut
+// short) is the empty file, which the show's size rule then refuses like any
+// other file with no picture.
 //
 // The show reads only the start of its file (a leading part that fits the
 // scratch area) and its end (the block), so only those are kept: a file with
@@ -24,14 +24,13 @@ class OwnFileDecoding {
   static constexpr std::size_t kHeadBytes = kScratchAreaBytes;
   static constexpr std::size_t kTailBytes = kBlockSize;
 
-  // The next piece of the text, in order. Whitespace is let through.
+  // The next piece of the text, in order.
   void take(std::string_view text);
-  // The text has ended: a last group of two or three characters gives its
-  // one or two bytes.
+  // The text has ended.
   void finish();
 
   // The file's length in bytes.
-  [[nodiscard]] std::int64_t length() const { return length_; }
+  [[nodiscard]] std::int64_t length() const { return damaged() ? 0 : length_; }
   // Its first min(length, kHeadBytes) bytes.
   [[nodiscard]] std::span<const std::uint8_t> head() const;
   // Its last min(length, kTailBytes) bytes.
@@ -39,11 +38,10 @@ class OwnFileDecoding {
 
  private:
   void put(std::uint8_t byte);
+  [[nodiscard]] bool damaged() const { return text_.damage() != OwnFileText::Damage::none; }
 
+  OwnFileText text_;
   std::int64_t length_ = 0;
-  std::uint32_t group_ = 0;  // the bits of the characters not yet turned into bytes
-  int groupCharacters_ = 0;
-  bool ended_ = false;  // by padding or a character that is not base64
   std::array<std::uint8_t, kHeadBytes> head_{};
   // The tail runs through twice its length, and moves back to the front when
   // it reaches the end: each byte is moved at most once.

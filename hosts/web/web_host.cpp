@@ -31,7 +31,7 @@ std::uint32_t canvasPixel(DacColor c) {
 
 }  // namespace
 
-WebHost::WebHost(std::string_view ownFilePath, int sampleRate) : ownFilePath_(ownFilePath) {
+WebHost::WebHost(const OwnFileDecoding& ownFile, int sampleRate) : ownFile_(ownFile) {
   if (sampleRate > 0) sound_.emplace(sampleRate, page::nowUs());
 }
 

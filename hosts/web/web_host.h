@@ -9,6 +9,7 @@
 #include "hosts/shared/key_typing.h"
 #include "hosts/shared/text_screen.h"
 #include "hosts/sound/speaker_sound.h"
+#include "hosts/web/own_file_reader.h"
 #include "hosts/web/page.h"
 #include "platform/far_pointer.h"
 #include "platform/program_mark.h"
@@ -22,14 +23,18 @@ namespace selfshow {
 // browser, so the page stays alive while the show runs.
 class WebHost final : public HostLoop {
  public:
+  // The path the show opens its own file by, followed by a NUL.
+  static constexpr std::string_view kOwnFilePath = "/selfshow.html";
+
+  // The show's own file is `ownFile`, read as it stands (page_files.cpp);
   // `sampleRate` 0: the page plays no sound.
-  WebHost(std::string_view ownFilePath, int sampleRate);
+  WebHost(const OwnFileDecoding& ownFile, int sampleRate);
 
   std::int64_t nowUs() override;
   bool takeVideoMode(std::uint8_t mode) override;
   void speakerChanged(SpeakerOutput output, std::int64_t atUs) override;
   void writeConsole(std::string_view text) override;
-  std::string_view ownProgramPath() override { return ownFilePath_; }
+  std::string_view ownProgramPath() override { return kOwnFilePath; }
   // The page's own file carries the program's mark in front of its block,
   // as the other kinds carry their program.
   std::int64_t ownProgramBytes() override { return static_cast<std::int64_t>(programMark("html").size()); }
@@ -37,6 +42,8 @@ class WebHost final : public HostLoop {
   // The run has ended: its last screen (whose last lines no wait followed)
   // stays on the page, and the speaker's sound plays out to silence.
   void finish(const Pc& pc);
+
+  OwnFileReader& ownFile() { return ownFile_; }
 
  private:
   void takeInput(Pc& pc) override;
@@ -52,7 +59,7 @@ class WebHost final : public HostLoop {
   // Renders the speaker's sound up to `untilUs` and hands it to the page.
   void feedSpeaker(std::int64_t untilUs);
 
-  std::string_view ownFilePath_;
+  OwnFileReader ownFile_;
   std::optional<SpeakerSound> sound_;
   std::array<float, 1024> samples_{};
   std::array<std::uint32_t, kScreenPixels> rgba_{};  // the frame as the canvas takes it

@@ -105,6 +105,11 @@ void X11Host::handle(Pc& pc, XEvent& event) {
     case KeyRelease:
       if (event.xkey.keycode == heldKeyCode_) heldKeyCode_ = 0;
       break;
+    case MappingNotify:
+      // The keyboard's layout changed (another layout chosen, a key given a
+      // symbol): Xlib's copy of it is read again.
+      x_->XRefreshKeyboardMapping(&event.xmapping);
+      break;
     case ClientMessage:
       if (static_cast<unsigned long>(event.xclient.data.l[0]) == screen_->closeAtom()) windowClosed_ = true;
       break;

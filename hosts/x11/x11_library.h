@@ -22,7 +22,7 @@ namespace selfshow {
   X(XInternAtom) X(XSetWMProtocols) X(XChangeProperty) X(XSendEvent)                                      \
   X(XInitImage) X(XPutImage) X(XClearArea)                                                                \
   X(XCreateBitmapFromData) X(XFreePixmap) X(XCreatePixmapCursor) X(XDefineCursor)                       \
-  X(XkbSetDetectableAutoRepeat)
+  X(XkbSetDetectableAutoRepeat) X(XRefreshKeyboardMapping)
 // clang-format on
 
 // libX11, loaded when the desktop has no SDL2, so that the program needs no

@@ -1,5 +1,5 @@
-// The open of the show's one file on POSIX systems: Linux and the browser's
-// file system. The DOS file calls (file_calls.cpp) read, move and close it.
+// The open of the show's one file on POSIX systems (Linux). The DOS file
+// calls (file_calls.cpp) read, move and close it.
 #include <fcntl.h>
 
 #include <algorithm>

@@ -89,7 +89,7 @@ TEST(PreviewGif, HoldsThePictureUntilTheKeyAtMostTheHoldTime) {
   // The fade-in's pass 63 shows from 620 ms; the key wait begins at 640 ms.
   const Case cases[] = {
       {"1000", "2000", 38, 164},  // the key as given
-      {"90000", "500", 52, 178},  // no later than 500 ms into the wait
+      {"60000", "500", 52, 178},  // no later than 500 ms into the wait
       {"300", "2000", 2, 128},    // during the fade-in: the fade-out follows at once
   };
   for (const auto& c : cases) {

@@ -42,7 +42,7 @@ TEST(PreviewCommand, RefusesBadCommandLinesAndLosesNothing) {
       {"no file", {"-o", files.gif()}, 2},
       {"an unknown option", {files.show(), "-o", files.gif(), "--loud"}, 2},
       {"a key time that is no number", {files.show(), "-o", files.gif(), "--key-at", "soon"}, 1},
-      {"a hold past the longest", {files.show(), "-o", files.gif(), "--hold", "600001"}, 1},
+      {"a hold past the longest", {files.show(), "-o", files.gif(), "--hold", "60001"}, 1},
       {"a missing file", {files.show() + ".missing", "-o", files.gif()}, 1},
       {"a folder", {std::filesystem::path(files.show()).parent_path().string(), "-o", files.gif()}, 1},
       {"the file as its own preview", {files.show(), "-o", files.show(), "--force"}, 1},

@@ -48,7 +48,7 @@ expect() {
 }
 expect "preview" pre
 expect "--force --fit --folder" make in.png --f
-expect "1 2 3 4 5 6 7 8 native" preview x --scale ""
+expect "1 2 3 4 native" preview x --scale ""
 expect "linux linux-arm64 windows dos html" make x --target ""
 expect "" make x --delay ""
 expect "extract" help ex

@@ -2,10 +2,12 @@
 // the write is held at its fsync (a preloaded fsync waits first), the signal
 // sent, and the folder must hold only what it held before. A file-size
 // limit fails the write with a message, and a closed pipe on standard error
-// fails a command by its exit code, not by the signal.
+// fails a command by its exit code, not by the signal. A signal that has a
+// handler of its own (a fuzzer's alarm) keeps it through the write.
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <thread>
 
 #include "tests/veldran/veldran_fixture.h"
+#include "veldran/files/atomic_writer.h"
 
 namespace selfshow::veldran::testing {
 namespace {
@@ -102,6 +105,38 @@ TEST(InterruptedWrite, AClosedStandardErrorIsReportedByTheExitCode) {
   int status = 0;
   ::waitpid(veldran, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+}
+
+// A process that handles SIGALRM itself (libFuzzer's timeout alarm, which
+// it sends every second and returns from) goes on through a write: the
+// alarm, ringing every millisecond through twenty writes of 16 MB, reaches
+// its own handler and never the writer's, which would end the process.
+volatile std::sig_atomic_t alarmsTaken = 0;
+extern "C" void countAlarm(int) { alarmsTaken = alarmsTaken + 1; }
+
+TEST(InterruptedWrite, ASignalWithAHandlerOfItsOwnKeepsIt) {
+  const TempFolder folder;
+  const std::string out = folder / "out";
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    std::signal(SIGALRM, countAlarm);
+    const itimerval everyMillisecond{{0, 1000}, {0, 1000}};
+    ::setitimer(ITIMER_REAL, &everyMillisecond, nullptr);
+    const std::vector<std::uint8_t> bytes(16 << 20, 7);
+    try {
+      for (int i = 0; i < 20; ++i) writeFileAtomically(out, {bytes}, Overwrite::allow, 0644);
+    } catch (...) {
+      ::_exit(2);
+    }
+    const itimerval off{};
+    ::setitimer(ITIMER_REAL, &off, nullptr);
+    ::_exit(alarmsTaken > 0 ? 0 : 3);
+  }
+  int status = 0;
+  ::waitpid(writer, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"out"}));
 }
 
 }  // namespace

@@ -160,8 +160,10 @@ TEST(PictureKinds, ADosPictureReadsAsTheLinuxOneOfTheSameBlock) {
   EXPECT_EQ(infoLine(info.out, "fade-in time"), infoLine(runVeldran({"info", linux}).out, "fade-in time"));
 }
 
-// A page cut off after its picture still carries a whole own file, but the
-// browser shows it plain black: every command calls it damaged.
+// A page cut anywhere is damaged, whatever the cut takes: cut after its
+// picture it still carries a whole own file, but the browser shows it plain
+// black; cut inside or before it, the picture is gone. Every command calls it
+// damaged (cut short).
 TEST(PictureKinds, ACutOffWebPictureIsDamaged) {
   const TempFolder folder;
   savePng(folder / "in.png", photoLike(32, 24));
@@ -174,19 +176,38 @@ TEST(PictureKinds, ACutOffWebPictureIsDamaged) {
   ASSERT_EQ(runVeldran({"make", folder / "in.png", "-o", picture, "--program", folder / "selfshow.html"}).exitCode, 0);
   ASSERT_EQ(runVeldran({"info", picture}).exitCode, 0);
 
-  auto bytes = readBytes(picture);
-  bytes.resize(bytes.size() - std::string("</script>\n</html>\n").size());
-  writeBytes(picture, bytes);
-  for (const std::vector<std::string>& command : {std::vector<std::string>{"info", picture},
-                                                  {"extract", picture, "-o", folder / "out.png"},
-                                                  {"preview", picture, "-o", folder / "out.gif"}}) {
-    const VeldranRun run = runVeldran(command);
-    EXPECT_EQ(run.exitCode, 1) << command[0];
-    EXPECT_NE(run.err.find("picture.html' is a damaged selfshow web page: it is cut short"), std::string::npos)
-        << command[0] << ": " << run.err;
+  const auto whole = readBytes(picture);
+  const std::size_t element = page.find("<script type");
+  for (const std::size_t length :
+       {whole.size() - std::string("</script>\n</html>\n").size(), whole.size() / 2, element + 10, element - 1}) {
+    writeBytes(picture, std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
+    for (const std::vector<std::string>& command : {std::vector<std::string>{"info", picture},
+                                                    {"extract", picture, "-o", folder / "out.png"},
+                                                    {"preview", picture, "-o", folder / "out.gif"}}) {
+      const VeldranRun run = runVeldran(command);
+      EXPECT_EQ(run.exitCode, 1) << command[0];
+      EXPECT_NE(run.err.find("picture.html' is a damaged selfshow web page (cut short)"), std::string::npos)
+          << command[0] << ", cut at " << length << ": " << run.err;
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(folder / "out.png"));
   EXPECT_FALSE(std::filesystem::exists(folder / "out.gif"));
+}
+
+// A Windows picture cut anywhere between its DOS stub and the end of its
+// Windows program is a cut Windows picture, not a DOS one with bytes behind.
+TEST(PictureKinds, ACutWindowsPictureIsCalledOne) {
+  const TempFolder folder;
+  const std::vector<std::uint8_t> whole = fakeShowProgram("windows", 5000);
+  const std::string picture = folder / "picture.exe";
+  // Just past the stub, inside the PE headers, before and past the mark.
+  for (const std::size_t length : {512u, 700u, 1050u, 3000u}) {
+    writeBytes(picture, std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
+    const VeldranRun run = runVeldran({"info", picture});
+    EXPECT_EQ(run.exitCode, 1) << length;
+    EXPECT_NE(run.err.find("is a damaged picture for windows (cut short)"), std::string::npos)
+        << "cut at " << length << ": " << run.err;
+  }
 }
 
 }  // namespace

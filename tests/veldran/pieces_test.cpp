@@ -12,7 +12,7 @@
 #include "tests/veldran/veldran_fixture.h"
 #include "veldran/decode/image_formats.h"
 #include "veldran/decode/image_loading.h"
-#include "veldran/decode/orientation.h"
+#include "veldran/decode/image_rows.h"
 #include "veldran/fit/vga_geometry.h"
 #include "veldran/show_run/show_passes.h"
 #include "veldran/veldran_error.h"
@@ -133,22 +133,33 @@ TEST(Placement, CoverKeepsThePartTheCropNames) {
   }
 }
 
-// Stored a b c / d e f; each EXIF orientation shown as its definition says.
+// Stored a b c / d e f; each EXIF orientation shown as its definition says,
+// as the rows come in at full size and as blocks of a shrunk image (each
+// letter a 640×480 block, so that the image is shrunk by 2).
 TEST(Orientation, TurnsAndMirrorsAsExifDefinesEachValue) {
-  RgbaImage stored{3, 2, {}};
-  for (std::uint8_t i = 0; i < 6; ++i) stored.pixels.push_back(Rgba8{static_cast<std::uint8_t>('a' + i), 0, 0, 255});
   const std::vector<std::pair<int, std::string>> cases = {{1, "abc/def"},  {2, "cba/fed"},  {3, "fed/cba"},
                                                           {4, "def/abc"},  {5, "ad/be/cf"}, {6, "da/eb/fc"},
                                                           {7, "fc/eb/da"}, {8, "cf/be/ad"}};
-  for (const auto& [orientation, expected] : cases) {
-    const RgbaImage shown = orient(stored, orientation);
-    std::string rows;
-    for (int y = 0; y < shown.height; ++y) {
-      if (y > 0) rows += '/';
-      for (int x = 0; x < shown.width; ++x)
-        rows += static_cast<char>(shown.pixels[static_cast<std::size_t>(y * shown.width + x)].r);
+  for (const int letterSide : {1, 640}) {
+    for (const auto& [orientation, expected] : cases) {
+      // The letter's code in linear light survives the averaging of its block.
+      ImageRows rows(3 * letterSide, 2 * letterSide, RowOrder::inBands, orientation);
+      for (int y = 0; y < 2 * letterSide; ++y) {
+        std::vector<Rgba8> row;
+        for (int x = 0; x < 3 * letterSide; ++x)
+          row.push_back(Rgba8{static_cast<std::uint8_t>('a' + 3 * (y / letterSide) + x / letterSide), 0, 0, 255});
+        rows.put(y, row);
+      }
+      const RgbaImage shown = std::move(rows).take();
+      const int block = letterSide == 1 ? 1 : letterSide / 2;
+      std::string text;
+      for (int y = 0; y < shown.height; y += block) {
+        if (y > 0) text += '/';
+        for (int x = 0; x < shown.width; x += block)
+          text += static_cast<char>(shown.pixels[static_cast<std::size_t>(y * shown.width + x)].r);
+      }
+      EXPECT_EQ(text, expected) << "orientation " << orientation << ", letters of " << letterSide;
     }
-    EXPECT_EQ(rows, expected) << "orientation " << orientation;
   }
 }
 

@@ -52,11 +52,21 @@ TEST(HtmlPicture, PagesThatAreNotSelfshowsAreRefused) {
       page("c2V$bGY="),                       // not base64
       page("c2Vs=ZnNo"),                      // data after the padding
       page("c2VsZ"),                          // a character left over
+      page("c2Vs\fZnNo"),                     // a form feed
+      page("c2VsZg==!junk"),                  // junk after the padding
+      page("cmVk") + page("Ymx1ZQ=="),        // the place twice: which would the browser show?
+      "<!-- " + page("cmVk") + " -->",        // the only place in a comment: none
   };
   for (const std::string& text : notPages) {
     EXPECT_THROW((void)htmlOwnFile(bytesOf(text)), VeldranError) << text;
     EXPECT_THROW((void)fillHtmlTemplate(bytesOf(text), bytesOf("x")), VeldranError) << text;
   }
+}
+
+// A decoy in a comment ahead of the element: the browser shows the element.
+TEST(HtmlPicture, TheOwnFileIsTheElementNotTextInAComment) {
+  EXPECT_EQ(htmlOwnFile(bytesOf("<!-- " + page("cmVk") + " -->" + page("Ymx1ZQ=="))),
+            std::vector<std::uint8_t>({'b', 'l', 'u', 'e'}));
 }
 
 TEST(HtmlPicture, APictureIsNoTemplate) {

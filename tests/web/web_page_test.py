@@ -347,19 +347,27 @@ def check_refused(page, name, note):
 
 def case_damaged(case):
     """A page whose picture file is cut short, mangled or too small, or a page
-    itself cut off in its picture file: the bad-size message on the text
+    itself cut off in its picture file, or one whose base64 veldran calls
+    damaged (a form feed inside, a character or junk after its end), or one
+    with its picture's element twice: the bad-size message on the text
     screen, exit code 1, and no call for sound, though the flags ask for it
     (a browser that wants a gesture first would show its prompt). A file cut
     short says so in one line more."""
     good = open(case.picture("good", fadeInFlag=1, toneInFlag=1)).read()
     start = good.index('id="own-file">') + len('id="own-file">')
     end = good.index("</script>", start)
+    element = good.rindex("<script", 0, start)
+    head = good.index("<head>") + len("<head>")
     damages = {
         "cut": (good[:start] + good[start:start + (end - start) // 2] + good[end:], True),
         "mangled": (good[:start] + "!" * 40 + good[start + 40:], False),
         "empty": (good[:start] + good[end:], False),
         "page cut off": (good[:start + (end - start) // 2], True),
         "the block alone": (open(case.picture("block-alone", fadeInFlag=1, toneInFlag=1, leading=0)).read(), True),
+        "a form feed inside": (good[:start + 100] + "\f" + good[start + 100:], False),
+        "a character after its end": (good[:end] + "A" + good[end:], False),
+        "junk after its end": (good[:end] + "!junk" + good[end:], False),
+        "its element twice": (good[:head] + good[element:end] + "</script>" + good[head:], False),
     }
     for name, (text, cut) in damages.items():
         path = os.path.join(case.workdir, name.replace(" ", "-") + ".html")

@@ -251,7 +251,7 @@ def case_sweep(args, folder, x):
     with wave.open(log) as recording:
         rate = recording.getframerate()
         samples = array.array("h", recording.readframes(recording.getnframes()))
-    check_sweeps(samples, rate, step_delay, quiet=3, gap_ms=5)
+    check_sweeps(samples, rate, step_delay, quiet=3, gap_ms=5, device_ends=False)
 
 
 SOUND_RATE = 48000  # the PulseAudio sink's and the show's: nothing resampled on the way

@@ -9,7 +9,6 @@
 #include "veldran/core/case_folding.h"
 #include "veldran/decode/image_formats.h"
 #include "veldran/decode/image_loading.h"
-#include "veldran/files/standard_input.h"
 #include "veldran/picture_making.h"
 #include "veldran/veldran_error.h"
 
@@ -171,7 +170,7 @@ struct MakeRun {
 
 LoadedImage readImage(const std::filesystem::path& image) {
   if (image != kStandardInput) return loadImage(image);
-  return loadImage(readStandardInput(kMaxImageFileBytes), "standard input", "");
+  return loadStandardInput();
 }
 
 // read → decode → fit → colours → write

@@ -20,16 +20,19 @@ namespace {
 
 struct MemoryReader {
   std::span<const std::uint8_t> bytes;
+  const ByteRelease& release;
   std::size_t at = 0;
 };
 
 // giflib's input function: as many of the wanted bytes as are left. A short
-// count is how giflib learns that the file is cut short.
+// count is how giflib learns that the file is cut short. giflib reads the
+// file once from the start, so what it has read is done with.
 int readFromMemory(GifFileType* gif, GifByteType* out, int wanted) {
   auto& reader = *static_cast<MemoryReader*>(gif->UserData);
   const std::size_t count = std::min(static_cast<std::size_t>(std::max(wanted, 0)), reader.bytes.size() - reader.at);
   std::memcpy(out, reader.bytes.data() + reader.at, count);
   reader.at += count;
+  releaseBefore(reader.release, reader.at);
   return static_cast<int>(count);
 }
 
@@ -92,7 +95,7 @@ LoadedImage readFirstImage(GifFileType& gif, int transparentColor, const SizeChe
   }
   // An index past the table's end shows as black, as other decoders show it.
   palette.resize(256, Rgba8{0, 0, 0, 255});
-  ImageRows rows(desc.Width, desc.Height);
+  ImageRows rows(desc.Width, desc.Height, desc.Interlace ? RowOrder::interlaced : RowOrder::inBands);
   std::vector<std::uint8_t> indices(width);
   std::vector<Rgba8> line(width);
   for (const int y : rowOrder(desc.Height, desc.Interlace)) {
@@ -122,9 +125,8 @@ bool anotherImageFollows(GifFileType& gif) {
 
 }  // namespace
 
-LoadedImage decodeGif(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize,
-                      [[maybe_unused]] const ByteRelease& release) {
-  MemoryReader reader{bytes};
+LoadedImage decodeGif(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize, const ByteRelease& release) {
+  MemoryReader reader{bytes, release};
   int error = 0;
   const GifFile gif(DGifOpen(&reader, readFromMemory, &error));
   if (!gif) failed(error);

@@ -27,9 +27,14 @@ void refuseAbsurdSize(std::string_view format, std::uint64_t width, std::uint64_
 // file.
 [[nodiscard]] LoadedImage loadImage(const std::filesystem::path& path);
 
-// The same for an image already in memory (standard input, say), `name`
-// standing for it in messages and `extension` (".tga") doing what a file
-// name's would.
+// The same for standard input, read no further than its first bytes allow:
+// not past the bytes that name no format, nor past a header that is damaged
+// or names an image veldran refuses, nor past what an image of its header's
+// size can hold; then checked as a file is.
+[[nodiscard]] LoadedImage loadStandardInput();
+
+// The same for an image already in memory, `name` standing for it in
+// messages and `extension` (".tga") doing what a file name's would.
 [[nodiscard]] LoadedImage loadImage(std::span<const std::uint8_t> bytes, std::string_view name,
                                     std::string_view extension);
 

@@ -13,7 +13,6 @@
 
 #include "veldran/decode/exif_orientation.h"
 #include "veldran/decode/image_rows.h"
-#include "veldran/decode/orientation.h"
 #include "veldran/fit/vga_geometry.h"
 #include "veldran/veldran_error.h"
 
@@ -22,8 +21,7 @@ namespace selfshow::veldran {
 namespace {
 
 // libjpeg reports errors through a callback that must not return; it jumps
-// back to decodeJpeg's frame, which holds nothing that needs destroying
-// between the jump and the landing.
+// back to withErrorsLandingHere's frame.
 struct ErrorManager {
   jpeg_error_mgr manager{};
   std::jmp_buf landing{};
@@ -59,9 +57,10 @@ constexpr int kExifMarker = JPEG_APP0 + 1;
 // write ten or so; past this many the file is refused as it is read.
 constexpr int kMostScans = 300;
 // A progressive image is held whole as DCT coefficients, two bytes each,
-// whatever scale it is decoded at (CMYK of 100 megapixels: 800 MB). libjpeg
-// refuses one that needs more than this ("backing store not supported").
-constexpr long kMostDecoderBytes = 200L << 20;
+// whatever scale it is decoded at (CMYK of 100 megapixels: 800 MB), beside
+// the image its rows build. libjpeg refuses one whose coefficients need
+// more than it is allowed ("backing store not supported").
+constexpr std::uint64_t kMostCoefficientBytes = std::uint64_t{200} << 20;
 
 void onProgress(j_common_ptr info) {
   if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kMostScans) return;
@@ -77,6 +76,17 @@ struct Decompressor {
   Decompressor& operator=(const Decompressor&) = delete;
   ~Decompressor() { jpeg_destroy_decompress(&info); }
 };
+
+// Runs `steps`, false if libjpeg reported an error in them: it jumps back
+// here. The steps keep what they build in the caller's frame, so that nothing
+// of theirs needs destroying when the jump passes over them, and nothing they
+// change lives in this frame, where the jump could leave it stale.
+template <typename Steps>
+[[gnu::noinline]] bool withErrorsLandingHere(ErrorManager& errors, const Steps& steps) {
+  if (setjmp(errors.landing) != 0) return false;
+  steps();
+  return true;
+}
 
 // The DCT scale nearest the factor the image is to be shrunk by anyway,
 // and no smaller: libjpeg scales by 1/2, 1/4 or 1/8.
@@ -96,8 +106,7 @@ Rgba8 fromCmyk(const JSAMPLE* p, bool inverted) {
 
 }  // namespace
 
-LoadedImage decodeJpeg(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize,
-                       [[maybe_unused]] const ByteRelease& release) {
+LoadedImage decodeJpeg(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize, const ByteRelease& release) {
   ErrorManager errors;
   Decompressor decompressor;
   jpeg_progress_mgr progress{};
@@ -109,53 +118,65 @@ LoadedImage decodeJpeg(std::span<const std::uint8_t> bytes, const SizeCheck& che
   info.err = jpeg_std_error(&errors.manager);
   errors.manager.error_exit = onError;
   errors.manager.emit_message = onMessage;
-  if (setjmp(errors.landing) != 0) {
+  const bool decoded = withErrorsLandingHere(errors, [&] {
+    jpeg_create_decompress(&info);
+    info.progress = &progress;
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_save_markers(&info, kExifMarker, 0xFFFF);
+    (void)jpeg_read_header(&info, TRUE);
+    checkSize(info.image_width, info.image_height);
+    int orientation = 1;
+    for (jpeg_saved_marker_ptr m = info.marker_list; m != nullptr; m = m->next) {
+      if (m->marker == kExifMarker) orientation = exifOrientation({m->data, m->data_length});
+      if (orientation != 1) break;
+    }
+
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    info.scale_num = 1;
+    info.scale_denom = dctDenominator(info.image_width, info.image_height);
+    jpeg_calc_output_dimensions(&info);
+    // The coefficients and the image together within what a decoding may hold.
+    const std::uint64_t imageBytes = ImageRows::imageBytes(info.output_width, info.output_height);
+    info.mem->max_memory_to_use = static_cast<long>(
+        std::min(kMostCoefficientBytes, kMostDecodingBytes - std::min(kMostDecodingBytes, imageBytes)));
+    // A progressive image's coefficients are set aside here: one refused
+    // for them is refused before its image takes any memory.
+    jpeg_start_decompress(&info);
+    rows.emplace(static_cast<int>(info.output_width), static_cast<int>(info.output_height), RowOrder::inBands,
+                 orientation);
+    const auto width = static_cast<std::size_t>(info.output_width);
+    row.resize(width * 4);
+    line.resize(width);
+    // An Adobe marker means CMYK stored inverted (0 is full ink).
+    const bool inverted = info.saw_Adobe_marker != 0;
+    while (info.output_scanline < info.output_height) {
+      const auto y = static_cast<int>(info.output_scanline);
+      JSAMPROW target = cmyk ? row.data() : reinterpret_cast<JSAMPROW>(line.data());
+      (void)jpeg_read_scanlines(&info, &target, 1);
+      // libjpeg reads its source once from the start.
+      releaseBefore(release, static_cast<std::size_t>(info.src->next_input_byte - bytes.data()));
+      if (cmyk) {
+        for (std::size_t x = 0; x < width; ++x) line[x] = fromCmyk(&row[x * 4], inverted);
+      }
+      rows->put(y, line);
+    }
+  });
+  if (!decoded) {
     if (errors.cutShort) failBadInput("the JPEG data is cut short");
     if (errors.tooManyScans) {
       failBadInput("the JPEG image has more than " + std::to_string(kMostScans) +
                    " scans, far more than encoders write; the file is corrupt or made to be slow");
     }
     if (errors.manager.msg_code == JERR_NO_BACKING_STORE) {
-      failBadInput("the progressive JPEG image needs more than " + std::to_string(kMostDecoderBytes >> 20) +
-                   " MiB to decode, more than veldran takes; save it as a baseline JPEG or scale it down first");
+      failBadInput("the progressive JPEG image needs more than " + std::to_string(info.mem->max_memory_to_use >> 20) +
+                   " MiB to decode beside its image, more than veldran takes; save it as a baseline JPEG or scale "
+                   "it down first");
     }
     failBadInput(std::string("cannot decode the JPEG image (") + errors.message + "); the file is corrupt");
   }
-  jpeg_create_decompress(&info);
-  info.progress = &progress;
-  info.mem->max_memory_to_use = kMostDecoderBytes;
-  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-  jpeg_save_markers(&info, kExifMarker, 0xFFFF);
-  (void)jpeg_read_header(&info, TRUE);
-  checkSize(info.image_width, info.image_height);
-  int orientation = 1;
-  for (jpeg_saved_marker_ptr m = info.marker_list; m != nullptr; m = m->next) {
-    if (m->marker == kExifMarker) orientation = exifOrientation({m->data, m->data_length});
-    if (orientation != 1) break;
-  }
-
-  const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-  info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
-  info.scale_num = 1;
-  info.scale_denom = dctDenominator(info.image_width, info.image_height);
-  jpeg_start_decompress(&info);
-  const auto width = static_cast<std::size_t>(info.output_width);
-  rows.emplace(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
-  row.resize(width * 4);
-  line.resize(width);
-  // An Adobe marker means CMYK stored inverted (0 is full ink).
-  const bool inverted = info.saw_Adobe_marker != 0;
-  while (info.output_scanline < info.output_height) {
-    const auto y = static_cast<int>(info.output_scanline);
-    JSAMPROW target = cmyk ? row.data() : reinterpret_cast<JSAMPROW>(line.data());
-    (void)jpeg_read_scanlines(&info, &target, 1);
-    if (cmyk) {
-      for (std::size_t x = 0; x < width; ++x) line[x] = fromCmyk(&row[x * 4], inverted);
-    }
-    rows->put(y, line);
-  }
   // The image is whole: what follows its last scan is not read.
-  return {orient(std::move(*rows).take(), orientation), std::nullopt};
+  return {std::move(*rows).take(), std::nullopt};
 }
 
 }  // namespace selfshow::veldran

@@ -16,8 +16,8 @@ namespace selfshow::veldran {
 
 namespace {
 
-[[noreturn]] void cannotRead(const std::filesystem::path& path, const char* why) {
-  failBadInput("cannot read " + inQuotes(path) + ": " + why);
+[[noreturn]] void cannotRead(std::string_view name, const char* why) {
+  failBadInput("cannot read " + std::string(name) + ": " + why);
 }
 
 }  // namespace
@@ -25,25 +25,31 @@ namespace {
 MappedFile::MappedFile(const std::filesystem::path& path) {
   // A folder, a device or a pipe is refused before it is opened: opening a
   // pipe would wait for a writer.
+  const std::string name = inQuotes(path);
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) cannotRead(path, std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) cannotRead(path, "not a regular file");
+  if (::stat(path.c_str(), &st) != 0) cannotRead(name, std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) cannotRead(name, "not a regular file");
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) cannotRead(path, std::strerror(errno));
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+  if (fd < 0) cannotRead(name, std::strerror(errno));
+  try {
+    map(fd, name);
+  } catch (...) {
     ::close(fd);
-    cannotRead(path, "not a regular file");
+    throw;
   }
+  ::close(fd);
+}
+
+MappedFile::MappedFile(int fd, std::string_view name) { map(fd, name); }
+
+void MappedFile::map(int fd, std::string_view name) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) cannotRead(name, "not a regular file");
   size_ = static_cast<std::size_t>(st.st_size);
-  if (size_ > 0) {
-    void* mapped = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
-    const int mapError = errno;
-    ::close(fd);
-    if (mapped == MAP_FAILED) cannotRead(path, std::strerror(mapError));
-    data_ = static_cast<const std::uint8_t*>(mapped);
-  } else {
-    ::close(fd);
-  }
+  if (size_ == 0) return;
+  void* mapped = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (mapped == MAP_FAILED) cannotRead(name, std::strerror(errno));
+  data_ = static_cast<const std::uint8_t*>(mapped);
 }
 
 void MappedFile::release(std::size_t offset) {

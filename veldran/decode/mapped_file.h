@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string_view>
 
 namespace selfshow::veldran {
 
@@ -13,6 +14,9 @@ namespace selfshow::veldran {
 class MappedFile {
  public:
   explicit MappedFile(const std::filesystem::path& path);
+  // The regular file open as `fd` (which stays open), `name` standing for it
+  // in messages.
+  MappedFile(int fd, std::string_view name);
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
   ~MappedFile();
@@ -24,6 +28,8 @@ class MappedFile {
   void release(std::size_t offset);
 
  private:
+  void map(int fd, std::string_view name);
+
   const std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t released_ = 0;

@@ -94,7 +94,12 @@ void onInfo(png_structp png, png_infop info) {
     png_set_scale_16(png);
     png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    d.rows.emplace(static_cast<int>(width), static_cast<int>(height));
+    try {
+      d.rows.emplace(static_cast<int>(width), static_cast<int>(height),
+                     d.interlaced ? RowOrder::interlaced : RowOrder::inBands);
+    } catch (const VeldranError& error) {
+      stop(png, d, error);
+    }
   }
   // No interlace handling: each pass's rows come as they are stored, only
   // the pass's own pixels, so that every pixel comes once and none has to

@@ -90,13 +90,12 @@ struct TiffDeleter {
 
 }  // namespace
 
-LoadedImage decodeTiff(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize,
-                       [[maybe_unused]] const ByteRelease& release) {
+LoadedImage decodeTiff(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize, const ByteRelease& release) {
   MemoryFile file{bytes, 0, {}};
   const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
   TIFFOpenOptionsSetErrorHandlerExtR(options.get(), keepError, &file);
   TIFFOpenOptionsSetWarningHandlerExtR(options.get(), ignoreWarning, &file);
-  TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(kMaxImagePixels * 4));
+  TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(kMostDecodingBytes));
   const std::unique_ptr<TIFF, TiffDeleter> tiff(TIFFClientOpenExt("image", "rm", &file, readBytes, refuseWrite, seekTo,
                                                                   closeFile, sizeOf, noMap, noUnmap, options.get()));
   if (!tiff) fail(file);
@@ -138,8 +137,22 @@ LoadedImage decodeTiff(std::span<const std::uint8_t> bytes, const SizeCheck& che
   const bool fromTheBottom = orientation == ORIENTATION_BOTRIGHT || orientation == ORIENTATION_BOTLEFT ||
                              orientation == ORIENTATION_RIGHTBOT || orientation == ORIENTATION_LEFTBOT;
 
+  // libtiff decodes a whole strip or tile at once into a buffer of its own,
+  // and a band of them comes out as RGBA: a file of one strip of 10000×10000
+  // would hold both at the image's full size. Such a file is refused.
+  const std::uint64_t pieceBytes = tiled ? TIFFTileSize64(tiff.get()) : TIFFStripSize64(tiff.get());
+  const std::uint64_t rasterBytes = std::uint64_t{width} * band * sizeof(Rgba8);
+  if (pieceBytes + rasterBytes + ImageRows::imageBytes(width, height) > kMostDecodingBytes) {
+    failBadInput("the TIFF image keeps " + std::to_string(band) + " rows of " + std::to_string(width) +
+                 " pixels in each " + (tiled ? "tile" : "strip") + ", " +
+                 std::to_string((pieceBytes + rasterBytes) >> 20) +
+                 " MiB to decode at once, more than veldran takes; save it with fewer rows to a strip (tiffcp -r 64)");
+  }
   ImageRows rows(static_cast<int>(width), static_cast<int>(height));
   std::vector<Rgba8> raster(std::size_t{width} * band);
+  std::uint16_t planes = PLANARCONFIG_CONTIG;
+  TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_PLANARCONFIG, &planes);
+  const std::uint32_t piecesAcross = tiled ? TIFFNumberOfTiles(tiff.get()) / ((height + band - 1) / band) : 1;
   // libtiff's RGBA words hold R, G, B and A from the lowest byte up: on this
   // little-endian machine, the bytes of Rgba8 in order.
   static_assert(std::endian::native == std::endian::little);
@@ -161,6 +174,13 @@ LoadedImage decodeTiff(std::span<const std::uint8_t> bytes, const SizeCheck& che
         p = Rgba8{straight(p.r), straight(p.g), straight(p.b), p.a};
       }
       rows.put(static_cast<int>(fromTheBottom ? height - first - count + i : first + i), row);
+    }
+    // The band's pieces are done with; the next band's come after them in
+    // a file written in order (one plane after another would read back).
+    const std::uint32_t next = (first + band) / band * piecesAcross;
+    if (planes == PLANARCONFIG_CONTIG && next < pieces) {
+      releaseBefore(release, static_cast<std::size_t>(
+                                 std::min<std::uint64_t>(TIFFGetStrileOffset(tiff.get(), next), bytes.size())));
     }
   }
   return {std::move(rows).take(), std::nullopt};

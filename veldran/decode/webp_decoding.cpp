@@ -4,6 +4,7 @@
 #include <webp/demux.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "veldran/decode/image_rows.h"
@@ -27,8 +28,9 @@ struct FrameIterator {
 
 }  // namespace
 
-LoadedImage decodeWebp(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize,
-                       [[maybe_unused]] const ByteRelease& release) {
+// libwebp reads a frame's data partitions side by side to their end: no
+// byte is done with before the frame is, so nothing is let go early.
+LoadedImage decodeWebp(std::span<const std::uint8_t> bytes, const SizeCheck& checkSize, const ByteRelease&) {
   const WebPData data{bytes.data(), bytes.size()};
   WebPDemuxState state = WEBP_DEMUX_PARSE_ERROR;
   const std::unique_ptr<WebPDemuxer, DemuxDeleter> demux(WebPDemuxPartial(&data, &state));
@@ -47,15 +49,29 @@ LoadedImage decodeWebp(std::span<const std::uint8_t> bytes, const SizeCheck& che
     failBadInput("cannot decode the WebP image (its first frame lies outside the canvas)");
   }
 
-  // A frame that fills the canvas (a still image's) is decoded straight at
-  // the size it would be shrunk to, by libwebp's own scaling.
-  const int factor = shrinkFactor(width, height);
-  const bool whole = f.x_offset == 0 && f.y_offset == 0 && static_cast<std::uint32_t>(f.width) == width &&
-                     static_cast<std::uint32_t>(f.height) == height;
-  const int scale = whole ? factor : 1;
+  // The frame is decoded straight at the size it would be shrunk to, by
+  // libwebp's own scaling, and laid where it lies on the canvas shrunk
+  // alike: a large canvas with a small first frame costs no more than the
+  // shrunk canvas. A frame that does not start on a block's edge lands on
+  // the block it starts in.
+  const int scale = shrinkFactor(width, height);
   const int outWidth = (f.width + scale - 1) / scale, outHeight = (f.height + scale - 1) / scale;
   const int canvasWidth = (static_cast<int>(width) + scale - 1) / scale;
   const int canvasHeight = (static_cast<int>(height) + scale - 1) / scale;
+  const auto left = static_cast<std::size_t>(f.x_offset / scale), top = static_cast<std::size_t>(f.y_offset / scale);
+
+  // A lossless frame is decoded whole, four bytes a pixel, whatever its
+  // scaling; one that would take more than a decoding may hold is refused.
+  WebPBitstreamFeatures features;
+  const std::uint64_t imageBytes =
+      std::uint64_t{4} * static_cast<std::uint64_t>(canvasWidth) * static_cast<std::uint64_t>(canvasHeight);
+  if (WebPGetFeatures(f.fragment.bytes, f.fragment.size, &features) == VP8_STATUS_OK && features.format == 2 &&
+      std::uint64_t{4} * static_cast<std::uint64_t>(f.width) * static_cast<std::uint64_t>(f.height) + imageBytes >
+          kMostDecodingBytes) {
+    failBadInput("the lossless WebP image of " + std::to_string(f.width) + "×" + std::to_string(f.height) +
+                 " pixels needs more than " + std::to_string(kMostDecodingBytes >> 20) +
+                 " MiB to decode, more than veldran takes; scale it down first");
+  }
 
   // The frame on a transparent canvas, as an animation's first frame shows.
   RgbaImage image{canvasWidth, canvasHeight, {}};
@@ -66,8 +82,7 @@ LoadedImage decodeWebp(std::span<const std::uint8_t> bytes, const SizeCheck& che
   const std::size_t stride = static_cast<std::size_t>(canvasWidth) * 4;
   config.output.colorspace = MODE_RGBA;
   config.output.is_external_memory = 1;
-  config.output.u.RGBA.rgba = reinterpret_cast<std::uint8_t*>(image.pixels.data()) +
-                              static_cast<std::size_t>(f.y_offset) * stride + static_cast<std::size_t>(f.x_offset) * 4;
+  config.output.u.RGBA.rgba = reinterpret_cast<std::uint8_t*>(image.pixels.data()) + top * stride + left * 4;
   config.output.u.RGBA.stride = static_cast<int>(stride);
   config.output.u.RGBA.size = stride * static_cast<std::size_t>(outHeight - 1) + static_cast<std::size_t>(outWidth) * 4;
   if (scale > 1) {

@@ -84,9 +84,9 @@ std::string temporaryName(const std::filesystem::path& out, unsigned number) {
 
 // Closes the descriptor and removes the temporary file unless the write went
 // through; this is what keeps a failed write from leaving anything behind,
-// and the handler of every signal that would end the process removes it on
-// those too. SIGXFSZ (a file-size limit) is ignored meanwhile, so that the
-// write fails with a message instead of ending the process.
+// and the handler of every signal that would end the process by its default
+// removes it on those too. SIGXFSZ (a file-size limit) is ignored meanwhile,
+// so that the write fails with a message instead of ending the process.
 class TemporaryFile {
  public:
   explicit TemporaryFile(const std::filesystem::path& out, unsigned mode) {
@@ -134,20 +134,23 @@ class TemporaryFile {
     struct sigaction action {};
     action.sa_handler = removeTemporaryAndStop;
     sigemptyset(&action.sa_mask);
-    const auto take = [&](int signal) {
+    // Only a signal left at its default is taken: one that is ignored
+    // (nohup's SIGHUP) stays ignored, and one with a handler belongs to
+    // whoever set it (a sanitizer's SIGSEGV, a fuzzer's SIGALRM, which it
+    // sends itself and expects to return from).
+    const auto take = [&](int signal, const struct sigaction& replacement) {
       struct sigaction& saved = savedActions_[static_cast<std::size_t>(signal)];
       ::sigaction(signal, nullptr, &saved);
-      if (saved.sa_handler == SIG_IGN) return;  // nohup's SIGHUP, say: ignored it stays
-      ::sigaction(signal, &action, nullptr);
+      if ((saved.sa_flags & SA_SIGINFO) != 0 || saved.sa_handler != SIG_DFL) return;
+      ::sigaction(signal, &replacement, nullptr);
       taken_.set(static_cast<std::size_t>(signal));
     };
-    for (const int signal : kFaultSignals) take(signal);
-    forEachStopSignal(take);
+    for (const int signal : kFaultSignals) take(signal, action);
+    forEachStopSignal([&](int signal) { take(signal, action); });
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGXFSZ, &ignore, &savedActions_[SIGXFSZ]);
-    taken_.set(SIGXFSZ);
+    take(SIGXFSZ, ignore);
   }
   void disarmRemoval() {
     if (pendingRemoval.armed == 0) return;

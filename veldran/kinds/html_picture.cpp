@@ -1,8 +1,8 @@
 #include "veldran/kinds/html_picture.h"
 
-#include <array>
 #include <string>
 
+#include "hosts/web/own_file_text.h"
 #include "veldran/files/picture_png.h"
 #include "veldran/veldran_error.h"
 
@@ -10,7 +10,7 @@ namespace selfshow::veldran {
 
 namespace {
 
-constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::string_view kAlphabet = OwnFileText::kAlphabet;
 
 struct OwnFileSpan {
   std::size_t start = 0;  // the first base64 character
@@ -24,14 +24,41 @@ std::string_view asText(std::span<const std::uint8_t> bytes) {
 [[noreturn]] void failDamaged(const std::string& name, std::string_view why) {
   failBadInput(name + " is a damaged selfshow web page: " + std::string(why));
 }
+[[noreturn]] void failCutShort(const std::string& name, std::string_view what) {
+  failBadInput(name + " is a damaged selfshow web page (cut short): " + std::string(what));
+}
 
+// The template's last word: a browser shows a page cut before it as plain
+// black, with no message, so the page is refused instead.
+bool endsWhole(std::string_view page) {
+  constexpr std::string_view kPageEnd = "</html>";
+  const std::size_t last = page.find_last_not_of(" \t\r\n");
+  return last != std::string_view::npos && page.substr(0, last + 1).ends_with(kPageEnd);
+}
+
+// Whether `at` lies inside an HTML comment, where the browser sees no element.
+bool inComment(std::string_view page, std::size_t at) {
+  const std::size_t opened = page.rfind("<!--", at);
+  return opened != std::string_view::npos && page.find("-->", opened + 4) > at;
+}
+
+// The own file's element as the browser finds it: the one outside the
+// comments. A page that holds it twice could show one and be read as the
+// other, so it is refused.
 OwnFileSpan findOwnFile(std::string_view page, const std::string& name) {
-  const std::size_t marker = page.find(kOwnFileStart);
-  if (marker == std::string_view::npos)
+  std::size_t marker = std::string_view::npos;
+  for (std::size_t at = page.find(kOwnFileStart); at != std::string_view::npos; at = page.find(kOwnFileStart, at + 1)) {
+    if (inComment(page, at)) continue;
+    if (marker != std::string_view::npos) failDamaged(name, "it holds two places for a picture");
+    marker = at;
+  }
+  if (marker == std::string_view::npos) {
+    if (!endsWhole(page)) failCutShort(name, "it ends before its place for a picture");
     failBadInput(name + " is not a selfshow web page: it has no place for a picture");
+  }
   const std::size_t start = marker + kOwnFileStart.size();
   const std::size_t end = page.find(kOwnFileEnd, start);
-  if (end == std::string_view::npos) failDamaged(name, "its picture has no end");
+  if (end == std::string_view::npos) failCutShort(name, "its picture has no end");
   return {start, end};
 }
 
@@ -69,34 +96,16 @@ std::string toBase64(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
-// Whitespace is let through, as the page's own decoder does.
+// By the page's own rule, so that veldran refuses what the page would not show.
 std::vector<std::uint8_t> fromBase64(std::string_view text, const std::string& name) {
-  std::array<int, 256> value{};
-  value.fill(-1);
-  for (std::size_t i = 0; i < kAlphabet.size(); ++i)
-    value[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int>(i);
-
   std::vector<std::uint8_t> out;
   out.reserve(text.size() / 4 * 3);
-  std::uint32_t group = 0;
-  int bits = 0;
-  std::size_t padding = 0;
-  for (const char c : text) {
-    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-    if (c == '=') {
-      ++padding;
-      continue;
-    }
-    const int v = value[static_cast<unsigned char>(c)];
-    if (v < 0 || padding > 0) failDamaged(name, "its picture file is not base64");
-    group = group << 6 | static_cast<std::uint32_t>(v);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<std::uint8_t>(group >> bits));
-    }
-  }
-  if (bits >= 6 || padding > 2) failDamaged(name, "its picture file is cut short");
+  OwnFileText reading;
+  const auto put = [&out](std::uint8_t byte) { out.push_back(byte); };
+  for (const char c : text) reading.take(c, put);
+  reading.finish(put);
+  if (reading.damage() == OwnFileText::Damage::notBase64) failDamaged(name, "its picture file is not base64");
+  if (reading.damage() == OwnFileText::Damage::cutShort) failCutShort(name, "its picture file ends inside a byte");
   return out;
 }
 
@@ -106,14 +115,6 @@ std::optional<std::vector<std::uint8_t>> ownFileOf(std::span<const std::uint8_t>
   std::vector<std::uint8_t> ownFile = fromBase64(text.substr(at.start, at.end - at.start), name);
   if (ownFile.empty()) return std::nullopt;
   return ownFile;
-}
-
-// The template's last word: a browser shows a page cut before it as plain
-// black, with no message, so the page is refused instead.
-bool endsWhole(std::string_view page) {
-  constexpr std::string_view kPageEnd = "</html>";
-  const std::size_t last = page.find_last_not_of(" \t\r\n");
-  return last != std::string_view::npos && page.substr(0, last + 1).ends_with(kPageEnd);
 }
 
 std::vector<std::uint8_t> fillPage(const PictureKind& kind, std::span<const std::uint8_t> templatePage,
@@ -131,7 +132,7 @@ std::optional<SelfShowingFile> pageContents(const PictureKind& kind, std::span<c
                                             const std::string& name) {
   std::optional<std::vector<std::uint8_t>> ownFile = ownFileOf(page, name);
   if (!ownFile) return std::nullopt;
-  if (!endsWhole(asText(page))) failDamaged(name, "it is cut short (it does not end with </html>)");
+  if (!endsWhole(asText(page))) failCutShort(name, "it does not end with </html>");
   const auto leading = leadingPartLength(static_cast<std::int64_t>(ownFile->size()));
   if (!leading) failNotAPicture(name, "the page carries no whole picture");
   const PictureBlock block = PictureBlock::readFrom(std::span(*ownFile).last<kBlockSize>());

@@ -110,6 +110,8 @@ struct FoundProgram {
 // The kind whose program `file` starts with: of the kinds whose program, by
 // its header, carries their mark, the one with the longest program (the
 // Windows program carries the whole DOS program as its stub, mark and all).
+// A program whose header runs past the file's end, around the one found,
+// is that program cut short, even where its mark was cut off with it.
 // Nothing if no kind's program is there.
 [[nodiscard]] std::optional<FoundProgram> findProgram(std::span<const std::uint8_t> file);
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "hosts/shared/executable_length.h"
 #include "veldran/core/case_folding.h"
@@ -31,6 +32,28 @@ constexpr std::string_view kExeExtensions[] = {".exe"};
 constexpr std::string_view kHtmlExtensions[] = {".html", ".htm"};
 
 constexpr std::string_view kNul = "\0"sv;
+
+// The Windows program's length by its header; and where the file ends before
+// the headers its DOS stub points at (the offset at 3Ch just past the DOS
+// program, where the stub is joined), the least that program was: a Windows
+// picture cut short. The show's own reading of its length (peLength) needs
+// only whole programs, and stays small.
+std::optional<std::uint64_t> windowsProgramLength(std::span<const std::uint8_t> file) {
+  using executable_bytes::littleEndian;
+  if (const auto whole = peLength(file)) return whole;
+  constexpr std::size_t kMzHeaderBytes = 64, kPeHeadersBytes = 4 + 20, kSectionHeaderBytes = 40;
+  const auto dosEnd = mzLength(file);
+  if (!dosEnd || file.size() < kMzHeaderBytes) return std::nullopt;
+  const std::uint64_t peAt = littleEndian<std::uint32_t>(file, 0x3C);
+  if (peAt == 0 || peAt != (*dosEnd + 7) / 8 * 8) return std::nullopt;
+  if (peAt + kPeHeadersBytes > file.size()) return peAt + kPeHeadersBytes;
+  if (std::memcmp(&file[static_cast<std::size_t>(peAt)], "PE\0\0", 4) != 0) return std::nullopt;
+  const auto at = static_cast<std::size_t>(peAt);
+  const std::uint64_t tableEnd = peAt + kPeHeadersBytes + littleEndian<std::uint16_t>(file, at + 20) +
+                                 std::uint64_t{littleEndian<std::uint16_t>(file, at + 6)} * kSectionHeaderBytes;
+  if (tableEnd > file.size()) return tableEnd;
+  return std::nullopt;
+}
 
 const std::array kKinds{
     PictureKind{.name = "linux",
@@ -60,7 +83,7 @@ const std::array kKinds{
                 .extensions = kExeExtensions,
                 .shortNames = true,
                 .markEnd = kNul,
-                .programLength = peLength,
+                .programLength = windowsProgramLength,
                 .wrapping = &kAppendedBlock},
     PictureKind{.name = "dos",
                 .runsOn = "MS-DOS on a PC with a VGA",
@@ -121,13 +144,20 @@ const PictureKind& chooseKind(const std::optional<std::string>& option, const st
 }
 
 std::optional<FoundProgram> findProgram(std::span<const std::uint8_t> file) {
-  std::optional<FoundProgram> found;
+  std::optional<FoundProgram> found, cutOff;
   for (const PictureKind& kind : kKinds) {
     const auto length = kind.programLength(file);
-    if (!length || (found && *length <= found->length)) continue;
-    if (carries(file.first(static_cast<std::size_t>(std::min<std::uint64_t>(*length, file.size()))), kind.mark()))
-      found = {&kind, *length};
+    if (!length) continue;
+    if (!carries(file.first(static_cast<std::size_t>(std::min<std::uint64_t>(*length, file.size()))), kind.mark())) {
+      // A program whose header runs past the end, its mark lost with the rest.
+      if (*length > file.size() && (!cutOff || *length > cutOff->length)) cutOff = {&kind, *length};
+      continue;
+    }
+    if (!found || *length > found->length) found = {&kind, *length};
   }
+  // A program found inside one that was cut off (the DOS stub of a Windows
+  // program) is only the start of that one.
+  if (found && cutOff && cutOff->length > found->length) return cutOff;
   return found;
 }
 

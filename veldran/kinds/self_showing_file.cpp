@@ -33,8 +33,12 @@ SelfShowingFile readSelfShowingFile(const std::filesystem::path& path) {
   if (!in) failBadInput("cannot read " + name);
 
   const auto program = findProgram(bytes);
-  if (!program || program->length > size) failNotAPicture(name, "it does not begin with a show program");
+  if (!program) failNotAPicture(name, "it does not begin with a show program");
   const PictureKind& kind = *program->kind;
+  if (program->length > size) {
+    failBadInput(name + " is a damaged picture for " + std::string(kind.name) + " (cut short): its show program is " +
+                 std::to_string(program->length) + " bytes, the file only " + std::to_string(size));
+  }
   std::optional<SelfShowingFile> file = kind.wrapping->unwrap(kind, bytes, program->length, name);
   if (!file) {
     failBadInput(name + " is the bare show program for " + std::string(kind.name) +

@@ -34,8 +34,12 @@ hear. The show's own code runs; a file that is not a picture is refused.
 
 // Above this much show time the rendering takes long enough to report on.
 constexpr std::int64_t kQuietUs = 5'000'000;
-constexpr std::int64_t kLongestMs = 600'000;
-constexpr int kLargestScale = 8;
+// What a preview may cost: the longest show (two fades of 61 passes at the
+// longest step, and the hold) stays under 100 s of sound, a WAV under 10 MB;
+// the largest frames, some 120 of them for such fades, under 50 MB of GIF
+// and a few seconds of encoding.
+constexpr std::int64_t kLongestMs = 60'000;
+constexpr int kLargestScale = 4;
 // How long the poster frame stays before the show plays.
 constexpr int kPosterCs = 100;
 
