@@ -34,7 +34,7 @@ constexpr std::array<std::uint8_t, 16> kConsoleLevels = [] {
   std::array<std::uint8_t, 16> levels{};
   for (std::size_t i = 0; i < kColors.size(); ++i) {
     for (int shift = 16; shift >= 0; shift -= 8)
-      levels[i] = static_cast<std::uint8_t>(levels[i] << 2 | (kColors[i] >> shift & 0xFFu) / kConsoleStep);
+      levels[i] = static_cast<std::uint8_t>(unsigned{levels[i]} << 2 | (kColors[i] >> shift & 0xFFu) / kConsoleStep);
   }
   return levels;
 }();

@@ -3,7 +3,7 @@ element, named by its file, for the page to wrap the picture around.
 
     carry_programs.py PAGE OUT LIMIT NAME=PATH...
 
-Fails when the page would not stay below LIMIT bytes.
+Fails when the page would not stay below LIMIT bytes (0: no limit).
 """
 
 import base64
@@ -25,7 +25,7 @@ def main():
         carried.append(f'<script type="application/octet-stream" data-program="{name}">{data}</script>')
     page = page.replace(PLACE, "\n".join(carried))
     size = len(page.encode("utf-8"))
-    if size >= int(limit):
+    if int(limit) and size >= int(limit):
         sys.exit(f"veldran.html would be {size} bytes; it must stay below {limit}")
     with open(out + ".part", "w", encoding="utf-8") as f:
         f.write(page)
