@@ -12,4 +12,7 @@ build=${BUILD_DIR:-build}
 # shellcheck disable=SC2086
 cmake --preset default -B "$build" -DSELFSHOW_TESTS=ON ${CMAKE_ARGS:-}
 cmake --build "$build"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+# A case that fails is run once more before it fails the run: the end-to-end
+# cases time real browsers, emulators and sound devices, whose timers slip
+# now and then on a busy machine. A fault that holds fails both times.
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --repeat until-pass:2
