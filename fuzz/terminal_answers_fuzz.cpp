@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < size; ++i) answer += static_cast<char>('0' + data[i] % 12);
   answer += 'c';
   for (const char c : answer) {
-    if (answerReader.take(static_cast<std::uint8_t>(c)).kind == TerminalKey::Kind::Word) std::abort();
+    if (answerReader.take(static_cast<std::uint8_t>(c)).kind == TerminalKey::Kind::Key) std::abort();
   }
   TerminalAnswers whole;
   for (const char c : answer) whole.take(static_cast<std::uint8_t>(c));
