@@ -25,6 +25,7 @@ CIELAB (ΔE 1976); the figure is the mean over the regions, with the 95th
 percentile beside it, and the same over regions of 4×4 dots, one period. Prints a table; bench/run takes the rows from
 measure().
 """
+import json
 import math
 import os
 import pathlib
@@ -36,7 +37,16 @@ import tempfile
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-BLOCK, PALETTE_BYTES, WIDTH, HEIGHT = 64780, 768, 320, 200
+# The block's layout, as the C++ defines it: read from the build's constants
+# file by measure(), before anything uses it.
+BLOCK = PALETTE_BYTES = WIDTH = HEIGHT = 0
+
+
+def load_layout(build):
+    global BLOCK, PALETTE_BYTES, WIDTH, HEIGHT
+    layout = json.loads((build / "constants/selfshow_constants.json").read_text())
+    BLOCK, PALETTE_BYTES = layout["block_size"], layout["palette_bytes"]
+    WIDTH, HEIGHT = layout["screen_width"], layout["screen_height"]
 COLUMNS, ROWS = 160, 60  # the pane: a picture of 160×120 dots fills it
 REGIONS = (8, 4)  # dots a side: two periods of the 4×4 dither pattern each way, and one
 TERMINALS = {"256 colours": "xterm-256color", "16 colours": "linux"}
@@ -230,6 +240,7 @@ def drawn_dots(picture, terminal, folder):
 
 def measure(build, programs=None):
     build = pathlib.Path(build)
+    load_layout(build)
     programs = programs or [build / "programs/selfshow"]
     for needed in (build / "veldran/veldran", *programs):
         if not pathlib.Path(needed).exists():

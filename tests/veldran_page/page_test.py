@@ -29,13 +29,12 @@ sys.path.insert(0, os.path.join(HERE, "..", "web"))
 sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "terminal"))
 from chromium import Chromium  # noqa: E402
-from end_to_end import cases_in, check  # noqa: E402
+from end_to_end import cases_in, check, constants, load_constants  # noqa: E402
 from firefox import Firefox  # noqa: E402
 
 # The kinds every build of the page carries; a build with the ARM cross
 # compiler carries linux-arm64 too.
 KINDS = ("linux", "windows", "dos", "html")
-BLOCK_SIZE = 64780  # checked against veldran's own reading of each picture below
 
 
 # ---- images
@@ -203,7 +202,7 @@ def carried_kinds(page):
 
 def block_of(picture):
     """The block of a picture whose block is its last bytes (not a page's)."""
-    return picture[-BLOCK_SIZE:]
+    return picture[-constants.block_size:]
 
 
 def shown_rgb(block):
@@ -563,9 +562,11 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", required=True)
     parser.add_argument("--veldran", required=True)
+    parser.add_argument("--constants", required=True, help="the build's selfshow_constants.json")
     parser.add_argument("--browser", choices=["chromium", "firefox", "webkit"], default="chromium")
     parser.add_argument("case", choices=sorted(cases))
     args = parser.parse_args()
+    load_constants(args.constants)
     folder = tempfile.mkdtemp(prefix="veldran-page-")
     try:
         started = time.monotonic()
