@@ -7,7 +7,7 @@
 #                    [COMPILE_OPTIONS <options>...] [LINK_OPTIONS <options>...]
 #                    [TOOLCHAIN <toolchain file>] [COMPILER <names>...]
 #                    [ENVIRONMENT <NAME=value>...]
-#                    [STUB <kind>] [RECIPE <folder>]
+#                    [STUB <kind>] [RECIPE <folder>] [FINISH <command>...]
 #                    [LIMIT <bytes or constant>] [SIZE_CHECK <script>]
 #                    [TESTED_AS <kind>] [RUNS_WITH <binfmt entry>])
 #
@@ -24,6 +24,11 @@
 # the C++ compiler to find on the PATH (this build's own if not given);
 # without it the program is not built. ENVIRONMENT is set for that build's
 # compiler.
+#
+# FINISH is a command run on the program after its link, given the linked
+# file (the page packs its runtime into itself); a file it names is one the
+# link depends on, so that a change to the finish's script makes the program
+# again.
 #
 # RECIPE instead names a folder of this build whose own rules make the
 # program: it is added with `program_kind`, `program_file` (where to write it)
@@ -60,7 +65,7 @@
 # makes the executable, and every other call does nothing.
 function(selfshow_program)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "KIND;PROGRAM;OPTION;TOOLCHAIN;STUB;RECIPE;LIMIT;SIZE_CHECK;TESTED_AS;RUNS_WITH"
-                        "ENTRY;PARTS;COMPILE_OPTIONS;LINK_OPTIONS;COMPILER;ENVIRONMENT")
+                        "ENTRY;PARTS;COMPILE_OPTIONS;LINK_OPTIONS;COMPILER;ENVIRONMENT;FINISH")
   if(NOT arg_KIND OR NOT arg_PROGRAM OR arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "selfshow_program(KIND <kind> PROGRAM <file> ...): ${ARGV}")
   endif()
@@ -69,7 +74,7 @@ function(selfshow_program)
 
   if(SELFSHOW_PROGRAM)
     if(SELFSHOW_PROGRAM STREQUAL kind)
-      selfshow_program_executable(${target} ${kind} ${arg_PROGRAM} "${arg_ENTRY}" "${arg_PARTS}")
+      selfshow_program_executable(${target} ${kind} ${arg_PROGRAM} "${arg_ENTRY}" "${arg_PARTS}" "${arg_FINISH}")
     endif()
     return()
   endif()
@@ -236,9 +241,10 @@ function(selfshow_program_nested_build name kind program toolchain compiler envi
     USES_TERMINAL_BUILD ON)
 endfunction()
 
-# In the program's own build: the executable, its mark, its parts. A page
-# carries its mark in its text (its host, hosts/web, writes it there).
-function(selfshow_program_executable target kind program entry parts)
+# In the program's own build: the executable, its mark, its parts, its
+# finish. A page carries its mark in its text (its host, hosts/web, writes it
+# there).
+function(selfshow_program_executable target kind program entry parts finish)
   add_executable(${target} ${entry})
   get_filename_component(name ${program} NAME_WE)
   get_filename_component(extension ${program} EXT)
@@ -246,14 +252,14 @@ function(selfshow_program_executable target kind program entry parts)
                                              RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/programs)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${parts} selfshow_warnings)
-  # A part may finish the program after its link (the page packs its
-  # runtime): the command in its SELFSHOW_FINISH_COMMAND, given the program.
-  foreach(part IN LISTS parts)
-    get_target_property(finish ${part} SELFSHOW_FINISH_COMMAND)
-    if(finish)
-      add_custom_command(TARGET ${target} POST_BUILD COMMAND ${finish} $<TARGET_FILE:${target}> VERBATIM)
-    endif()
-  endforeach()
+  if(finish)
+    add_custom_command(TARGET ${target} POST_BUILD COMMAND ${finish} $<TARGET_FILE:${target}> VERBATIM)
+    foreach(word IN LISTS finish)
+      if(IS_ABSOLUTE "${word}" AND EXISTS "${word}")
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${word})
+      endif()
+    endforeach()
+  endif()
   if(NOT EMSCRIPTEN)
     # The mark is data: nothing to gain from link-time code, which GCC 12
     # cannot stream it into (an internal compiler error). The link keeps it

@@ -57,7 +57,9 @@ selfshow_program(KIND windows PROGRAM selfshow-windows.exe OPTION SELFSHOW_WINDO
 # JavaScript-based (with wasm exceptions, Asyncify's pass crashes binaryen
 # 108). A picture adds its block (86 KB in base64) to the page, and is to
 # stay below 256 KiB, a page that any mail or web server takes. emcc needs
-# acorn from the folder where Debian installs node's modules.
+# acorn from the folder where Debian installs node's modules. The link
+# writes the runtime and the WebAssembly beside the page, and the finish
+# deflates them into it.
 selfshow_program(KIND html PROGRAM selfshow.html OPTION SELFSHOW_WEB_HOST
   ENTRY ${PROJECT_SOURCE_DIR}/entries/web_page.cpp
   PARTS selfshow_web_host
@@ -66,6 +68,7 @@ selfshow_program(KIND html PROGRAM selfshow.html OPTION SELFSHOW_WEB_HOST
   ENVIRONMENT NODE_PATH=/usr/share/nodejs
   COMPILE_OPTIONS -Oz -fexceptions
   LINK_OPTIONS -Oz -fexceptions
+  FINISH node ${PROJECT_SOURCE_DIR}/hosts/web/pack_page.js
   SIZE_CHECK hosts/web/check_page_size.cmake
   LIMIT 262144)
 
