@@ -63,6 +63,10 @@
 #
 # In the program's own build (SELFSHOW_PROGRAM is its kind) the same call
 # makes the executable, and every other call does nothing.
+#
+# Every call, in every build, also adds its kind and PROGRAM to
+# SELFSHOW_DECLARED_PROGRAMS ("kind=file" each), whether the program is made
+# or not, for selfshow_declared_programs() below.
 function(selfshow_program)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "KIND;PROGRAM;OPTION;TOOLCHAIN;STUB;RECIPE;LIMIT;SIZE_CHECK;TESTED_AS;RUNS_WITH"
                         "ENTRY;PARTS;COMPILE_OPTIONS;LINK_OPTIONS;COMPILER;ENVIRONMENT;FINISH")
@@ -71,6 +75,9 @@ function(selfshow_program)
   endif()
   set(kind ${arg_KIND})
   set(target selfshow_${kind})
+  # Every call, whether this build makes its program or not: the kinds that
+  # veldran's table is held to (selfshow_declared_programs).
+  set(SELFSHOW_DECLARED_PROGRAMS ${SELFSHOW_DECLARED_PROGRAMS} "${kind}=${arg_PROGRAM}" PARENT_SCOPE)
 
   if(SELFSHOW_PROGRAM)
     if(SELFSHOW_PROGRAM STREQUAL kind)
@@ -270,4 +277,45 @@ function(selfshow_program_executable target kind program entry parts finish)
                                                    COMPILE_OPTIONS -fno-lto)
     target_link_options(${target} PRIVATE -Wl,--undefined=selfshowProgramMark)
   endif()
+endfunction()
+
+# The programs declared (SELFSHOW_DECLARED_PROGRAMS), written when the build
+# is configured as a C++ header, entries/declared_programs.h, which the target
+# `selfshow_declared_programs` gives: veldran's kinds table is checked against
+# it as it compiles, so a kind named or filed differently there and here
+# fails the build, not the tests. The header is written only when it changes.
+function(selfshow_declared_programs)
+  set(rows)
+  foreach(program IN LISTS SELFSHOW_DECLARED_PROGRAMS)
+    string(REPLACE "=" ";" pair ${program})
+    list(GET pair 0 kind)
+    list(GET pair 1 file)
+    string(APPEND rows "    DeclaredProgram{.kind = \"${kind}\", .file = \"${file}\"},\n")
+  endforeach()
+  set(folder ${PROJECT_BINARY_DIR}/generated)
+  file(CONFIGURE OUTPUT ${folder}/entries/declared_programs.h CONTENT [[
+// Written by the build from entries/programs.cmake (selfshow_declared_programs
+// in cmake/selfshow_program.cmake): the show programs it declares, each
+// kind's name and its program's file name, whether this build makes the
+// program or not.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace selfshow {
+
+struct DeclaredProgram {
+  std::string_view kind;
+  std::string_view file;
+  friend constexpr bool operator==(const DeclaredProgram&, const DeclaredProgram&) = default;
+};
+
+inline constexpr std::array kDeclaredPrograms{
+@rows@};
+
+}  // namespace selfshow
+]] @ONLY)
+  add_library(selfshow_declared_programs INTERFACE)
+  target_include_directories(selfshow_declared_programs INTERFACE ${folder})
 endfunction()

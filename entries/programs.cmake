@@ -1,6 +1,7 @@
 # The show programs, one a kind of picture (veldran's kinds table,
-# veldran/kinds/picture_kinds.cpp, has the same kinds): each declared once,
-# with what it is built from and how (cmake/selfshow_program.cmake).
+# veldran/kinds/picture_kinds.cpp, has the same kinds and file names, and
+# is checked against these calls as it compiles): each declared once, with
+# what it is built from and how (cmake/selfshow_program.cmake).
 
 # The Linux program: the desktop, else the terminal, else the console. The
 # program file is the leading part of every picture made from it, and the
