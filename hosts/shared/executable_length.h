@@ -69,11 +69,15 @@ inline constexpr std::uint32_t kPeSignature = 0x00004550;
   constexpr std::size_t kSectionHeaderBytes = 40;
   constexpr std::size_t kSizeOfHeadersAt = 60;  // in the optional header
   if (file.size() < kMzHeaderBytes || file[0] != 'M' || file[1] != 'Z') return std::nullopt;
+  // Held to the file before anything is added to it: where size_t has 32
+  // bits (the DOS program, WebAssembly), an offset near its top would wrap
+  // around to the bytes in front of the file.
   const std::size_t peAt = littleEndian<std::uint32_t>(file, 0x3C);
-  const std::size_t coffAt = peAt + 4;
-  if (peAt == 0 || coffAt + kCoffHeaderBytes > file.size() || littleEndian<std::uint32_t>(file, peAt) != kPeSignature) {
+  if (peAt == 0 || peAt > file.size() - 4 - kCoffHeaderBytes ||
+      littleEndian<std::uint32_t>(file, peAt) != kPeSignature) {
     return std::nullopt;
   }
+  const std::size_t coffAt = peAt + 4;
   const std::size_t sections = littleEndian<std::uint16_t>(file, coffAt + 2);
   const std::size_t optionalAt = coffAt + kCoffHeaderBytes;
   const std::size_t optionalBytes = littleEndian<std::uint16_t>(file, coffAt + 16);
