@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "entries/declared_programs.h"
 #include "hosts/shared/executable_length.h"
@@ -49,8 +48,8 @@ std::optional<std::uint64_t> windowsProgramLength(std::span<const std::uint8_t> 
   const std::uint64_t peAt = littleEndian<std::uint32_t>(file, 0x3C);
   if (peAt == 0 || peAt != (*dosEnd + 7) / 8 * 8) return std::nullopt;
   if (peAt + kPeHeadersBytes > file.size()) return peAt + kPeHeadersBytes;
-  if (std::memcmp(&file[static_cast<std::size_t>(peAt)], "PE\0\0", 4) != 0) return std::nullopt;
   const auto at = static_cast<std::size_t>(peAt);
+  if (littleEndian<std::uint32_t>(file, at) != kPeSignature) return std::nullopt;
   const std::uint64_t tableEnd = peAt + kPeHeadersBytes + littleEndian<std::uint16_t>(file, at + 20) +
                                  std::uint64_t{littleEndian<std::uint16_t>(file, at + 6)} * kSectionHeaderBytes;
   if (tableEnd > file.size()) return tableEnd;
