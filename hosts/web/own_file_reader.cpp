@@ -14,8 +14,8 @@ std::size_t OwnFileReader::read(std::span<std::uint8_t> destination) {
   std::size_t done = 0;
   while (done < destination.size() && position_ >= 0 && position_ < length()) {
     const std::int64_t runEnd = position_ < headEnd ? headEnd : position_ < tailStart ? tailStart : length();
-    const auto count = static_cast<std::size_t>(
-        std::min(runEnd - position_, static_cast<std::int64_t>(destination.size() - done)));
+    const auto count =
+        static_cast<std::size_t>(std::min(runEnd - position_, static_cast<std::int64_t>(destination.size() - done)));
     const auto out = destination.subspan(done, count);
     if (position_ < headEnd) {
       std::copy_n(head.begin() + position_, count, out.begin());
