@@ -93,7 +93,7 @@ std::vector<std::uint8_t> fromBase64(std::string_view text, const std::string& n
   out.reserve(text.size() / 4 * 3);
   OwnFileText reading;
   const auto put = [&out](std::uint8_t byte) { out.push_back(byte); };
-  for (const char c : text) reading.take(c, put);
+  reading.take(text, put);
   reading.finish(put);
   if (reading.damage() == OwnFileText::Damage::notBase64) failDamaged(name, "its picture file is not base64");
   if (reading.damage() == OwnFileText::Damage::cutShort) failCutShort(name, "its picture file ends inside a byte");
