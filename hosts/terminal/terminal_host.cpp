@@ -100,31 +100,28 @@ void TerminalHost::send(std::string_view bytes) {
   }
 }
 
-// The answers come in as the terminal's input, ahead of any key typed after
-// the question; the last of them, the device attributes, ends the wait. Each
-// is read to its end, however long; what a terminal still sends after the
-// wait, the key reader passes over as an answer.
-void TerminalHost::askDrawing() {
+// The answers come in as the terminal's input, among keys typed before,
+// during and after the question; the last of them, the device attributes,
+// ends the wait. Every byte goes to the keys as well, which pass over the
+// answers however long: a key typed in the meantime is taken in its order,
+// as any other, and the rest of an answer still arriving after the wait is
+// passed over there as the whole of it would be.
+void TerminalHost::askDrawing(Pc& pc) {
   const std::string_view term = environment("TERM");
-  TerminalAnswers answers;
   if (terminalIsAsked(term)) {
     out_.put(kDrawingQuery);
     out_.flush();
+    asking_ = true;
     const std::int64_t deadlineUs = nowUs() + kAnswerWaitUs;
-    std::array<std::uint8_t, 256> bytes{};
-    while (!answers.complete() && waitReadableUntilUs({kIn}, deadlineUs)) {
-      const ssize_t got = ::read(kIn, bytes.data(), bytes.size());
-      if (got <= 0) break;
-      for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) answers.take(bytes[i]);
-    }
+    while (!answers_.complete() && !gone_ && waitReadableUntilUs({kIn}, deadlineUs)) readKeys(pc);
+    asking_ = false;
   }
-  drawing_ = chooseDrawing(answers, environment("COLORTERM"), term);
+  drawing_ = chooseDrawing(answers_, environment("COLORTERM"), term);
   drawingKnown_ = true;
 }
 
 void TerminalHost::enterPicture() {
   if (onPicture_) return;
-  if (!drawingKnown_) askDrawing();
   out_.put("\x1b[?1049h\x1b[?25l");  // the alternate screen, the cursor hidden
   onPicture_ = true;
   resized_ = true;
@@ -175,6 +172,9 @@ void TerminalHost::sleepUntil(Pc&, std::int64_t untilUs, bool) {
 }
 
 void TerminalHost::takeInput(Pc& pc) {
+  // Asked on the picture's screen, where whatever a terminal makes of the
+  // question is cleared with the first frame.
+  if (onPicture_ && !drawingKnown_) askDrawing(pc);
   if (resize_.taken()) {
     resized_ = true;
     markChanged();
@@ -198,7 +198,10 @@ void TerminalHost::readKeys(Pc& pc) {
       gone_ = true;  // the terminal hung up
       break;
     }
-    for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) deliver(keys_.take(bytes[i]));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) {
+      if (asking_ && !answers_.complete()) answers_.take(bytes[i]);
+      deliver(keys_.take(bytes[i]));
+    }
     lastByteUs_ = nowUs();
   }
   if (keys_.waiting() && nowUs() - lastByteUs_ >= kLoneEscapeUs) deliver(keys_.expire());

@@ -56,7 +56,7 @@ class TerminalHost final : public HostLoop, private ByteSink {
   void sleepUntil(Pc& pc, std::int64_t untilUs, bool inputEnds) override;
 
   void send(std::string_view bytes) override;
-  void askDrawing();
+  void askDrawing(Pc& pc);
   void enterPicture();
   void leavePicture();
   void readKeys(Pc& pc);
@@ -70,6 +70,8 @@ class TerminalHost final : public HostLoop, private ByteSink {
   KeyParser keys_;
   KeyTyping typing_;
 
+  TerminalAnswers answers_;
+  bool asking_ = false;  // the terminal is being asked what it can draw
   Drawing drawing_ = Drawing::ColorCube;
   bool drawingKnown_ = false;
   bool onPicture_ = false;  // on the alternate screen, in the 256-colour mode
