@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "hosts/posix/console_stream.h"
 #include "hosts/posix/monotonic_clock.h"
 #include "hosts/shared/frame_conversion.h"
 #include "hosts/terminal/drawing_choice.h"
@@ -23,7 +22,8 @@ constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 
 // How long the terminal has to answer what it can draw (one that does not
-// answer at all gets half blocks), and that it has drawn a frame.
+// answer at all gets half blocks), that it has drawn a frame, and to take
+// some of what it is sent.
 constexpr std::int64_t kAnswerWaitUs = 500'000;
 // An ESC with nothing after it for this long was the Esc key.
 constexpr std::int64_t kLoneEscapeUs = 50'000;
@@ -44,7 +44,8 @@ bool terminalCanShow() {
   return isatty(kIn) == 1 && isatty(kOut) == 1 && tcgetpgrp(kIn) == getpgrp() && !term.empty() && term != "dumb"sv;
 }
 
-TerminalHost::TerminalHost() : raw_(kIn), out_(static_cast<ByteSink&>(*this)) {
+TerminalHost::TerminalHost()
+    : raw_(kIn), terminal_(kOut), console_(STDERR_FILENO), out_(static_cast<ByteSink&>(*this)) {
   // A terminal that has gone makes writes fail; that ends the show, not the process.
   ::signal(SIGPIPE, SIG_IGN);
 }
@@ -75,7 +76,7 @@ bool TerminalHost::takeVideoMode(std::uint8_t mode) {
 void TerminalHost::writeConsole(std::string_view text) {
   if (!onPicture_) {
     out_.flush();
-    writeAll(STDERR_FILENO, text);
+    (void)console_.write(text, kAnswerWaitUs);
     return;
   }
   const std::size_t kept = std::min(text.size(), heldText_.size() - heldLength_);
@@ -84,19 +85,26 @@ void TerminalHost::writeConsole(std::string_view text) {
 }
 
 // A stop while a frame goes out ends the show there, the rest unsent: a
-// large frame to a slow terminal takes long, one buffer of it little.
+// large frame to a slow terminal takes long, one buffer of it little. A
+// terminal that takes none of the frame for as long as it has to answer, or
+// a signal, gives up the rest of it (it is drawn again, whole, later): the
+// show goes on by its clock, and takes its keys and signals, whatever the
+// terminal does.
 void TerminalHost::send(std::string_view bytes) {
-  // A terminal left in the middle of a string (sixel's, kitty's) ends it at
-  // the ESC that begins the next sequence.
+  // A terminal left in the middle of a string (sixel's, kitty's) or a
+  // sequence ends it at the ESC that begins the next, as every frame does.
   if (!ending_ && signals_.stopAsked()) throw RunEnded{kExitBreak};
-  while (!bytes.empty() && !gone_) {
-    const ssize_t written = ::write(kOut, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
+  if (gone_ || givenUp_) return;
+  switch (terminal_.write(bytes, kAnswerWaitUs, ending_ ? -1 : signals_.wakeFd())) {
+    case TerminalOutput::Outcome::Written:
+      return;
+    case TerminalOutput::Outcome::Gone:
       gone_ = true;
       return;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+    case TerminalOutput::Outcome::Stalled:
+    case TerminalOutput::Outcome::Woken:
+      givenUp_ = true;
+      return;
   }
 }
 
@@ -129,17 +137,19 @@ void TerminalHost::enterPicture() {
 }
 
 void TerminalHost::leavePicture() {
+  givenUp_ = false;
   if (onPicture_) {
     if (drawing_ == Drawing::Kitty) out_.put("\x1b_Ga=d,d=A,q=2\x1b\\");
     out_.put("\x1b[0m\x1b[?25h\x1b[?1049l");  // the cursor shown, the terminal's own screen
     onPicture_ = false;
   }
   out_.flush();
-  writeAll(STDERR_FILENO, std::string_view(heldText_.data(), heldLength_));
+  (void)console_.write(std::string_view(heldText_.data(), heldLength_), kAnswerWaitUs);
   heldLength_ = 0;
 }
 
 void TerminalHost::present(const Pc& pc) {
+  givenUp_ = false;
   if (resized_) {
     resized_ = false;
     size_ = terminalSizeOf(kOut);
@@ -151,6 +161,7 @@ void TerminalHost::present(const Pc& pc) {
   // The terminal answers a status request once it has drawn all before it.
   out_.put("\x1b[5n");
   out_.flush();
+  if (givenUp_) markChanged();
   awaitingTerminal_ = true;
   frameSentUs_ = nowUs();
 }

@@ -530,6 +530,32 @@ def case_pty_silent_terminal(args, folder):
         t.check_ended("a key sent while the show waited for the terminal's answer", constants.exit_shown)
 
 
+STALL_CASES = [
+    # what the receiver does, how, the exit code's constant
+    ("a key", lambda t: t.send(b"x"), "exit_shown"),
+    ("SIGINT", lambda t: os.kill(t.pid, signal.SIGINT), "exit_break"),
+    ("SIGTERM", lambda t: os.kill(t.pid, signal.SIGTERM), "exit_break"),
+]
+
+
+def case_pty_stalled_terminal(args, folder):
+    """A terminal that stops reading altogether (a stopped terminal program or link) while a frame goes out,
+    a frame far larger than the pseudo-terminal holds: a key, Ctrl-Break (SIGINT) and SIGTERM still end the
+    show, with their exit codes and the terminal's modes put back, though the terminal never reads again."""
+    path = make_show(args, folder, "picture", fadeInFlag=1, stepDelay=5)
+    for name, act, code_name in STALL_CASES:
+        with PtyTerminal(path, b"\x1b[?62;22c") as t:
+            t.read(2.0)  # the question, the answer, the fade, the key wait
+            check(not t.ended, f"{name}: the show ended (status {t.ended}) before the terminal stopped reading")
+            t.resize(500, 1000)  # a frame of megabytes
+            t.wait(1.5)
+            check(not t.ended, f"{name}: the show ended (status {t.ended}) while the terminal did not read")
+            act(t)
+            t.wait(5.0)
+            t.check_ended(f"{name}, with the terminal reading nothing, within 5 s", getattr(constants, code_name))
+            check(termios.tcgetattr(t.fd)[3] & termios.ICANON, f"{name}: the terminal's modes were not put back")
+
+
 # --- xterm and kitty on an X server ---------------------------------------
 
 def near(got, want, tolerance):
