@@ -86,26 +86,18 @@ void TerminalHost::writeConsole(std::string_view text) {
 
 // A stop while a frame goes out ends the show there, the rest unsent: a
 // large frame to a slow terminal takes long, one buffer of it little. A
-// terminal that takes none of the frame for as long as it has to answer, or
-// a signal, gives up the rest of it (it is drawn again, whole, later): the
-// show goes on by its clock, and takes its keys and signals, whatever the
-// terminal does.
+// terminal that takes none of the frame for as long as it has to answer
+// gives up the rest of it (it is drawn again, whole, later): the show goes
+// on by its clock, and takes its keys and signals, whatever the terminal
+// does.
 void TerminalHost::send(std::string_view bytes) {
   // A terminal left in the middle of a string (sixel's, kitty's) or a
   // sequence ends it at the ESC that begins the next, as every frame does.
   if (!ending_ && signals_.stopAsked()) throw RunEnded{kExitBreak};
   if (gone_ || givenUp_) return;
-  switch (terminal_.write(bytes, kAnswerWaitUs, ending_ ? -1 : signals_.wakeFd())) {
-    case TerminalOutput::Outcome::Written:
-      return;
-    case TerminalOutput::Outcome::Gone:
-      gone_ = true;
-      return;
-    case TerminalOutput::Outcome::Stalled:
-    case TerminalOutput::Outcome::Woken:
-      givenUp_ = true;
-      return;
-  }
+  const TerminalOutput::Outcome outcome = terminal_.write(bytes, kAnswerWaitUs);
+  gone_ = outcome == TerminalOutput::Outcome::Gone;
+  givenUp_ = outcome == TerminalOutput::Outcome::Stalled;
 }
 
 // The answers come in as the terminal's input, among keys typed before,

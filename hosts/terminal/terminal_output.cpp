@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 
 #include "hosts/posix/monotonic_clock.h"
@@ -26,7 +25,7 @@ TerminalOutput::~TerminalOutput() {
   if (own_) ::close(fd_);
 }
 
-TerminalOutput::Outcome TerminalOutput::write(std::string_view bytes, std::int64_t stallUs, int wakeFd) const {
+TerminalOutput::Outcome TerminalOutput::write(std::string_view bytes, std::int64_t stallUs) const {
   std::int64_t untilUs = monotonicNowUs() + stallUs;
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
@@ -39,12 +38,8 @@ TerminalOutput::Outcome TerminalOutput::write(std::string_view bytes, std::int64
     if (written == 0 || errno != EAGAIN) return Outcome::Gone;
     const std::int64_t leftUs = untilUs - monotonicNowUs();
     if (leftUs <= 0) return Outcome::Stalled;
-    // A descriptor below 0 is passed over by poll.
-    std::array<pollfd, 2> polled{{{fd_, POLLOUT, 0}, {wakeFd, POLLIN, 0}}};
-    if (::poll(polled.data(), polled.size(), static_cast<int>((leftUs + 999) / 1000)) > 0 &&
-        (polled[1].revents & POLLIN) != 0) {
-      return Outcome::Woken;
-    }
+    pollfd out{fd_, POLLOUT, 0};
+    (void)::poll(&out, 1, static_cast<int>((leftUs + 999) / 1000));
   }
   return Outcome::Written;
 }

@@ -21,12 +21,10 @@ class TerminalOutput {
 
   enum class Outcome : std::uint8_t {
     Written,  // every byte was taken
-    Stalled,  // the terminal took none for the time allowed
-    Woken,    // `wakeFd` turned readable
+    Stalled,  // the terminal took none for `stallUs`, and the rest is not sent
     Gone,     // the terminal can no longer be written to
   };
-  // Writes `bytes` until every one is taken, or gives up.
-  [[nodiscard]] Outcome write(std::string_view bytes, std::int64_t stallUs, int wakeFd = -1) const;
+  [[nodiscard]] Outcome write(std::string_view bytes, std::int64_t stallUs) const;
 
  private:
   int fd_;
