@@ -11,7 +11,7 @@
 namespace selfshow {
 
 TerminalOutput::TerminalOutput(int fd) : fd_(fd) {
-  if (isatty(fd) != 1 || fd < 0 || fd > 9) return;
+  if (fd < 0 || fd > 9 || isatty(fd) != 1) return;
   // Opened again through the process's own link to it: the same terminal.
   char path[] = "/proc/self/fd/0";
   path[sizeof path - 2] = static_cast<char>('0' + fd);
