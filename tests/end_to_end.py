@@ -48,6 +48,14 @@ def load_constants(path):
     return constants
 
 
+def own_file_span(page):
+    """Where the base64 of a web picture's own file stands in the text of
+    `page`: its start and its end."""
+    start_tag = f'id="{constants.own_file_id}">'
+    start = page.index(start_tag) + len(start_tag)
+    return start, page.index("</script>", start)
+
+
 def make_picture(args, target, program, out, pattern="quadrants", extra=(), **settings):
     """Writes the picture `out` of kind `target` from the show program
     `program`: `pattern` (see make_test_picture.cpp) and the block's settings
