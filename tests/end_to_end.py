@@ -1,6 +1,6 @@
 """What the end-to-end scripts of every kind of picture share: the checks, the
-build's constants, the test pictures and their colours, the show's messages,
-and the reading of a recorded tone.
+ending of the processes they start, the build's constants, the test pictures
+and their colours, the show's messages, and the reading of a recorded tone.
 
     from end_to_end import add_picture_arguments, check, constants, make_picture
     add_picture_arguments(parser)   # --constants and --make-test-picture
@@ -19,15 +19,29 @@ import sys
 import tempfile
 import types
 
-from x_desktop import DesktopError
 
-# A failed check and a desktop that cannot be started or read end a case alike.
-Failure = DesktopError
+class Failure(Exception):
+    """A failed check, or a desktop that cannot be started or read: either
+    ends a case."""
 
 
 def check(condition, message):
     if not condition:
         raise Failure(message)
+
+
+def end_process(process, ask=True, seconds=5):
+    """Ends `process` and reaps it: asked to end (SIGTERM) where `ask`, else
+    left to end by itself (a browser after its protocol's close); killed if
+    it has not ended within `seconds`. A process that has ended already is
+    only reaped."""
+    if ask:
+        process.terminate()
+    try:
+        process.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 # ---- the build's constants and the test pictures
