@@ -168,6 +168,15 @@ def made_as_page(case, page, image, kind, *options):
     return case.make(image, kind, *options, name=page.evaluate(f"veldranPage.fileNameOf('{kind}')"))
 
 
+def check_made_as_veldran_makes(case, page, images):
+    """Gives the page each of `images` in turn: its DOS picture of each is the
+    very bytes veldran make writes from it."""
+    for image in images:
+        take(page, image)
+        check(picture_from_page(page, "dos") == made_as_page(case, page, image, "dos"),
+              f"the picture of {os.path.basename(image)} differs from veldran make's")
+
+
 def picture_from_page(page, kind):
     """The picture of `kind` as the page's download holds it."""
     data = page.evaluate(f"(() => {{ const b = veldranPage.pictureOf('{kind}'); let s = '';"
@@ -362,9 +371,7 @@ def case_show_in_place(case):
         wait_quadrants_on_screen(page, "the show in place")
         page.evaluate("document.getElementById('stop-show').click()")
         check(page.evaluate("document.getElementById('stage').hidden"), "the show stays over the page")
-        take(page, write_photo(case.path("photo.png"), 320, 240))
-        check(picture_from_page(page, "dos") == made_as_page(case, page, case.path("photo.png"), "dos"),
-              "the picture after the show differs from veldran make's")
+        check_made_as_veldran_makes(case, page, [write_photo(case.path("photo.png"), 320, 240)])
 
 
 def case_phone(case):
@@ -444,11 +451,7 @@ def case_own_decoders(case):
               convert(photo, case.path("photo.ppm")), convert(photo, case.path("photo.bmp"), "-type", "TrueColor"),
               write_qoi(case.path("photo.qoi"), width, height, photo_rows(width, height))]
     with case.browser() as browser:
-        page = case.open(browser)
-        for image in images:
-            take(page, image)
-            check(picture_from_page(page, "dos") == made_as_page(case, page, image, "dos"),
-                  f"the picture of {os.path.basename(image)} differs from veldran make's")
+        check_made_as_veldran_makes(case, case.open(browser), images)
 
 
 def case_transparency(case):
@@ -462,10 +465,7 @@ def case_transparency(case):
     with open(image, "wb") as f:
         f.write(png_bytes(width, height, rows, alpha=True))
     with case.browser() as browser:
-        page = case.open(browser)
-        take(page, image)
-        check(picture_from_page(page, "dos") == made_as_page(case, page, image, "dos"),
-              "the picture of a partly transparent PNG differs from veldran make's")
+        check_made_as_veldran_makes(case, case.open(browser), [image])
 
 
 def case_vga_art(case):
@@ -475,11 +475,7 @@ def case_vga_art(case):
     images = [convert(photo, case.path("art.png"), "-colors", "200", prefix="PNG8:"),
               convert(photo, case.path("art.gif"), "-colors", "100")]
     with case.browser() as browser:
-        page = case.open(browser)
-        for image in images:
-            take(page, image)
-            check(picture_from_page(page, "dos") == made_as_page(case, page, image, "dos"),
-                  f"the picture of {os.path.basename(image)} differs from veldran make's")
+        check_made_as_veldran_makes(case, case.open(browser), images)
 
 
 def turned_jpeg(path, orientation):
