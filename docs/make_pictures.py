@@ -30,7 +30,7 @@ import time
 
 DOCS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(DOCS, "..", "tests"))
-from end_to_end import end_process  # noqa: E402
+from end_to_end import end_process, kill_process  # noqa: E402
 from x_desktop import XDesktop, poll  # noqa: E402
 
 PHOTO_PACKAGE = "python3-skimage"
@@ -114,8 +114,7 @@ def end(x, window, process):
     try:
         code = process.wait(20)
     except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
+        kill_process(process)
         raise
     if code != 0:
         raise SystemExit(f"{process.args[0]} ended with exit code {code}")

@@ -40,8 +40,14 @@ def end_process(process, ask=True, seconds=5):
     try:
         process.wait(timeout=seconds)
     except subprocess.TimeoutExpired:
+        kill_process(process)
+
+
+def kill_process(process):
+    """Kills `process` where it has not ended, and reaps it."""
+    if process.poll() is None:
         process.kill()
-        process.wait()
+    process.wait()
 
 
 # ---- the build's constants and the test pictures
