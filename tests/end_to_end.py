@@ -264,6 +264,15 @@ def cases_in(namespace):
     return {name[len("case_"):].replace("_", "-"): fn for name, fn in namespace.items() if name.startswith("case_")}
 
 
+def cases_listed(cases):
+    """Whether the script was asked for its cases (`--list`, the build's
+    list, which it then prints)."""
+    if sys.argv[1:] != ["--list"]:
+        return False
+    print(";".join(sorted(cases)))
+    return True
+
+
 def run_program_case(cases, folder_prefix):
     """What a script of cases on one show program does when run:
     `--list` prints the build's list of cases; otherwise
@@ -272,8 +281,7 @@ def run_program_case(cases, folder_prefix):
     its own. A sanitizer build's reports go to files there, as the
     cases read the show's standard error and terminal, and are printed
     when the case fails. Returns the exit code."""
-    if sys.argv[1:] == ["--list"]:
-        print(";".join(sorted(cases)))
+    if cases_listed(cases):
         return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("--selfshow", required=True)

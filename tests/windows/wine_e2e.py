@@ -29,8 +29,8 @@ import wave
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from end_to_end import (BAD_SIZE_MESSAGE, CUT_PICTURE_NOTE, QUADRANT_DAC, Failure, add_picture_arguments,  # noqa: E402
-                        check, check_sweeps, constants, cut_copies, kill_process, load_constants, make_picture,
-                        shown)
+                        cases_listed, check, check_sweeps, constants, cut_copies, kill_process, load_constants,
+                        make_picture, shown)
 from x_desktop import XDesktop, poll  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 720
@@ -332,8 +332,7 @@ def make_prefix(args):
 
 
 def main():
-    if sys.argv[1:] == ["--list"]:  # the build's list of cases
-        print(";".join(sorted(CASES)))
+    if cases_listed(CASES):
         return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("--wine", required=True)
