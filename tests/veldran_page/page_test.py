@@ -30,6 +30,7 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "terminal"))
 from chromium import Chromium  # noqa: E402
 from end_to_end import cases_in, check, constants, load_constants  # noqa: E402
+from end_to_end import shown as rgb8  # noqa: E402
 from firefox import Firefox  # noqa: E402
 
 # The kinds every build of the page carries; a build with the ARM cross
@@ -217,8 +218,9 @@ def block_of(picture):
 def shown_rgb(block):
     """The 320×200 picture as the display shows it: each pixel's palette
     entry, its 6-bit levels at 8 bits."""
-    palette = block[:768]
-    return [round((palette[3 * p + c] & 63) * 255 / 63) for p in block[768:768 + 64000] for c in range(3)]
+    palette = block[constants.palette_offset:constants.palette_offset + constants.palette_bytes]
+    pixels = block[constants.pixels_offset:constants.pixels_offset + constants.pixel_bytes]
+    return [rgb8(palette[3 * p + c] & constants.max_intensity) for p in pixels for c in range(3)]
 
 
 def psnr(a, b):
