@@ -36,6 +36,8 @@ import sys
 import tempfile
 import time
 
+from figure_table import print_table
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 # The block's layout, as the C++ defines it: read from the build's constants
 # file by measure(), before anything uses it.
@@ -277,10 +279,7 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     rows = measure(sys.argv[1], [pathlib.Path(p) for p in sys.argv[2:]] or None)
-    print("| measurement | figure | beside | ratio |")
-    print("|---|---|---|---|")
-    for row in rows:
-        print("| " + " | ".join(row) + " |")
+    print_table(rows)
     return 0
 
 
