@@ -63,19 +63,25 @@ void presentBlack(const SdlLibrary& sdl_, SDL_Renderer* renderer) {
 
 }  // namespace
 
-// The window is made once, hidden and already full screen, and mapped only
-// when everything the picture needs is there and a black frame is drawn.
+// The window is made hidden and already full screen, with the renderer SDL
+// picks; where that cannot be had (no libGL, no GPU, an X server without
+// GLX), once more with SDL's software renderer, which needs none of them. It
+// is mapped only when everything the picture needs is there and a black
+// frame is drawn.
 std::unique_ptr<SdlScreen> SdlScreen::open(const SdlLibrary& sdl_, const char* title) {
   SDL_DisplayMode desktop{};
   if (sdl_.SDL_GetDesktopDisplayMode(0, &desktop) != 0) return nullptr;
   const WindowSize windowed = windowedSize(desktop.w, desktop.h);
-  WindowHandle window(
-      sdl_.SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowed.width, windowed.height,
-                            SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI |
-                                SDL_WINDOW_RESIZABLE | windowFlagsForRenderer(sdl_)),
-      sdl_.SDL_DestroyWindow);
-  if (!window) return nullptr;
-  RendererHandle renderer(sdl_.SDL_CreateRenderer(window.get(), -1, 0), sdl_.SDL_DestroyRenderer);
+  WindowHandle window(nullptr, sdl_.SDL_DestroyWindow);
+  RendererHandle renderer(nullptr, sdl_.SDL_DestroyRenderer);
+  for (const Uint32 rendererFlags : {Uint32{0}, Uint32{SDL_RENDERER_SOFTWARE}}) {
+    window.reset(
+        sdl_.SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowed.width, windowed.height,
+                              SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI |
+                                  SDL_WINDOW_RESIZABLE | (rendererFlags == 0 ? windowFlagsForRenderer(sdl_) : 0)));
+    if (window) renderer.reset(sdl_.SDL_CreateRenderer(window.get(), -1, rendererFlags));
+    if (renderer) break;
+  }
   if (!renderer) return nullptr;
   sdl_.SDL_ShowCursor(SDL_DISABLE);
   presentBlack(sdl_, renderer.get());

@@ -95,6 +95,22 @@ def desktop_without_sdl(folder):
                    "selfshow: no sound: SDL2 is not installed (libSDL2-2.0.so.0; the package libsdl2-2.0-0 brings it)\n")
 
 
+# The libraries SDL2 draws with GL through: a desktop without Mesa or a GPU's
+# driver has none of them.
+GL_LIBRARIES = ("libGL.so.1", "libOpenGL.so.0", "libEGL.so.1", "libGLESv2.so.2", "libGLESv1_CM.so.1", "libGLES_CM.so.1")
+
+
+def desktop_without_gl(folder):
+    """A desktop where SDL2 loads but no GL does (empty files of their names
+    first on LD_LIBRARY_PATH, as for SDL2 above): the window has SDL's
+    software renderer, and the show says nothing of it."""
+    hidden = os.path.join(folder, "no-gl")
+    os.makedirs(hidden, exist_ok=True)
+    for name in GL_LIBRARIES:
+        open(os.path.join(hidden, name), "wb").close()
+    return Desktop({"LD_LIBRARY_PATH": hidden})
+
+
 class Show:
     """One run of a self-showing file."""
 
@@ -677,21 +693,26 @@ CASES = cases_in(globals())
 CASES.update({name: one_action_case(name, *row) for name, row in ONE_ACTION_CASES.items()})
 
 
-# The cases of what a person sees and types that hold for the window that
-# libX11 alone opens where SDL2 is not installed, run on such a desktop.
-X11_WINDOW_CASES = ("picture", "extended-key", "ctrl-break", "stop", "fullscreen-toggle", "layouts", "one-map",
-                    "display-dies")
+# Desktops other than the usual one, each with the cases of what a person
+# sees and types that hold there: where SDL2 is not installed (the window that
+# libX11 alone opens), and where SDL2 has no GL to draw with.
+DESKTOPS = {
+    "x11": (desktop_without_sdl, ("picture", "extended-key", "ctrl-break", "stop", "fullscreen-toggle", "layouts",
+                                  "one-map", "display-dies")),
+    "no-gl": (desktop_without_gl, ("picture", "one-map")),
+}
 
 
-def x11_window_case(name):
+def case_on(make_desktop, name):
     def case(args, folder):
         global desktop
-        desktop = desktop_without_sdl(folder)
+        desktop = make_desktop(folder)
         CASES[name](args, folder)
     return case
 
 
-CASES.update({f"x11-{name}": x11_window_case(name) for name in X11_WINDOW_CASES})
+CASES.update({f"{prefix}-{name}": case_on(make_desktop, name)
+              for prefix, (make_desktop, names) in DESKTOPS.items() for name in names})
 
 
 def main():
