@@ -117,6 +117,9 @@ void X11Host::handle(Pc& pc, XEvent& event) {
       screen_->resized(event.xconfigure.width, event.xconfigure.height);
       markChanged();
       break;
+    case MapNotify:
+      screen_->mapped();
+      break;
     case Expose:
       if (event.xexpose.count == 0) markChanged();
       break;

@@ -31,6 +31,8 @@ class X11Screen {
   // The window's new size, as the server reports it.
   void resized(int width, int height);
   void toggleFullscreen();
+  // The window is mapped (again).
+  void mapped();
 
   [[nodiscard]] unsigned long window() const { return window_; }
   // The window manager's request to close the window comes with this atom.
@@ -40,6 +42,7 @@ class X11Screen {
   static constexpr int kBandRows = 8;
 
   X11Screen(const X11Library& x, _XDisplay* display, unsigned long window);
+  void changeFullscreen(long action);  // through the window manager: _NET_WM_STATE's add or toggle
 
   const X11Library& x_;
   _XDisplay* display_;
@@ -47,6 +50,7 @@ class X11Screen {
   unsigned long closeAtom_ = 0;
   unsigned long stateAtom_ = 0;
   unsigned long fullscreenAtom_ = 0;
+  bool mappedBefore_ = false;
   int width_ = 0;
   int height_ = 0;
   ScreenGeometry geometry_;

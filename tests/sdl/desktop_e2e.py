@@ -26,7 +26,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from end_to_end import (BAD_SIZE_MESSAGE, CUT_PICTURE_NOTE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure,  # noqa: E402
                         cases_in, check, check_sweeps, constants, cut_copies, make_picture, run_program_case, shown,
                         without_sdl)
-from x_desktop import XDesktop, poll  # noqa: E402
+from x_desktop import DesktopError, XDesktop, poll  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 720
 # The picture at 4:3 on that screen: 960×720, centred.
@@ -311,6 +311,40 @@ def case_fullscreen_toggle(args, folder):
             check(show.process.poll() is None, "Alt+Enter ended the show")
             x.xdotool("key", "a")
             expect_exit(show, constants.exit_shown)
+
+
+def case_late_window_manager(args, folder):
+    """A window manager that takes the window only after the full screen asked
+    for before the map is lost (openbox erases the state of a window that has
+    the number of one it managed, when it learns late that that one went, as
+    when the show is started again at once): the picture still comes full
+    screen. SDL's window asks only once it is mapped: there is nothing to lose."""
+    with XServer() as x:
+        window_manager = x.processes[1]
+        window_manager.send_signal(signal.SIGSTOP)
+        try:
+            with Show(x, make_show(args, folder, "late.exe")) as show:
+                def windows():
+                    return subprocess.run(["xdotool", "search", "--name", "^late\\.exe$"], env=x.env,
+                                          capture_output=True, text=True).stdout.split()
+
+                def asked_before_map():
+                    return [window for window in windows() if "_NET_WM_STATE_FULLSCREEN" in subprocess.run(
+                        ["xprop", "-id", window, "_NET_WM_STATE"], env=x.env, capture_output=True, text=True).stdout]
+                poll("the show's window", 10, windows)
+                try:
+                    asking = poll("the window asking for full screen before its map", 2, asked_before_map)
+                except DesktopError:
+                    asking = []
+                for window in asking:
+                    x.run("xprop", "-id", window, "-remove", "_NET_WM_STATE")
+                window_manager.send_signal(signal.SIGCONT)
+                show.wait_shown(at_once=True)
+                show.focus()
+                x.xdotool("key", "a")
+                expect_exit(show, constants.exit_shown)
+        finally:
+            window_manager.send_signal(signal.SIGCONT)
 
 
 def no_display_env():
@@ -698,7 +732,7 @@ CASES.update({name: one_action_case(name, *row) for name, row in ONE_ACTION_CASE
 # libX11 alone opens), and where SDL2 has no GL to draw with.
 DESKTOPS = {
     "x11": (desktop_without_sdl, ("picture", "extended-key", "ctrl-break", "stop", "fullscreen-toggle", "layouts",
-                                  "one-map", "display-dies")),
+                                  "one-map", "display-dies", "late-window-manager")),
     "no-gl": (desktop_without_gl, ("picture", "one-map")),
 }
 
