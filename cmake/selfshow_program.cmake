@@ -7,7 +7,7 @@
 #                    [COMPILE_OPTIONS <options>...] [LINK_OPTIONS <options>...]
 #                    [TOOLCHAIN <toolchain file>] [COMPILER <names>...]
 #                    [ENVIRONMENT <NAME=value>...]
-#                    [STUB <kind>] [RECIPE <folder>]
+#                    [STUB <kind>] [RECIPE <folder>] [FINISH <command>...]
 #                    [LIMIT <bytes or constant>] [SIZE_CHECK <script>]
 #                    [TESTED_AS <kind>] [RUNS_WITH <binfmt entry>])
 #
@@ -24,6 +24,11 @@
 # the C++ compiler to find on the PATH (this build's own if not given);
 # without it the program is not built. ENVIRONMENT is set for that build's
 # compiler.
+#
+# FINISH is a command run on the program after its link, given the linked
+# file (the page packs its runtime into itself); a file it names is one the
+# link depends on, so that a change to the finish's script makes the program
+# again.
 #
 # RECIPE instead names a folder of this build whose own rules make the
 # program: it is added with `program_kind`, `program_file` (where to write it)
@@ -58,18 +63,25 @@
 #
 # In the program's own build (SELFSHOW_PROGRAM is its kind) the same call
 # makes the executable, and every other call does nothing.
+#
+# Every call, in every build, also adds its kind and PROGRAM to
+# SELFSHOW_DECLARED_PROGRAMS ("kind=file" each), whether the program is made
+# or not, for selfshow_declared_programs() below.
 function(selfshow_program)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "KIND;PROGRAM;OPTION;TOOLCHAIN;STUB;RECIPE;LIMIT;SIZE_CHECK;TESTED_AS;RUNS_WITH"
-                        "ENTRY;PARTS;COMPILE_OPTIONS;LINK_OPTIONS;COMPILER;ENVIRONMENT")
+                        "ENTRY;PARTS;COMPILE_OPTIONS;LINK_OPTIONS;COMPILER;ENVIRONMENT;FINISH")
   if(NOT arg_KIND OR NOT arg_PROGRAM OR arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "selfshow_program(KIND <kind> PROGRAM <file> ...): ${ARGV}")
   endif()
   set(kind ${arg_KIND})
   set(target selfshow_${kind})
+  # Every call, whether this build makes its program or not: the kinds that
+  # veldran's table is held to (selfshow_declared_programs).
+  set(SELFSHOW_DECLARED_PROGRAMS ${SELFSHOW_DECLARED_PROGRAMS} "${kind}=${arg_PROGRAM}" PARENT_SCOPE)
 
   if(SELFSHOW_PROGRAM)
     if(SELFSHOW_PROGRAM STREQUAL kind)
-      selfshow_program_executable(${target} ${kind} ${arg_PROGRAM} "${arg_ENTRY}" "${arg_PARTS}")
+      selfshow_program_executable(${target} ${kind} ${arg_PROGRAM} "${arg_ENTRY}" "${arg_PARTS}" "${arg_FINISH}")
     endif()
     return()
   endif()
@@ -236,9 +248,10 @@ function(selfshow_program_nested_build name kind program toolchain compiler envi
     USES_TERMINAL_BUILD ON)
 endfunction()
 
-# In the program's own build: the executable, its mark, its parts. A page
-# carries its mark in its text (its host, hosts/web, writes it there).
-function(selfshow_program_executable target kind program entry parts)
+# In the program's own build: the executable, its mark, its parts, its
+# finish. A page carries its mark in its text (its host, hosts/web, writes it
+# there).
+function(selfshow_program_executable target kind program entry parts finish)
   add_executable(${target} ${entry})
   get_filename_component(name ${program} NAME_WE)
   get_filename_component(extension ${program} EXT)
@@ -246,14 +259,14 @@ function(selfshow_program_executable target kind program entry parts)
                                              RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/programs)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${parts} selfshow_warnings)
-  # A part may finish the program after its link (the page packs its
-  # runtime): the command in its SELFSHOW_FINISH_COMMAND, given the program.
-  foreach(part IN LISTS parts)
-    get_target_property(finish ${part} SELFSHOW_FINISH_COMMAND)
-    if(finish)
-      add_custom_command(TARGET ${target} POST_BUILD COMMAND ${finish} $<TARGET_FILE:${target}> VERBATIM)
-    endif()
-  endforeach()
+  if(finish)
+    add_custom_command(TARGET ${target} POST_BUILD COMMAND ${finish} $<TARGET_FILE:${target}> VERBATIM)
+    foreach(word IN LISTS finish)
+      if(IS_ABSOLUTE "${word}" AND EXISTS "${word}")
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${word})
+      endif()
+    endforeach()
+  endif()
   if(NOT EMSCRIPTEN)
     # The mark is data: nothing to gain from link-time code, which GCC 12
     # cannot stream it into (an internal compiler error). The link keeps it
@@ -264,4 +277,45 @@ function(selfshow_program_executable target kind program entry parts)
                                                    COMPILE_OPTIONS -fno-lto)
     target_link_options(${target} PRIVATE -Wl,--undefined=selfshowProgramMark)
   endif()
+endfunction()
+
+# The programs declared (SELFSHOW_DECLARED_PROGRAMS), written when the build
+# is configured as a C++ header, entries/declared_programs.h, which the target
+# `selfshow_declared_programs` gives: veldran's kinds table is checked against
+# it as it compiles, so a kind named or filed differently there and here
+# fails the build, not the tests. The header is written only when it changes.
+function(selfshow_declared_programs)
+  set(rows)
+  foreach(program IN LISTS SELFSHOW_DECLARED_PROGRAMS)
+    string(REPLACE "=" ";" pair ${program})
+    list(GET pair 0 kind)
+    list(GET pair 1 file)
+    string(APPEND rows "    DeclaredProgram{.kind = \"${kind}\", .file = \"${file}\"},\n")
+  endforeach()
+  set(folder ${PROJECT_BINARY_DIR}/generated)
+  file(CONFIGURE OUTPUT ${folder}/entries/declared_programs.h CONTENT [[
+// Written by the build from entries/programs.cmake (selfshow_declared_programs
+// in cmake/selfshow_program.cmake): the show programs it declares, each
+// kind's name and its program's file name, whether this build makes the
+// program or not.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace selfshow {
+
+struct DeclaredProgram {
+  std::string_view kind;
+  std::string_view file;
+  friend constexpr bool operator==(const DeclaredProgram&, const DeclaredProgram&) = default;
+};
+
+inline constexpr std::array kDeclaredPrograms{
+@rows@};
+
+}  // namespace selfshow
+]] @ONLY)
+  add_library(selfshow_declared_programs INTERFACE)
+  target_include_directories(selfshow_declared_programs INTERFACE ${folder})
 endfunction()

@@ -1,6 +1,7 @@
 # The show programs, one a kind of picture (veldran's kinds table,
-# veldran/kinds/picture_kinds.cpp, has the same kinds): each declared once,
-# with what it is built from and how (cmake/selfshow_program.cmake).
+# veldran/kinds/picture_kinds.cpp, has the same kinds and file names, and
+# is checked against these calls as it compiles): each declared once, with
+# what it is built from and how (cmake/selfshow_program.cmake).
 
 # The Linux program: the desktop, else the terminal, else the console. The
 # program file is the leading part of every picture made from it, and the
@@ -52,20 +53,28 @@ selfshow_program(KIND windows PROGRAM selfshow-windows.exe OPTION SELFSHOW_WINDO
   LINK_OPTIONS -mwindows -static -s -Wl,--gc-sections -Wl,--section-alignment=0x4000
   STUB dos)
 
-# The web page: small over fast, as the page travels whole and the show
-# waits most of the time. RunEnded unwinds the show to its entry: exceptions,
-# JavaScript-based (with wasm exceptions, Asyncify's pass crashes binaryen
-# 108). A picture adds its block (86 KB in base64) to the page, and is to
-# stay below 256 KiB, a page that any mail or web server takes. emcc needs
-# acorn from the folder where Debian installs node's modules.
+# The web page: small, and quick to its first frame, as the page travels
+# whole and the show's start is what the receiver waits on. The code is
+# compiled for speed (-O2: faster before the first frame, and smaller too
+# once the link has shrunk it), the link for size (binaryen's size passes,
+# the runtime minified). Bulk memory clears the PC's megabyte and copies the
+# picture in one instruction each (in every browser since 2020; the page's
+# unpacking needs later ones anyway). RunEnded unwinds the show to its
+# entry: exceptions, JavaScript-based (with wasm exceptions, Asyncify's pass
+# crashes binaryen 108). A picture adds its block (86 KB in base64) to the
+# page, and is to stay below 256 KiB, a page that any mail or web server
+# takes. emcc needs acorn from the folder where Debian installs node's
+# modules. The link writes the runtime and the WebAssembly beside the page,
+# and the finish deflates them into it.
 selfshow_program(KIND html PROGRAM selfshow.html OPTION SELFSHOW_WEB_HOST
   ENTRY ${PROJECT_SOURCE_DIR}/entries/web_page.cpp
   PARTS selfshow_web_host
   TOOLCHAIN hosts/web/emscripten_toolchain.cmake
   COMPILER em++
   ENVIRONMENT NODE_PATH=/usr/share/nodejs
-  COMPILE_OPTIONS -Oz -fexceptions
-  LINK_OPTIONS -Oz -fexceptions
+  COMPILE_OPTIONS -O2 -fexceptions -mbulk-memory
+  LINK_OPTIONS -Oz -fexceptions -mbulk-memory
+  FINISH node ${PROJECT_SOURCE_DIR}/hosts/web/pack_page.js
   SIZE_CHECK hosts/web/check_page_size.cmake
   LIMIT 262144)
 

@@ -89,8 +89,10 @@ class Platform {
   [[nodiscard]] std::int64_t fileLength(const DosFile& file);
   // What stands in front of the block in a whole picture of this program:
   // its own file's program part (its executable image), in bytes; a shorter
-  // leading part is a picture cut short (cutShort, picture_block.h).
-  [[nodiscard]] std::int64_t wholeProgramBytes();
+  // leading part is a picture cut short (cutShort, picture_block.h). A
+  // machine that must read the headers of `file`, open at its start, to tell
+  // reads them into `scratchArea` and leaves the file at its start.
+  [[nodiscard]] std::int64_t wholeProgramBytes(DosFile& file, std::span<std::uint8_t> scratchArea);
   // The first read: brings the file position from the start to the block,
   // storing the leading part in `scratchArea` where it fits.
   void readLeadingPart(DosFile& file, std::span<std::uint8_t> scratchArea, std::int64_t length);

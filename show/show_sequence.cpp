@@ -16,7 +16,7 @@ ShowSequence::ShowSequence(Platform& platform) : platform_(platform), state_(pla
 void ShowSequence::run() {
   platform_.openFile(state_.ownFile, platform_.ownProgramPath());
   const std::int64_t fileSize = platform_.fileLength(state_.ownFile);
-  const bool cut = cutShort(fileSize, platform_.wholeProgramBytes());
+  const bool cut = cutShort(fileSize, platform_.wholeProgramBytes(state_.ownFile, state_.scratchArea));
   const auto leading = leadingPartLength(fileSize);
   if (cut || !leading) refuse(badSizeMessage, kExitBadSize, cut);
   readLeadingPart(platform_, state_.ownFile, state_.scratchArea, *leading);

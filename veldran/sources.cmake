@@ -11,6 +11,7 @@ set(VELDRAN_KIND_SOURCES
   kinds/picture_kinds.cpp
   kinds/appended_block.cpp
   kinds/html_picture.cpp
+  kinds/html_elements.cpp
   files/indexed_png.cpp
   files/picture_png.cpp)
 

@@ -56,6 +56,10 @@ template <typename Int>
   return std::uint64_t{pages} * 512 - (lastPageBytes == 0 ? 0 : 512 - lastPageBytes);
 }
 
+// The PE signature, "PE\0\0", as a little-endian dword: compared as one, it
+// needs no library call (the DOS program has none).
+inline constexpr std::uint32_t kPeSignature = 0x00004550;
+
 // A PE file (a Windows program: an MZ header whose dword at 3Ch points at the
 // PE signature) ends with the furthest of its headers and its sections' data.
 [[nodiscard]] inline std::optional<std::uint64_t> peLength(std::span<const std::uint8_t> file) {
@@ -65,11 +69,15 @@ template <typename Int>
   constexpr std::size_t kSectionHeaderBytes = 40;
   constexpr std::size_t kSizeOfHeadersAt = 60;  // in the optional header
   if (file.size() < kMzHeaderBytes || file[0] != 'M' || file[1] != 'Z') return std::nullopt;
+  // Held to the file before anything is added to it: where size_t has 32
+  // bits (the DOS program, WebAssembly), an offset near its top would wrap
+  // around to the bytes in front of the file.
   const std::size_t peAt = littleEndian<std::uint32_t>(file, 0x3C);
-  const std::size_t coffAt = peAt + 4;
-  if (peAt == 0 || coffAt + kCoffHeaderBytes > file.size() || std::memcmp(&file[peAt], "PE\0\0", 4) != 0) {
+  if (peAt == 0 || peAt > file.size() - 4 - kCoffHeaderBytes ||
+      littleEndian<std::uint32_t>(file, peAt) != kPeSignature) {
     return std::nullopt;
   }
+  const std::size_t coffAt = peAt + 4;
   const std::size_t sections = littleEndian<std::uint16_t>(file, coffAt + 2);
   const std::size_t optionalAt = coffAt + kCoffHeaderBytes;
   const std::size_t optionalBytes = littleEndian<std::uint16_t>(file, coffAt + 16);

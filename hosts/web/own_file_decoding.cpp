@@ -6,7 +6,7 @@ namespace selfshow {
 
 void OwnFileDecoding::take(std::string_view text) {
   const auto put = [this](std::uint8_t byte) { this->put(byte); };
-  for (const char c : text) text_.take(c, put);
+  text_.take(text, put);
 }
 
 void OwnFileDecoding::finish() {

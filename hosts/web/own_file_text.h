@@ -23,7 +23,7 @@ class OwnFileText {
   template <typename Put>
   void take(char c, const Put& put) {
     if (damage_ != Damage::none) return;
-    const int value = kValues[static_cast<unsigned char>(c)];
+    const int value = valueOf(c);
     if (value == kWhiteSpace) return;
     if (value == kPadding) {
       // Only after two or three characters of a group, and to four at most.
@@ -41,6 +41,27 @@ class OwnFileText {
     put(static_cast<std::uint8_t>(group_));
     group_ = 0;
     characters_ = 0;
+  }
+
+  // A run of the text: as a character at a time, but a whole group of four
+  // base64 characters at once where a group begins, as nearly all of a
+  // page's 86,000 characters do; the show reads them before its first frame.
+  template <typename Put>
+  void take(std::string_view text, const Put& put) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+      if (characters_ == 0 && padding_ == 0 && damage_ == Damage::none) {
+        for (; i + 4 <= text.size(); i += 4) {
+          const int a = valueOf(text[i]), b = valueOf(text[i + 1]), c = valueOf(text[i + 2]), d = valueOf(text[i + 3]);
+          if ((a | b | c | d) < 0) break;  // white space, padding or worse: a character at a time
+          const auto group = static_cast<std::uint32_t>(a << 18 | b << 12 | c << 6 | d);
+          put(static_cast<std::uint8_t>(group >> 16));
+          put(static_cast<std::uint8_t>(group >> 8));
+          put(static_cast<std::uint8_t>(group));
+        }
+      }
+      if (i < text.size()) take(text[i++], put);
+    }
   }
 
   // The text has ended: a last group of two or three characters gives its
@@ -70,6 +91,8 @@ class OwnFileText {
     values['='] = kPadding;
     return values;
   }();
+
+  static int valueOf(char c) { return kValues[static_cast<unsigned char>(c)]; }
 
   std::uint32_t group_ = 0;  // the bits of the characters not yet turned into bytes
   int characters_ = 0;

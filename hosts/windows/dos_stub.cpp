@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "hosts/shared/executable_length.h"
+
 namespace selfshow {
 
 namespace {
@@ -71,7 +73,7 @@ std::variant<PeLayout, JoinError> readLayout(std::span<const std::uint8_t> pe) {
   if (pe.size() < kMzHeaderBytes || pe[0] != 'M' || pe[1] != 'Z') return error("the Windows program has no MZ header");
   l.peAt = read32(pe, kMzNewHeaderAt);
   const std::size_t coffAt = l.peAt + 4;
-  if (coffAt + kCoffHeaderBytes > pe.size() || read32(pe, l.peAt) != 0x00004550) {
+  if (coffAt + kCoffHeaderBytes > pe.size() || read32(pe, l.peAt) != kPeSignature) {
     return error("the Windows program has no PE signature where its MZ header points");
   }
   l.sectionCount = read16(pe, coffAt + kCoffSectionsAt);

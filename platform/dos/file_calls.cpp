@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "hosts/shared/executable_length.h"
 #include "platform/dos/machine.h"
 #include "platform/dos/real_mode.h"
 #include "platform/machine_contract.h"
@@ -45,8 +46,21 @@ bool movePosition(int handle, std::uint8_t origin, std::uint32_t distance, std::
 // The linker script counts the program's file: its header and the image.
 extern "C" const char fileBytes[];
 
-std::int64_t Platform::wholeProgramBytes() {
-  return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(fileBytes));
+// This program is also the Windows program's DOS stub, at the front of its
+// file: the MZ header's dword at 3Ch then points at the Windows program's
+// headers behind this one, which DOS does not load, and those count the
+// whole program. They are read from the file's start into the scratch area,
+// which holds them while this program stays some 700 bytes below its size.
+std::int64_t Platform::wholeProgramBytes(DosFile& file, std::span<std::uint8_t> scratchArea) {
+  const auto dosProgramBytes = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(fileBytes));
+  const std::int64_t length = fileLength(file);  // 0 for a file not open
+  if (length <= 0) return dosProgramBytes;
+  const auto front = scratchArea.first(static_cast<std::size_t>(std::min<std::int64_t>(length, scratchArea.size())));
+  readBytes(file, front);
+  std::uint32_t start = 0;
+  (void)movePosition(file.handle_, 0, 0, start);
+  const auto windowsProgramBytes = peLength(front);
+  return windowsProgramBytes ? static_cast<std::int64_t>(*windowsProgramBytes) : dosProgramBytes;
 }
 
 void skipBytes(Machine& /*machine*/, int handle, std::int64_t count) {

@@ -48,7 +48,9 @@ void Platform::readBytes(DosFile& file, FarBytes destination) {
   readBytes(file, machine_.pc.memory.span(destination.start, destination.count));
 }
 
-std::int64_t Platform::wholeProgramBytes() { return machine_.host.ownProgramBytes(); }
+std::int64_t Platform::wholeProgramBytes(DosFile& /*file*/, std::span<std::uint8_t> /*scratchArea*/) {
+  return machine_.host.ownProgramBytes();
+}
 
 void skipBytes(Machine& /*machine*/, int handle, std::int64_t count) {
   ::lseek(handle, static_cast<off_t>(count), SEEK_CUR);

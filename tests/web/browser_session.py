@@ -50,16 +50,25 @@ class BrowserSession:
                 pass
             self._socket.close()
             self._socket = None
-        if self._process is not None:
-            try:
-                self._process.wait(timeout=self.close_wait_seconds)
-            except subprocess.TimeoutExpired:
-                self._process.kill()
-                self._process.wait()
-            self._process = None
+        self._end_process(ask=False)
         if self._profile is not None:
             shutil.rmtree(self._profile, ignore_errors=True)
             self._profile = None
+
+    def _end_process(self, ask):
+        """Ends the browser's process (or its driver's) and reaps it: asked to
+        end (SIGTERM) where `ask`, else left to end after the protocol's
+        close; killed if it has not ended within close_wait_seconds."""
+        if self._process is None:
+            return
+        if ask:
+            self._process.terminate()
+        try:
+            self._process.wait(timeout=self.close_wait_seconds)
+        except subprocess.TimeoutExpired:
+            self._process.kill()
+            self._process.wait()
+        self._process = None
 
     def _receive(self, timeout):
         self._socket.settimeout(timeout)

@@ -145,14 +145,8 @@ class WebKit(BrowserSession):
             except Exception:
                 pass
             self._session = None
-        if self._process is not None:
-            self._process.terminate()
-            try:
-                self._process.wait(timeout=self.close_wait_seconds)
-            except subprocess.TimeoutExpired:
-                self._process.kill()
-                self._process.wait()
-            self._process = None
+        # The driver outlives its sessions: it is asked to end.
+        self._end_process(ask=True)
         if getattr(self, "_desktop", None) is not None:
             self._desktop.__exit__(None, None, None)
             self._desktop = None

@@ -4,6 +4,7 @@
 
 #include "hosts/web/own_file_text.h"
 #include "veldran/files/picture_png.h"
+#include "veldran/kinds/html_elements.h"
 #include "veldran/veldran_error.h"
 
 namespace selfshow::veldran {
@@ -36,30 +37,20 @@ bool endsWhole(std::string_view page) {
   return last != std::string_view::npos && page.substr(0, last + 1).ends_with(kPageEnd);
 }
 
-// Whether `at` lies inside an HTML comment, where the browser sees no element.
-bool inComment(std::string_view page, std::size_t at) {
-  const std::size_t opened = page.rfind("<!--", at);
-  return opened != std::string_view::npos && page.find("-->", opened + 4) > at;
-}
-
-// The own file's element as the browser finds it: the one outside the
-// comments. A page that holds it twice could show one and be read as the
-// other, so it is refused.
+// The own file's element as the browser finds it (the page's script asks
+// for the element by its id): a page that holds it twice could show one and
+// be read as the other, so it is refused.
 OwnFileSpan findOwnFile(std::string_view page, const std::string& name) {
-  std::size_t marker = std::string_view::npos;
-  for (std::size_t at = page.find(kOwnFileStart); at != std::string_view::npos; at = page.find(kOwnFileStart, at + 1)) {
-    if (inComment(page, at)) continue;
-    if (marker != std::string_view::npos) failDamaged(name, "it holds two places for a picture");
-    marker = at;
-  }
-  if (marker == std::string_view::npos) {
+  const std::vector<HtmlElement> elements = htmlElementsWithId(page, kOwnFileId);
+  if (elements.size() > 1) failDamaged(name, "it holds two places for a picture");
+  if (elements.empty()) {
     if (!endsWhole(page)) failCutShort(name, "it ends before its place for a picture");
     failBadInput(name + " is not a selfshow web page: it has no place for a picture");
   }
-  const std::size_t start = marker + kOwnFileStart.size();
-  const std::size_t end = page.find(kOwnFileEnd, start);
-  if (end == std::string_view::npos) failCutShort(name, "its picture has no end");
-  return {start, end};
+  const HtmlElement& element = elements.front();
+  if (!element.script) failDamaged(name, "its place for a picture is not a script element");
+  if (element.textEnd == std::string_view::npos) failCutShort(name, "its picture has no end");
+  return {element.textStart, element.textEnd};
 }
 
 // Puts `text` between the template's first `start` and the `end` after it,
@@ -102,7 +93,7 @@ std::vector<std::uint8_t> fromBase64(std::string_view text, const std::string& n
   out.reserve(text.size() / 4 * 3);
   OwnFileText reading;
   const auto put = [&out](std::uint8_t byte) { out.push_back(byte); };
-  for (const char c : text) reading.take(c, put);
+  reading.take(text, put);
   reading.finish(put);
   if (reading.damage() == OwnFileText::Damage::notBase64) failDamaged(name, "its picture file is not base64");
   if (reading.damage() == OwnFileText::Damage::cutShort) failCutShort(name, "its picture file ends inside a byte");

@@ -11,11 +11,11 @@
 namespace selfshow::veldran {
 
 // An HTML picture is the web page template (selfshow.html) with the file that
-// its show reads as its own inside it, base64 between these two markers. The
-// template carries none: the bare page, like a bare show program, shows the
-// bad-size message.
-inline constexpr std::string_view kOwnFileStart = R"(<script type="application/octet-stream" id="own-file">)";
-inline constexpr std::string_view kOwnFileEnd = "</script>";
+// its show reads as its own inside it, base64, the text of the one script
+// element whose id is this, wherever it stands among its attributes (the
+// page's script finds it by its id). The template's is empty: the bare page,
+// like a bare show program, shows the bad-size message.
+inline constexpr std::string_view kOwnFileId = "own-file";
 
 // What else veldran puts in the page, each between its markers in the
 // template: the picture's name as its title, and the picture as a still (a
@@ -31,7 +31,7 @@ struct PageFace {
 };
 
 // The own file inside `page`; nothing for the bare template. A page without
-// the markers, or with anything but base64 between them, is an error.
+// the element, with it twice, or with anything but base64 in it, is an error.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> htmlOwnFile(std::span<const std::uint8_t> page);
 
 // The template with `ownFile` in it, and with `face`'s title and still where

@@ -4,14 +4,15 @@
 // A new kind is: its entry here; the length of its program by its own
 // header, in hosts/shared/executable_length.h, if its container is new (its
 // wrapping, if its block is not appended); and its program's declaration,
-// under the same name, in entries/programs.cmake, which links it beside
-// veldran and installs it in lib/selfshow/. Help, completion, --target, the
-// man page's check, recognition and info follow the table.
+// under the same name and file name, in entries/programs.cmake, which links
+// it beside veldran and installs it in lib/selfshow/ (the table does not
+// compile until the two agree). Help, completion, --target, the man page's
+// check, recognition and info follow the table.
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
+#include "entries/declared_programs.h"
 #include "hosts/shared/executable_length.h"
 #include "veldran/core/case_folding.h"
 #include "veldran/kinds/appended_block.h"
@@ -47,15 +48,15 @@ std::optional<std::uint64_t> windowsProgramLength(std::span<const std::uint8_t> 
   const std::uint64_t peAt = littleEndian<std::uint32_t>(file, 0x3C);
   if (peAt == 0 || peAt != (*dosEnd + 7) / 8 * 8) return std::nullopt;
   if (peAt + kPeHeadersBytes > file.size()) return peAt + kPeHeadersBytes;
-  if (std::memcmp(&file[static_cast<std::size_t>(peAt)], "PE\0\0", 4) != 0) return std::nullopt;
   const auto at = static_cast<std::size_t>(peAt);
+  if (littleEndian<std::uint32_t>(file, at) != kPeSignature) return std::nullopt;
   const std::uint64_t tableEnd = peAt + kPeHeadersBytes + littleEndian<std::uint16_t>(file, at + 20) +
                                  std::uint64_t{littleEndian<std::uint16_t>(file, at + 6)} * kSectionHeaderBytes;
   if (tableEnd > file.size()) return tableEnd;
   return std::nullopt;
 }
 
-const std::array kKinds{
+constexpr std::array kKinds{
     PictureKind{.name = "linux",
                 .runsOn = "the Linux desktop or terminal",
                 // Saved from a mail or a browser it has lost its run bit.
@@ -103,6 +104,23 @@ const std::array kKinds{
                 .programLength = htmlPageLength,
                 .wrapping = &kPageWithOwnFile},
 };
+
+// The table's kinds are the programs the build declares, by name and file,
+// each once, in whatever order.
+constexpr bool sameAsDeclared(std::span<const PictureKind> kinds) {
+  // By iterators: the web build's library has no std::ranges algorithms.
+  const auto declared = [](const PictureKind& kind) {
+    const DeclaredProgram program{.kind = kind.name, .file = kind.programFile};
+    return std::count(kDeclaredPrograms.begin(), kDeclaredPrograms.end(), program) == 1;
+  };
+  const auto inTable = [&](const DeclaredProgram& program) {
+    const auto named = [&](const PictureKind& kind) { return kind.name == program.kind; };
+    return std::count_if(kinds.begin(), kinds.end(), named) == 1;
+  };
+  return kinds.size() == kDeclaredPrograms.size() && std::all_of(kinds.begin(), kinds.end(), declared) &&
+         std::all_of(kDeclaredPrograms.begin(), kDeclaredPrograms.end(), inTable);
+}
+static_assert(sameAsDeclared(kKinds), "the kinds table and entries/programs.cmake name different kinds or programs");
 
 bool carries(std::span<const std::uint8_t> bytes, std::string_view text) {
   const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -3,11 +3,18 @@
 // (DecompressionStream). The WebAssembly is unpacked and compiled while the
 // runtime starts.
 
-// The base64 read by the browser itself (a data: URL), many times faster
-// than by a script.
-async function unpacked(id) {
-  const packed = await fetch("data:application/octet-stream;base64," + document.getElementById(id).textContent);
-  return new Response(packed.body.pipeThrough(new DecompressionStream("deflate")));
+// The base64 read at once by the browser's own decoder where it has one,
+// else through atob; a data: URL's fetch would wait its turn behind the
+// page's loading, tens of milliseconds in WebKit.
+function packedBytes(id) {
+  const text = document.getElementById(id).textContent;
+  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
+  return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+}
+
+function unpacked(id) {
+  const packed = new Blob([packedBytes(id)]).stream();
+  return new Response(packed.pipeThrough(new DecompressionStream("deflate")));
 }
 
 let programModule = null;
@@ -15,10 +22,10 @@ let programModule = null;
 async function startRuntime() {
   try {
     if (typeof DecompressionStream === "undefined") throw new Error("this browser has no DecompressionStream");
-    programModule = unpacked("show-program").then((program) => program.arrayBuffer()).then(WebAssembly.compile);
+    programModule = unpacked("show-program").arrayBuffer().then(WebAssembly.compile);
     programModule.catch(() => {});  // said when the runtime asks for it
     const runtime = document.createElement("script");
-    runtime.textContent = await (await unpacked("show-runtime")).text();
+    runtime.textContent = await unpacked("show-runtime").text();
     document.head.append(runtime);
   } catch (error) {
     failed(String(error));
