@@ -65,9 +65,7 @@ void presentBlack(const SdlLibrary& sdl_, SDL_Renderer* renderer) {
 
 // The window is made hidden and already full screen, with the renderer SDL
 // picks; where that cannot be had (no libGL, no GPU, an X server without
-// GLX), once more with SDL's software renderer, which needs none of them. It
-// is mapped only when everything the picture needs is there and a black
-// frame is drawn.
+// GLX), once more with SDL's software renderer, which needs none of them.
 std::unique_ptr<SdlScreen> SdlScreen::open(const SdlLibrary& sdl_, const char* title) {
   SDL_DisplayMode desktop{};
   if (sdl_.SDL_GetDesktopDisplayMode(0, &desktop) != 0) return nullptr;
@@ -83,17 +81,20 @@ std::unique_ptr<SdlScreen> SdlScreen::open(const SdlLibrary& sdl_, const char* t
     if (renderer) break;
   }
   if (!renderer) return nullptr;
+  return std::unique_ptr<SdlScreen>(new SdlScreen(sdl_, std::move(window), std::move(renderer)));
+}
+
+// The window is mapped only when everything the picture needs is there and a
+// black frame is drawn.
+bool SdlScreen::show() {
   sdl_.SDL_ShowCursor(SDL_DISABLE);
-  presentBlack(sdl_, renderer.get());
-  sdl_.SDL_ShowWindow(window.get());
-  presentBlack(sdl_, renderer.get());
-  std::unique_ptr<SdlScreen> screen(new SdlScreen(sdl_, std::move(window), std::move(renderer)));
+  presentBlack(sdl_, renderer_.get());
+  sdl_.SDL_ShowWindow(window_.get());
+  presentBlack(sdl_, renderer_.get());
+  refreshIntervalUs_ = refreshIntervalOf(sdl_, window_.get());
   int width = 0;
   int height = 0;
-  if (sdl_.SDL_GetRendererOutputSize(screen->renderer_.get(), &width, &height) != 0 || !screen->fitTo(width, height)) {
-    return nullptr;
-  }
-  return screen;
+  return sdl_.SDL_GetRendererOutputSize(renderer_.get(), &width, &height) == 0 && fitTo(width, height);
 }
 
 SdlScreen::SdlScreen(const SdlLibrary& sdl, WindowHandle window, RendererHandle renderer)
@@ -108,7 +109,6 @@ SdlScreen::SdlScreen(const SdlLibrary& sdl, WindowHandle window, RendererHandle 
     enlargesOnGpu_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0 &&
                      !(std::string_view(info.name).starts_with("opengl") && rasterisesInSoftware(sdl_));
   }
-  refreshIntervalUs_ = refreshIntervalOf(sdl_, window_.get());
 }
 
 void SdlScreen::toggleFullscreen() {

@@ -111,6 +111,13 @@ def desktop_without_gl(folder):
     return Desktop({"LD_LIBRARY_PATH": hidden})
 
 
+def desktop_without_sdl_window(folder):
+    """A desktop where SDL2 loads and starts but makes no window: one asked
+    for in a visual the X server does not have. The show opens its window
+    through libX11 alone, as without SDL2."""
+    return Desktop({"SDL_VIDEO_X11_WINDOW_VISUALID": "0x7fffffff"}, "selfshow: no sound: SDL2 makes no window here\n")
+
+
 class Show:
     """One run of a self-showing file."""
 
@@ -728,11 +735,13 @@ CASES.update({name: one_action_case(name, *row) for name, row in ONE_ACTION_CASE
 
 
 # Desktops other than the usual one, each with the cases of what a person
-# sees and types that hold there: where SDL2 is not installed (the window that
-# libX11 alone opens), and where SDL2 has no GL to draw with.
+# sees and types that hold there: where SDL2 is not installed or makes no
+# window (the window that libX11 alone opens), and where SDL2 has no GL to
+# draw with.
 DESKTOPS = {
     "x11": (desktop_without_sdl, ("picture", "extended-key", "ctrl-break", "stop", "fullscreen-toggle", "layouts",
                                   "one-map", "display-dies", "late-window-manager")),
+    "no-sdl-window": (desktop_without_sdl_window, ("picture", "one-map")),
     "no-gl": (desktop_without_gl, ("picture", "one-map")),
 }
 
