@@ -14,6 +14,9 @@ over ROUNDS rounds (a fresh browser each, the two pages in turn):
 
 - navigation to the first drawn frame (the first 320x200 putImageData, on the
   page's own clock, whose zero is the navigation's start);
+- the same for the picture with the fade's tones, as veldran makes it unless
+  told otherwise: the show opens the sound (an AudioContext and its worklet)
+  before its first frame, the browser allowing sound without a gesture;
 - CPU of the whole browser (every process) per frame during a fade of 64
   passes at stepDelay 16 ms: the show's fade-out from its key, the peer's
   fade.
@@ -156,11 +159,15 @@ def main():
         tools = types.SimpleNamespace(make_test_picture=os.path.join(build, "tests/tools/make_test_picture"))
         make_picture(tools, "html", os.path.join(build, "programs/selfshow.html"), show, pattern="stripes",
                      fadeInFlag=1, fadeOutFlag=1, stepDelay=STEP_DELAY)
+        toned = os.path.join(workdir, "toned.html")
+        make_picture(tools, "html", os.path.join(build, "programs/selfshow.html"), toned, pattern="stripes",
+                     fadeInFlag=1, fadeOutFlag=1, toneInFlag=1, toneOutFlag=1, stepDelay=STEP_DELAY)
         peer = os.path.join(workdir, "peer.html")
         open(peer, "w").write(peer_page(constants, own_file_of(open(show).read())))
-        results = {"show": [], "peer": []}
+        results = {"show": [], "toned": [], "peer": []}
         for _ in range(rounds):
             results["show"].append(measure_show(show, recorder))
+            results["toned"].append(measure_show(toned, recorder))
             results["peer"].append(measure_peer(peer, recorder))
         photo = os.path.join(workdir, "photo.html")
         subprocess.run([os.path.join(build, "veldran", "veldran"), "make", PHOTO, "-o", photo], check=True,
@@ -171,6 +178,8 @@ def main():
     print("|---|---|---|---|")
     print(f"| navigation to the first drawn frame | {median['show'][0]:.1f} ms | {median['peer'][0]:.1f} ms | "
           f"{median['show'][0] / median['peer'][0]:.2f}x |")
+    print(f"| the same, the picture with its tones | {median['toned'][0]:.1f} ms | {median['peer'][0]:.1f} ms | "
+          f"{median['toned'][0] / median['peer'][0]:.2f}x |")
     print(f"| browser CPU per frame of a fade | {median['show'][1] * 1000:.2f} ms | {median['peer'][1] * 1000:.2f} ms | "
           f"{median['show'][1] / median['peer'][1]:.2f}x |")
     print(f"| page of a photograph, with its still | {sizes[0]:,} bytes | {sizes[1]:,} bytes | {sizes[0] / sizes[1]:.2f}x "

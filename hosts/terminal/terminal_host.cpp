@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "hosts/posix/console_stream.h"
 #include "hosts/posix/monotonic_clock.h"
 #include "hosts/shared/frame_conversion.h"
 #include "hosts/terminal/drawing_choice.h"
@@ -23,7 +22,8 @@ constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 
 // How long the terminal has to answer what it can draw (one that does not
-// answer at all gets half blocks), and that it has drawn a frame.
+// answer at all gets half blocks), that it has drawn a frame, and to take
+// some of what it is sent.
 constexpr std::int64_t kAnswerWaitUs = 500'000;
 // An ESC with nothing after it for this long was the Esc key.
 constexpr std::int64_t kLoneEscapeUs = 50'000;
@@ -44,7 +44,8 @@ bool terminalCanShow() {
   return isatty(kIn) == 1 && isatty(kOut) == 1 && tcgetpgrp(kIn) == getpgrp() && !term.empty() && term != "dumb"sv;
 }
 
-TerminalHost::TerminalHost() : raw_(kIn), out_(static_cast<ByteSink&>(*this)) {
+TerminalHost::TerminalHost()
+    : raw_(kIn), terminal_(kOut), console_(STDERR_FILENO), out_(static_cast<ByteSink&>(*this)) {
   // A terminal that has gone makes writes fail; that ends the show, not the process.
   ::signal(SIGPIPE, SIG_IGN);
 }
@@ -75,7 +76,7 @@ bool TerminalHost::takeVideoMode(std::uint8_t mode) {
 void TerminalHost::writeConsole(std::string_view text) {
   if (!onPicture_) {
     out_.flush();
-    writeAll(STDERR_FILENO, text);
+    (void)console_.write(text, kAnswerWaitUs);
     return;
   }
   const std::size_t kept = std::min(text.size(), heldText_.size() - heldLength_);
@@ -84,47 +85,43 @@ void TerminalHost::writeConsole(std::string_view text) {
 }
 
 // A stop while a frame goes out ends the show there, the rest unsent: a
-// large frame to a slow terminal takes long, one buffer of it little.
+// large frame to a slow terminal takes long, one buffer of it little. A
+// terminal that takes none of the frame for as long as it has to answer
+// gives up the rest of it (it is drawn again, whole, later): the show goes
+// on by its clock, and takes its keys and signals, whatever the terminal
+// does.
 void TerminalHost::send(std::string_view bytes) {
-  // A terminal left in the middle of a string (sixel's, kitty's) ends it at
-  // the ESC that begins the next sequence.
+  // A terminal left in the middle of a string (sixel's, kitty's) or a
+  // sequence ends it at the ESC that begins the next, as every frame does.
   if (!ending_ && signals_.stopAsked()) throw RunEnded{kExitBreak};
-  while (!bytes.empty() && !gone_) {
-    const ssize_t written = ::write(kOut, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      gone_ = true;
-      return;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+  if (gone_ || givenUp_) return;
+  const TerminalOutput::Outcome outcome = terminal_.write(bytes, kAnswerWaitUs);
+  gone_ = outcome == TerminalOutput::Outcome::Gone;
+  givenUp_ = outcome == TerminalOutput::Outcome::Stalled;
 }
 
-// The answers come in as the terminal's input, ahead of any key typed after
-// the question; the last of them, the device attributes, ends the wait. Each
-// is read to its end, however long; what a terminal still sends after the
-// wait, the key reader passes over as an answer.
-void TerminalHost::askDrawing() {
+// The answers come in as the terminal's input, among keys typed before,
+// during and after the question; the last of them, the device attributes,
+// ends the wait. Every byte goes to the keys as well, which pass over the
+// answers however long: a key typed in the meantime is taken in its order,
+// as any other, and the rest of an answer still arriving after the wait is
+// passed over there as the whole of it would be.
+void TerminalHost::askDrawing(Pc& pc) {
   const std::string_view term = environment("TERM");
-  TerminalAnswers answers;
   if (terminalIsAsked(term)) {
     out_.put(kDrawingQuery);
     out_.flush();
+    asking_ = true;
     const std::int64_t deadlineUs = nowUs() + kAnswerWaitUs;
-    std::array<std::uint8_t, 256> bytes{};
-    while (!answers.complete() && waitReadableUntilUs({kIn}, deadlineUs)) {
-      const ssize_t got = ::read(kIn, bytes.data(), bytes.size());
-      if (got <= 0) break;
-      for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) answers.take(bytes[i]);
-    }
+    while (!answers_.complete() && !gone_ && waitReadableUntilUs({kIn}, deadlineUs)) readKeys(pc);
+    asking_ = false;
   }
-  drawing_ = chooseDrawing(answers, environment("COLORTERM"), term);
+  drawing_ = chooseDrawing(answers_, environment("COLORTERM"), term);
   drawingKnown_ = true;
 }
 
 void TerminalHost::enterPicture() {
   if (onPicture_) return;
-  if (!drawingKnown_) askDrawing();
   out_.put("\x1b[?1049h\x1b[?25l");  // the alternate screen, the cursor hidden
   onPicture_ = true;
   resized_ = true;
@@ -132,17 +129,19 @@ void TerminalHost::enterPicture() {
 }
 
 void TerminalHost::leavePicture() {
+  givenUp_ = false;
   if (onPicture_) {
     if (drawing_ == Drawing::Kitty) out_.put("\x1b_Ga=d,d=A,q=2\x1b\\");
     out_.put("\x1b[0m\x1b[?25h\x1b[?1049l");  // the cursor shown, the terminal's own screen
     onPicture_ = false;
   }
   out_.flush();
-  writeAll(STDERR_FILENO, std::string_view(heldText_.data(), heldLength_));
+  (void)console_.write(std::string_view(heldText_.data(), heldLength_), kAnswerWaitUs);
   heldLength_ = 0;
 }
 
 void TerminalHost::present(const Pc& pc) {
+  givenUp_ = false;
   if (resized_) {
     resized_ = false;
     size_ = terminalSizeOf(kOut);
@@ -154,6 +153,7 @@ void TerminalHost::present(const Pc& pc) {
   // The terminal answers a status request once it has drawn all before it.
   out_.put("\x1b[5n");
   out_.flush();
+  if (givenUp_) markChanged();
   awaitingTerminal_ = true;
   frameSentUs_ = nowUs();
 }
@@ -175,6 +175,9 @@ void TerminalHost::sleepUntil(Pc&, std::int64_t untilUs, bool) {
 }
 
 void TerminalHost::takeInput(Pc& pc) {
+  // Asked on the picture's screen, where whatever a terminal makes of the
+  // question is cleared with the first frame.
+  if (onPicture_ && !drawingKnown_) askDrawing(pc);
   if (resize_.taken()) {
     resized_ = true;
     markChanged();
@@ -198,7 +201,10 @@ void TerminalHost::readKeys(Pc& pc) {
       gone_ = true;  // the terminal hung up
       break;
     }
-    for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) deliver(keys_.take(bytes[i]));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) {
+      if (asking_ && !answers_.complete()) answers_.take(bytes[i]);
+      deliver(keys_.take(bytes[i]));
+    }
     lastByteUs_ = nowUs();
   }
   if (keys_.waiting() && nowUs() - lastByteUs_ >= kLoneEscapeUs) deliver(keys_.expire());

@@ -13,6 +13,7 @@
 #include "hosts/terminal/picture_layout.h"
 #include "hosts/terminal/raw_terminal.h"
 #include "hosts/terminal/terminal_answers.h"
+#include "hosts/terminal/terminal_output.h"
 
 namespace selfshow {
 
@@ -31,7 +32,9 @@ namespace selfshow {
 // written on the picture's screen is kept and written once the terminal's
 // own screen is back. Ctrl+\ is Ctrl-Break. SIGINT is Ctrl-Break too,
 // SIGTERM, SIGHUP, SIGQUIT and SIGPIPE stop the show (exit code 255), in the
-// middle of a frame too, and so does the terminal going away. The terminal's
+// middle of a frame too, and so does the terminal going away. A terminal
+// that stops taking what it is sent holds the show half a second at a time
+// at most: the frame is given up, and drawn again later. The terminal's
 // modes, its screen and its cursor are put back on destruction, whichever
 // way the show ended.
 class TerminalHost final : public HostLoop, private ByteSink {
@@ -56,7 +59,7 @@ class TerminalHost final : public HostLoop, private ByteSink {
   void sleepUntil(Pc& pc, std::int64_t untilUs, bool inputEnds) override;
 
   void send(std::string_view bytes) override;
-  void askDrawing();
+  void askDrawing(Pc& pc);
   void enterPicture();
   void leavePicture();
   void readKeys(Pc& pc);
@@ -66,16 +69,21 @@ class TerminalHost final : public HostLoop, private ByteSink {
   RawTerminal raw_;
   ResizeSignal resize_;
   StopSignals signals_;
+  TerminalOutput terminal_;
+  TerminalOutput console_;  // standard error, which may be the terminal too
   ByteOutput out_;
   KeyParser keys_;
   KeyTyping typing_;
 
+  TerminalAnswers answers_;
+  bool asking_ = false;  // the terminal is being asked what it can draw
   Drawing drawing_ = Drawing::ColorCube;
   bool drawingKnown_ = false;
   bool onPicture_ = false;  // on the alternate screen, in the 256-colour mode
   bool resized_ = true;
-  bool gone_ = false;    // the terminal can no longer be written to or read from
-  bool ending_ = false;  // the host is putting the terminal back
+  bool gone_ = false;     // the terminal can no longer be written to or read from
+  bool givenUp_ = false;  // the rest of the frame, or of the way out, goes unsent
+  bool ending_ = false;   // the host is putting the terminal back
   TerminalSize size_;
   PictureLayout layout_;
   std::int64_t lastByteUs_ = 0;

@@ -126,6 +126,7 @@ TEST(KeyParser, TellsTheAnswerToAStatusRequestApart) {
 TEST(KeyParser, PassesOverTheTerminalsAnswers) {
   EXPECT_EQ(printed(keysOf("\x1b[?62;4c"
                            "\x1b_Gi=31;OK\x1b\\"
+                           "\x1bP1$r0;38:2::1:2:3m\x1b\\"
                            "\x1b]11;rgb:0/0/0\x07"
                            "q")),
             printed({word(0x1071)}));

@@ -294,6 +294,22 @@ def case_tmux_keys(args, folder):
             check(t.modes_kept(), f"{key}: the terminal's modes were not put back")
 
 
+def case_tmux_typed_ahead(args, folder):
+    """A key typed before the show starts is in the terminal's input when the show asks the terminal what it
+    can draw, ahead of the answers: it ends the show's key wait as a key typed later does."""
+    path = make_show(args, folder, "picture")
+    for key in ("x", "Up", "Escape"):
+        run_folder = tempfile.mkdtemp(dir=folder)
+        started = os.path.join(run_folder, "started")
+        with Tmux(run_folder, f"touch {started}; sleep 1; {shlex.quote(path)}",
+                  no_display_env(COLORTERM="truecolor")) as t:
+            poll("the shell", WAIT, lambda: os.path.exists(started))
+            t.keys(key)
+            got = t.exit_code()
+            check(got == constants.exit_shown, f"{key}: exit code {got}, expected {constants.exit_shown}")
+            check(t.modes_kept(), f"{key}: the terminal's modes were not put back")
+
+
 def case_tmux_stop(args, folder):
     """SIGTERM and SIGPIPE (sent, as kill -PIPE does) in the key wait end the show with the break's exit code
     and the terminal put back; so does the terminal closing, by SIGHUP or, where SIGHUP is ignored, by reads
@@ -408,57 +424,136 @@ def case_no_display_no_terminal(args, folder):
 
 # --- a terminal of our own on a pseudo-terminal -----------------------------
 
-def case_pty_hostile_terminal(args, folder):
-    """A terminal that answers the show's question at length (DA1 with 150 attributes more than the answer
-    buffer holds): no answer's byte is taken for a key, and the show still waits after its fade. Then it says
-    it is 65535×65535 cells and reads slowly (about 20 kB a second, where a frame at that size would be
-    gigabytes): SIGTERM ends the show in the middle of a frame, with the break's exit code, at once."""
-    path = make_show(args, folder, "picture", fadeInFlag=1, stepDelay=5)
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.execve(path, [path], no_display_env(TERM="xterm-256color"))
-    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("4H", 24, 80, 0, 0))
-    answer = b"\x1b[?62;" + b"1;" * 150 + b"22c"  # no sixel: half blocks, whose frames are larger
-    ended = []
-    written = bytearray()
+class PtyTerminal:
+    """The show on a pseudo-terminal of the test's own, 80×24 cells, which reads what the show writes only
+    while the test reads, answers the device attributes question with `answer` (None: never) and, while
+    `ready` says so, each status request at once, and keeps what it was sent."""
 
-    def read(seconds, pause=0.0, until=lambda: False):
+    def __init__(self, path, answer):
+        self.answer = answer
+        self.ready = True
+        self.written = bytearray()
+        self.ended = []
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.execve(path, [path], no_display_env(TERM="xterm-256color"))
+        self.resize(24, 80)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if not self.ended:
+            os.kill(self.pid, signal.SIGKILL)
+            os.waitpid(self.pid, 0)
+        os.close(self.fd)
+        return False
+
+    def resize(self, rows, columns):
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("4H", rows, columns, 0, 0))
+
+    def send(self, data):
+        os.write(self.fd, data)
+
+    def read(self, seconds, pause=0.0, until=lambda: False):
+        """Reads for `seconds` (or until the show ends, or `until` says so), `pause` after each read."""
         deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline and not ended and not until():
-            if select.select([fd], [], [], 0.05)[0]:
+        while time.monotonic() < deadline and not self.ended and not until():
+            if select.select([self.fd], [], [], min(0.05, max(0.0, deadline - time.monotonic())))[0]:
                 try:
-                    chunk = os.read(fd, 4096)
+                    chunk = os.read(self.fd, 4096)
                 except OSError:
                     chunk = b""
-                written.extend(chunk)
-                if b"\x1b[c" in chunk:
-                    os.write(fd, answer)
-                if b"\x1b[5n" in chunk:
-                    os.write(fd, b"\x1b[0n")
+                self.written.extend(chunk)
+                if b"\x1b[c" in chunk and self.answer is not None:
+                    self.send(self.answer)
+                if b"\x1b[5n" in chunk and self.ready:
+                    self.send(b"\x1b[0n")
                 time.sleep(pause)
-            done, status = os.waitpid(pid, os.WNOHANG)
-            if done == pid:
-                ended.append(status)
+            self.wait(0)
 
-    try:
-        read(3.0)  # the question, the answer, a fade of 64 × 5 ms
-        check(not ended, f"the show ended (status {ended}) with no key pressed: an answer was taken for a key")
-        resized_at = len(written)
-        fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("4H", 65535, 65535, 0, 0))
+    def wait(self, seconds):
+        """Waits for the show's end without reading, for `seconds` at most."""
+        deadline = time.monotonic() + seconds
+        while not self.ended:
+            done, status = os.waitpid(self.pid, os.WNOHANG)
+            if done == self.pid:
+                self.ended.append(status)
+            elif time.monotonic() >= deadline:
+                break
+            else:
+                time.sleep(0.02)
+
+    def check_ended(self, what, code):
+        check(self.ended, f"{what} did not end the show")
+        status = self.ended[0]
+        check(os.WIFEXITED(status) and os.WEXITSTATUS(status) == code, f"{what}: exit status {status}, not {code}")
+
+
+def case_pty_hostile_terminal(args, folder):
+    """A terminal that answers the show's question at length (DA1 with 150 attributes more than the answer
+    buffer holds), and slowly, the answer's rest coming after the show has stopped waiting for it: no
+    answer's byte is taken for a key, and the show still waits after its fade. Then it says it is 65535×65535 cells and
+    reads slowly (about 20 kB a second, where a frame at that size would be gigabytes): SIGTERM ends the show
+    in the middle of a frame, with the break's exit code, at once."""
+    path = make_show(args, folder, "picture", fadeInFlag=1, stepDelay=5)
+    answer = b"\x1b[?62;" + b"1;" * 150 + b"22c"  # no sixel: half blocks, whose frames are larger
+    with PtyTerminal(path, None) as t:
+        t.read(WAIT, until=lambda: b"\x1b[c" in t.written)
+        t.ready = False  # a terminal puts no answer in the middle of another
+        for at in range(0, len(answer), 5):  # 5 bytes each 20 ms: 1.4 s, well past the show's half second
+            t.send(answer[at:at + 5])
+            t.read(0.02)
+        t.ready = True
+        t.read(3.0)  # a fade of 64 × 5 ms
+        check(not t.ended, f"the show ended (status {t.ended}) with no key pressed: an answer was taken for a key")
+        resized_at = len(t.written)
+        t.resize(65535, 65535)
         # The screen cleared for the new size, and the frame after it well under way.
-        read(20.0, 0.2, lambda: written.find(b"\x1b[2J", resized_at) >= 0 and
-             len(written) - written.find(b"\x1b[2J", resized_at) > 20_000)
-        check(not ended, f"the show ended (status {ended}) on the huge terminal")
-        os.kill(pid, signal.SIGTERM)
-        read(3.0, 0.2)
-        check(ended, "SIGTERM did not end the show within 3 s while a frame was going out")
-        check(os.WIFEXITED(ended[0]) and os.WEXITSTATUS(ended[0]) == constants.exit_break,
-              f"SIGTERM: exit status {ended[0]}, not {constants.exit_break}")
-    finally:
-        if not ended:
-            os.kill(pid, signal.SIGKILL)
-            os.waitpid(pid, 0)
-        os.close(fd)
+        t.read(20.0, 0.2, lambda: t.written.find(b"\x1b[2J", resized_at) >= 0 and
+               len(t.written) - t.written.find(b"\x1b[2J", resized_at) > 20_000)
+        check(not t.ended, f"the show ended (status {t.ended}) on the huge terminal")
+        os.kill(t.pid, signal.SIGTERM)
+        t.read(3.0, 0.2)
+        t.check_ended("SIGTERM within 3 s while a frame was going out", constants.exit_break)
+
+
+def case_pty_silent_terminal(args, folder):
+    """A terminal that never answers the show's question, so that the show waits its full half second: a key
+    sent in that wait ends the show's key wait, after the fade, as a key sent later does."""
+    path = make_show(args, folder, "picture", fadeInFlag=1, stepDelay=5)
+    with PtyTerminal(path, None) as t:
+        t.read(WAIT, until=lambda: b"\x1b[c" in t.written)
+        t.read(0.1)
+        t.send(b"x")
+        t.read(WAIT)
+        t.check_ended("a key sent while the show waited for the terminal's answer", constants.exit_shown)
+
+
+STALL_CASES = [
+    # what the receiver does, how, the exit code's constant
+    ("a key", lambda t: t.send(b"x"), "exit_shown"),
+    ("SIGINT", lambda t: os.kill(t.pid, signal.SIGINT), "exit_break"),
+    ("SIGTERM", lambda t: os.kill(t.pid, signal.SIGTERM), "exit_break"),
+]
+
+
+def case_pty_stalled_terminal(args, folder):
+    """A terminal that stops reading altogether (a stopped terminal program or link) while a frame goes out,
+    a frame far larger than the pseudo-terminal holds: a key, Ctrl-Break (SIGINT) and SIGTERM still end the
+    show, with their exit codes and the terminal's modes put back, though the terminal never reads again."""
+    path = make_show(args, folder, "picture", fadeInFlag=1, stepDelay=5)
+    for name, act, code_name in STALL_CASES:
+        with PtyTerminal(path, b"\x1b[?62;22c") as t:
+            t.read(2.0)  # the question, the answer, the fade, the key wait
+            check(not t.ended, f"{name}: the show ended (status {t.ended}) before the terminal stopped reading")
+            t.resize(500, 1000)  # a frame of megabytes
+            t.wait(1.5)
+            check(not t.ended, f"{name}: the show ended (status {t.ended}) while the terminal did not read")
+            act(t)
+            t.wait(5.0)
+            t.check_ended(f"{name}, with the terminal reading nothing, within 5 s", getattr(constants, code_name))
+            check(termios.tcgetattr(t.fd)[3] & termios.ICANON, f"{name}: the terminal's modes were not put back")
 
 
 # --- xterm and kitty on an X server ---------------------------------------
