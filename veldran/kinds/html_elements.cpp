@@ -32,7 +32,8 @@ std::size_t endTagOf(std::string_view page, std::string_view name, std::size_t f
   for (std::size_t at = page.find("</", from); at != npos; at = page.find("</", at + 2)) {
     const std::size_t after = at + 2 + name.size();
     if (after >= page.size()) return npos;
-    if (lowerCase(page.substr(at + 2, name.size())) == name && (isSpace(page[after]) || page[after] == '/' || page[after] == '>'))
+    if (lowerCase(page.substr(at + 2, name.size())) == name &&
+        (isSpace(page[after]) || page[after] == '/' || page[after] == '>'))
       return at;
   }
   return npos;
