@@ -28,12 +28,16 @@ bool holdsArgb(const Visual* visual, int depth) {
 
 }  // namespace
 
+bool X11Screen::drawsOn(Display* display) {
+  const int screen = DefaultScreen(display);
+  return holdsArgb(DefaultVisual(display, screen), DefaultDepth(display, screen));
+}
+
 // The window asks the window manager for full screen before it is mapped, so
 // that it shows full screen from its first frame; where no window manager
 // does full screen it stays at its windowed size.
 std::unique_ptr<X11Screen> X11Screen::open(const X11Library& x, Display* display, const char* title) {
   const int screen = DefaultScreen(display);
-  if (!holdsArgb(DefaultVisual(display, screen), DefaultDepth(display, screen))) return nullptr;
   const WindowSize windowed = windowedSize(DisplayWidth(display, screen), DisplayHeight(display, screen));
   const Window window = x.XCreateSimpleWindow(
       display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(windowed.width),

@@ -21,7 +21,10 @@ struct X11Library;
 // and sent to the server a band of rows at a time.
 class X11Screen {
  public:
-  // Nothing on a display whose default visual is not 24-bit true colour.
+  // Whether the window can be drawn on `display`: its default visual is
+  // 24-bit true colour.
+  [[nodiscard]] static bool drawsOn(_XDisplay* display);
+  // The window on a display it draws on.
   [[nodiscard]] static std::unique_ptr<X11Screen> open(const X11Library& x, _XDisplay* display, const char* title);
   X11Screen(const X11Screen&) = delete;
   X11Screen& operator=(const X11Screen&) = delete;

@@ -371,6 +371,18 @@ def expect_no_vga(command, env, cause):
           f"the line after the refusal: {line!r}")
 
 
+def case_x11_not_true_colour(args, folder):
+    """SDL2 not installed, and an X display in 16-bit colour, which the X11
+    window does not draw in: passed over before the show as a display that
+    does not answer is (with no terminal: the VGA refusal, and why)."""
+    path = make_show(args, folder, "shallow.exe")
+    with XDesktop(SCREEN_W, SCREEN_H, depth=16) as x:
+        expect_no_vga([path], dict(x.env, **desktop_without_sdl(folder).env),
+                      "SDL2 is not installed (libSDL2-2.0.so.0; the package libsdl2-2.0-0 brings it), and the X "
+                      "display's colours are not 24-bit true colour, which the window draws in, and no terminal to "
+                      "show the picture in\n")
+
+
 def case_cut(args, folder):
     """A picture cut short on its way, started on the desktop: the bad-size message and one line for its
     receiver on standard error, exit code 1, at once."""
