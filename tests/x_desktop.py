@@ -36,8 +36,8 @@ def poll(what, timeout, probe, interval=0.05):
 class XDesktop:
     """with XDesktop(width, height) as x: x.env runs programs on a fresh X server."""
 
-    def __init__(self, width=1280, height=720, env=None):
-        self.width, self.height = width, height
+    def __init__(self, width=1280, height=720, env=None, depth=24):
+        self.width, self.height, self.depth = width, height, depth
         self.base_env = dict(os.environ if env is None else env)
         self.processes = []
 
@@ -47,7 +47,7 @@ class XDesktop:
                 raise Failure(f"{tool} is missing: run scripts/install-deps.sh")
         read_end, write_end = os.pipe()
         try:
-            self._start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.width}x{self.height}x24",
+            self._start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.width}x{self.height}x{self.depth}",
                          "-nolisten", "tcp", "-br", "-noreset"], pass_fds=(write_end,))
         finally:
             os.close(write_end)

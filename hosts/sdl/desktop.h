@@ -18,11 +18,12 @@ struct DesktopRun {
 };
 
 // Runs `program` on `pc` in a window on the desktop, where one can be had:
-// through SDL2, else, silent, through libX11 alone (runOnX11). It puts the
-// screen, the speaker and the terminal back before it returns. Where none
-// can be had (SDL2 missing and no X display, no display, a driver that shows
-// nothing, a program built without SDL2), it runs nothing and says why in
-// `whyNot`, in a few words for a line of its own.
+// through SDL2, else (SDL2 missing, or making no window here), silent,
+// through libX11 alone (runOnX11). It puts the screen, the speaker and the
+// terminal back before it returns. Where none can be had (no SDL2 window and
+// no X display, no display, a driver that shows nothing, a program built
+// without SDL2), it runs nothing and says why in `whyNot`, in a few words for
+// a line of its own.
 [[nodiscard]] std::optional<DesktopRun> runOnDesktop(Pc& pc, Program program, PresentLog& log, TextLine& whyNot);
 
 }  // namespace selfshow

@@ -55,7 +55,7 @@ std::int64_t SdlHost::nowUs() { return monotonicNowUs(); }
 bool SdlHost::takeVideoMode(std::uint8_t mode) {
   switch (mode) {
     case kVgaMode:
-      return screen_ != nullptr || openDisplay();
+      return shown_ || openDisplay();
     case kTextMode:
       // The terminal is the console again, and the sound plays out its last
       // tone's end here, while the run can still be broken off.
@@ -90,15 +90,27 @@ bool SdlHost::refuseDisplay(const TextLine& cause) {
   return false;
 }
 
-// The window opens with the mode switch.
-bool SdlHost::openDisplay() {
-  if (!videoStarted_ && !startVideo()) return false;
+bool SdlHost::makeWindow(TextLine& whyNot) {
   screen_ = SdlScreen::open(*sdl_, title_.c_str());
+  if (screen_) return true;
+  whyNot = TextLine(sdl_->SDL_GetError());
+  closeDisplay();
+  return false;
+}
+
+// The window shows with the mode switch (made then, where it was not before).
+bool SdlHost::openDisplay() {
   if (!screen_) {
+    if (!videoStarted_ && !startVideo()) return false;
+    TextLine whyNot;
+    if (!makeWindow(whyNot)) return refuseDisplay(whyNot);
+  }
+  if (!screen_->show()) {
     refuseDisplay(TextLine(sdl_->SDL_GetError()));
     closeDisplay();
     return false;
   }
+  shown_ = true;
   speaker_.open(nowUs());  // before the first tone, which it plays from its start
   displayOpened();
   return true;
@@ -106,13 +118,14 @@ bool SdlHost::openDisplay() {
 
 void SdlHost::closeDisplay() {
   screen_.reset();
+  shown_ = false;
   typing_.forget();
   if (videoStarted_) sdl_->SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoStarted_ = false;
 }
 
 void SdlHost::takeInput(Pc& pc) {
-  if (screen_) {
+  if (shown_) {
     SDL_Event event;
     while (sdl_->SDL_PollEvent(&event) != 0) handle(pc, event);
     typing_.inputTaken(pc);  // a key's text comes with it, in the same batch of events
@@ -164,7 +177,7 @@ void SdlHost::present(const Pc& pc) {
 // key, a close or a signal is taken at once, and sleeps the rest exactly.
 // Without a window there are no events, only the signals to wait on.
 void SdlHost::sleepUntil(Pc& pc, std::int64_t untilUs, bool) {
-  if (!screen_) {
+  if (!shown_) {
     static_assert(kNoDeadline == kNeverUs);
     (void)waitReadableUntilUs({signals_.wakeFd()}, untilUs);
     return;
@@ -183,22 +196,25 @@ void SdlHost::sleepUntil(Pc& pc, std::int64_t untilUs, bool) {
 }
 
 std::optional<DesktopRun> runOnDesktop(Pc& pc, Program program, PresentLog& log, TextLine& whyNot) {
-  auto sdl = SdlLibrary::load(whyNot);
-  if (!sdl) {
-    // Without SDL2, the window through libX11 alone, where an X display answers.
-    TextLine noX11;
-    auto run = runOnX11(pc, program, log, whyNot, noX11);
-    if (!run) whyNot.add(", and ").add(noX11.view());
-    return run;
+  if (auto sdl = SdlLibrary::load(whyNot)) {
+    auto host = std::make_unique<SdlHost>(std::move(sdl), log);
+    if (!host->startVideo()) {
+      whyNot = host->noDisplayCause();
+      return std::nullopt;
+    }
+    TextLine noWindow;
+    if (host->makeWindow(noWindow)) {
+      DesktopRun run;
+      run.exitCode = runOnPc(pc, *host, program);
+      run.noDisplayCause = host->noDisplayCause();
+      return run;
+    }
+    whyNot = TextLine("SDL2 makes no window here").add(noWindow.empty() ? "" : ": ").add(noWindow.view());
   }
-  auto host = std::make_unique<SdlHost>(std::move(sdl), log);
-  if (!host->startVideo()) {
-    whyNot = host->noDisplayCause();
-    return std::nullopt;
-  }
-  DesktopRun run;
-  run.exitCode = runOnPc(pc, *host, program);
-  run.noDisplayCause = host->noDisplayCause();
+  // Without SDL2's window, the window through libX11 alone, where an X display answers.
+  TextLine noX11;
+  auto run = runOnX11(pc, program, log, whyNot, noX11);
+  if (!run) whyNot.add(", and ").add(noX11.view());
   return run;
 }
 

@@ -46,12 +46,15 @@ class SdlHost final : public HostLoop {
   // a person could see and answer: none opened, or SDL's offscreen or dummy
   // driver, which show nothing and take no keys.
   bool startVideo();
+  // Makes the window, hidden until the picture's screen opens, once video has
+  // started. False, and why in `whyNot`, where none can be made.
+  bool makeWindow(TextLine& whyNot);
   // Why the display could not be had, in a few words; empty while it could.
   [[nodiscard]] const TextLine& noDisplayCause() const { return noDisplayCause_; }
 
  private:
   void takeInput(Pc& pc) override;
-  [[nodiscard]] bool canPresent() const override { return screen_ != nullptr; }
+  [[nodiscard]] bool canPresent() const override { return shown_; }
   void present(const Pc& pc) override;
   [[nodiscard]] std::int64_t refreshIntervalUs() const override { return screen_->refreshIntervalUs(); }
   void sleepUntil(Pc& pc, std::int64_t untilUs, bool inputEnds) override;
@@ -86,6 +89,7 @@ class SdlHost final : public HostLoop {
 
   KeyTyping typing_;
   bool videoStarted_ = false;
+  bool shown_ = false;  // the window is made and shown
   bool windowClosed_ = false;
   TextLine noDisplayCause_;
 };

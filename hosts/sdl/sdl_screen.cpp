@@ -63,31 +63,38 @@ void presentBlack(const SdlLibrary& sdl_, SDL_Renderer* renderer) {
 
 }  // namespace
 
-// The window is made once, hidden and already full screen, and mapped only
-// when everything the picture needs is there and a black frame is drawn.
+// The window is made hidden and already full screen, with the renderer SDL
+// picks; where that cannot be had (no libGL, no GPU, an X server without
+// GLX), once more with SDL's software renderer, which needs none of them.
 std::unique_ptr<SdlScreen> SdlScreen::open(const SdlLibrary& sdl_, const char* title) {
   SDL_DisplayMode desktop{};
   if (sdl_.SDL_GetDesktopDisplayMode(0, &desktop) != 0) return nullptr;
   const WindowSize windowed = windowedSize(desktop.w, desktop.h);
-  WindowHandle window(
-      sdl_.SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowed.width, windowed.height,
-                            SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI |
-                                SDL_WINDOW_RESIZABLE | windowFlagsForRenderer(sdl_)),
-      sdl_.SDL_DestroyWindow);
-  if (!window) return nullptr;
-  RendererHandle renderer(sdl_.SDL_CreateRenderer(window.get(), -1, 0), sdl_.SDL_DestroyRenderer);
+  WindowHandle window(nullptr, sdl_.SDL_DestroyWindow);
+  RendererHandle renderer(nullptr, sdl_.SDL_DestroyRenderer);
+  for (const Uint32 rendererFlags : {Uint32{0}, Uint32{SDL_RENDERER_SOFTWARE}}) {
+    window.reset(
+        sdl_.SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowed.width, windowed.height,
+                              SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI |
+                                  SDL_WINDOW_RESIZABLE | (rendererFlags == 0 ? windowFlagsForRenderer(sdl_) : 0)));
+    if (window) renderer.reset(sdl_.SDL_CreateRenderer(window.get(), -1, rendererFlags));
+    if (renderer) break;
+  }
   if (!renderer) return nullptr;
+  return std::unique_ptr<SdlScreen>(new SdlScreen(sdl_, std::move(window), std::move(renderer)));
+}
+
+// The window is mapped only when everything the picture needs is there and a
+// black frame is drawn.
+bool SdlScreen::show() {
   sdl_.SDL_ShowCursor(SDL_DISABLE);
-  presentBlack(sdl_, renderer.get());
-  sdl_.SDL_ShowWindow(window.get());
-  presentBlack(sdl_, renderer.get());
-  std::unique_ptr<SdlScreen> screen(new SdlScreen(sdl_, std::move(window), std::move(renderer)));
+  presentBlack(sdl_, renderer_.get());
+  sdl_.SDL_ShowWindow(window_.get());
+  presentBlack(sdl_, renderer_.get());
+  refreshIntervalUs_ = refreshIntervalOf(sdl_, window_.get());
   int width = 0;
   int height = 0;
-  if (sdl_.SDL_GetRendererOutputSize(screen->renderer_.get(), &width, &height) != 0 || !screen->fitTo(width, height)) {
-    return nullptr;
-  }
-  return screen;
+  return sdl_.SDL_GetRendererOutputSize(renderer_.get(), &width, &height) == 0 && fitTo(width, height);
 }
 
 SdlScreen::SdlScreen(const SdlLibrary& sdl, WindowHandle window, RendererHandle renderer)
@@ -102,7 +109,6 @@ SdlScreen::SdlScreen(const SdlLibrary& sdl, WindowHandle window, RendererHandle 
     enlargesOnGpu_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0 &&
                      !(std::string_view(info.name).starts_with("opengl") && rasterisesInSoftware(sdl_));
   }
-  refreshIntervalUs_ = refreshIntervalOf(sdl_, window_.get());
 }
 
 void SdlScreen::toggleFullscreen() {

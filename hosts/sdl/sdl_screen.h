@@ -19,8 +19,11 @@ struct Pc;
 // its DAC at 4:3, centred on black.
 class SdlScreen {
  public:
-  // Nothing when no display can be opened; SDL's video must be initialised.
+  // The window, hidden, and its renderer; nothing when none can be made.
+  // SDL's video must be initialised.
   [[nodiscard]] static std::unique_ptr<SdlScreen> open(const SdlLibrary& sdl, const char* title);
+  // Shows the window; false where the picture cannot be drawn in it.
+  [[nodiscard]] bool show();
 
   // Draws the frame as it is now and hands it to the display. No vsync: the
   // caller paces the frames, and a delay is never stretched to a refresh.

@@ -35,6 +35,11 @@ std::unique_ptr<X11Host> X11Host::open(PresentLog& log, TextLine& whyNot) {
     whyNot = TextLine("the X display ", name, " does not answer");
     return nullptr;
   }
+  if (!X11Screen::drawsOn(display)) {
+    x->XCloseDisplay(display);
+    whyNot = TextLine("the X display's colours are not 24-bit true colour, which the window draws in");
+    return nullptr;
+  }
   // A key held down repeats as presses alone, not as a release and a press,
   // so that a repeat can be told from a new press.
   Bool detectable = False;
@@ -54,10 +59,6 @@ bool X11Host::takeVideoMode(std::uint8_t mode) {
     case kVgaMode:
       if (!screen_) {
         screen_ = X11Screen::open(*x_, display_.get(), title_.c_str());
-        if (!screen_) {
-          noDisplayCause_ = TextLine("the X display's colours are not 24-bit true colour, which the window draws in");
-          return false;
-        }
         shown_ = true;
         displayOpened();
       }
@@ -117,6 +118,9 @@ void X11Host::handle(Pc& pc, XEvent& event) {
       screen_->resized(event.xconfigure.width, event.xconfigure.height);
       markChanged();
       break;
+    case MapNotify:
+      screen_->mapped();
+      break;
     case Expose:
       if (event.xexpose.count == 0) markChanged();
       break;
@@ -150,7 +154,6 @@ std::optional<DesktopRun> runOnX11(Pc& pc, Program program, PresentLog& log, con
   if (!host) return std::nullopt;
   DesktopRun run;
   run.exitCode = runOnPc(pc, *host, program);
-  run.noDisplayCause = host->noDisplayCause();
   if (host->shown()) run.notice = TextLine("no sound: ", silentBecause.view());
   return run;
 }

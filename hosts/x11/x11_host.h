@@ -27,8 +27,9 @@ struct X11Library;
 // code 255.
 class X11Host final : public HostLoop {
  public:
-  // The host on the X display that DISPLAY names, once it answers; nothing,
-  // with why not in a few words, where there is none.
+  // The host on the X display that DISPLAY names, once it answers in colours
+  // the window draws in; nothing, with why not in a few words, where there is
+  // none.
   [[nodiscard]] static std::unique_ptr<X11Host> open(PresentLog& log, TextLine& whyNot);
   X11Host(const X11Host&) = delete;
   X11Host& operator=(const X11Host&) = delete;
@@ -44,8 +45,6 @@ class X11Host final : public HostLoop {
 
   // Whether the picture's window was shown.
   [[nodiscard]] bool shown() const { return shown_; }
-  // Why the window could not be had, in a few words; empty while it could.
-  [[nodiscard]] const TextLine& noDisplayCause() const { return noDisplayCause_; }
 
  private:
   struct DisplayCloser {
@@ -77,7 +76,6 @@ class X11Host final : public HostLoop {
   unsigned heldKeyCode_ = 0;  // the last key pressed while it is down: its presses after the first are repeats
   bool windowClosed_ = false;
   bool shown_ = false;
-  TextLine noDisplayCause_;
 };
 
 }  // namespace selfshow

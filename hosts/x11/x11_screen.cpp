@@ -18,6 +18,7 @@ namespace {
 constexpr unsigned long kRedMask = 0xFF0000;
 constexpr unsigned long kGreenMask = 0x00FF00;
 constexpr unsigned long kBlueMask = 0x0000FF;
+constexpr long kAddState = 1;     // _NET_WM_STATE's "add"
 constexpr long kToggleState = 2;  // _NET_WM_STATE's "toggle"
 
 bool holdsArgb(const Visual* visual, int depth) {
@@ -27,12 +28,16 @@ bool holdsArgb(const Visual* visual, int depth) {
 
 }  // namespace
 
+bool X11Screen::drawsOn(Display* display) {
+  const int screen = DefaultScreen(display);
+  return holdsArgb(DefaultVisual(display, screen), DefaultDepth(display, screen));
+}
+
 // The window asks the window manager for full screen before it is mapped, so
 // that it shows full screen from its first frame; where no window manager
 // does full screen it stays at its windowed size.
 std::unique_ptr<X11Screen> X11Screen::open(const X11Library& x, Display* display, const char* title) {
   const int screen = DefaultScreen(display);
-  if (!holdsArgb(DefaultVisual(display, screen), DefaultDepth(display, screen))) return nullptr;
   const WindowSize windowed = windowedSize(DisplayWidth(display, screen), DisplayHeight(display, screen));
   const Window window = x.XCreateSimpleWindow(
       display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(windowed.width),
@@ -74,17 +79,31 @@ void X11Screen::resized(int width, int height) {
   band_.assign(static_cast<std::size_t>(scaling_.width()) * kBandRows, 0);
 }
 
-void X11Screen::toggleFullscreen() {
-  XEvent toggle{};
-  toggle.xclient.type = ClientMessage;
-  toggle.xclient.window = window_;
-  toggle.xclient.message_type = stateAtom_;
-  toggle.xclient.format = 32;
-  toggle.xclient.data.l[0] = kToggleState;
-  toggle.xclient.data.l[1] = static_cast<long>(fullscreenAtom_);
-  toggle.xclient.data.l[3] = 1;  // from an ordinary application
+void X11Screen::toggleFullscreen() { changeFullscreen(kToggleState); }
+
+// The state asked for before the map can be lost on the way: a window manager
+// that learns late that a window it managed went erases that one's state,
+// and the server gives its number to the next client's window, as to the
+// show started again at once. Once mapped, the window asks again, as a
+// mapped window asks; a window manager that has it full screen already
+// leaves it so.
+void X11Screen::mapped() {
+  if (mappedBefore_) return;
+  mappedBefore_ = true;
+  changeFullscreen(kAddState);
+}
+
+void X11Screen::changeFullscreen(long action) {
+  XEvent change{};
+  change.xclient.type = ClientMessage;
+  change.xclient.window = window_;
+  change.xclient.message_type = stateAtom_;
+  change.xclient.format = 32;
+  change.xclient.data.l[0] = action;
+  change.xclient.data.l[1] = static_cast<long>(fullscreenAtom_);
+  change.xclient.data.l[3] = 1;  // from an ordinary application
   x_.XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask,
-                &toggle);
+                &change);
 }
 
 // The frame goes through the DAC and is drawn at the rectangle's size a band

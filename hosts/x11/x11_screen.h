@@ -21,7 +21,10 @@ struct X11Library;
 // and sent to the server a band of rows at a time.
 class X11Screen {
  public:
-  // Nothing on a display whose default visual is not 24-bit true colour.
+  // Whether the window can be drawn on `display`: its default visual is
+  // 24-bit true colour.
+  [[nodiscard]] static bool drawsOn(_XDisplay* display);
+  // The window on a display it draws on.
   [[nodiscard]] static std::unique_ptr<X11Screen> open(const X11Library& x, _XDisplay* display, const char* title);
   X11Screen(const X11Screen&) = delete;
   X11Screen& operator=(const X11Screen&) = delete;
@@ -31,6 +34,8 @@ class X11Screen {
   // The window's new size, as the server reports it.
   void resized(int width, int height);
   void toggleFullscreen();
+  // The window is mapped (again).
+  void mapped();
 
   [[nodiscard]] unsigned long window() const { return window_; }
   // The window manager's request to close the window comes with this atom.
@@ -40,6 +45,7 @@ class X11Screen {
   static constexpr int kBandRows = 8;
 
   X11Screen(const X11Library& x, _XDisplay* display, unsigned long window);
+  void changeFullscreen(long action);  // through the window manager: _NET_WM_STATE's add or toggle
 
   const X11Library& x_;
   _XDisplay* display_;
@@ -47,6 +53,7 @@ class X11Screen {
   unsigned long closeAtom_ = 0;
   unsigned long stateAtom_ = 0;
   unsigned long fullscreenAtom_ = 0;
+  bool mappedBefore_ = false;
   int width_ = 0;
   int height_ = 0;
   ScreenGeometry geometry_;

@@ -95,6 +95,29 @@ def desktop_without_sdl(folder):
                    "selfshow: no sound: SDL2 is not installed (libSDL2-2.0.so.0; the package libsdl2-2.0-0 brings it)\n")
 
 
+# The libraries SDL2 draws with GL through: a desktop without Mesa or a GPU's
+# driver has none of them.
+GL_LIBRARIES = ("libGL.so.1", "libOpenGL.so.0", "libEGL.so.1", "libGLESv2.so.2", "libGLESv1_CM.so.1", "libGLES_CM.so.1")
+
+
+def desktop_without_gl(folder):
+    """A desktop where SDL2 loads but no GL does (empty files of their names
+    first on LD_LIBRARY_PATH, as for SDL2 above): the window has SDL's
+    software renderer, and the show says nothing of it."""
+    hidden = os.path.join(folder, "no-gl")
+    os.makedirs(hidden, exist_ok=True)
+    for name in GL_LIBRARIES:
+        open(os.path.join(hidden, name), "wb").close()
+    return Desktop({"LD_LIBRARY_PATH": hidden})
+
+
+def desktop_without_sdl_window(folder):
+    """A desktop where SDL2 loads and starts but makes no window: one asked
+    for in a visual the X server does not have. The show opens its window
+    through libX11 alone, as without SDL2."""
+    return Desktop({"SDL_VIDEO_X11_WINDOW_VISUALID": "0x7fffffff"}, "selfshow: no sound: SDL2 makes no window here\n")
+
+
 class Show:
     """One run of a self-showing file."""
 
@@ -294,6 +317,40 @@ def case_fullscreen_toggle(args, folder):
             expect_exit(show, constants.exit_shown)
 
 
+def case_late_window_manager(args, folder):
+    """A window manager that takes the window only after the full screen asked
+    for before the map is lost (openbox erases the state of a window that has
+    the number of one it managed, when it learns late that that one went, as
+    when the show is started again at once): the picture still comes full
+    screen. SDL's window asks only once it is mapped: there is nothing to lose."""
+    with XServer() as x:
+        window_manager = x.processes[1]
+        window_manager.send_signal(signal.SIGSTOP)
+        try:
+            with Show(x, make_show(args, folder, "late.exe")) as show:
+                def windows():
+                    return subprocess.run(["xdotool", "search", "--name", "^late\\.exe$"], env=x.env,
+                                          capture_output=True, text=True).stdout.split()
+
+                def asked_before_map():
+                    return [window for window in windows() if "_NET_WM_STATE_FULLSCREEN" in subprocess.run(
+                        ["xprop", "-id", window, "_NET_WM_STATE"], env=x.env, capture_output=True, text=True).stdout]
+                poll("the show's window", 10, windows)
+                try:
+                    asking = poll("the window asking for full screen before its map", 2, asked_before_map)
+                except Failure:
+                    asking = []
+                for window in asking:
+                    x.run("xprop", "-id", window, "-remove", "_NET_WM_STATE")
+                window_manager.send_signal(signal.SIGCONT)
+                show.wait_shown(at_once=True)
+                show.focus()
+                x.xdotool("key", "a")
+                expect_exit(show, constants.exit_shown)
+        finally:
+            window_manager.send_signal(signal.SIGCONT)
+
+
 def no_display_env():
     """No X, no Wayland, and no runtime folder (which the Wayland library complains of)."""
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR")}
@@ -309,6 +366,18 @@ def expect_no_vga(command, env, cause):
     line = err[len(NO_VGA):]
     check(line.startswith("selfshow: " + cause) and line.endswith("\n") and line.count("\n") == 1,
           f"the line after the refusal: {line!r}")
+
+
+def case_x11_not_true_colour(args, folder):
+    """SDL2 not installed, and an X display in 16-bit colour, which the X11
+    window does not draw in: passed over before the show as a display that
+    does not answer is (with no terminal: the VGA refusal, and why)."""
+    path = make_show(args, folder, "shallow.exe")
+    with XDesktop(SCREEN_W, SCREEN_H, depth=16) as x:
+        expect_no_vga([path], dict(x.env, **desktop_without_sdl(folder).env),
+                      "SDL2 is not installed (libSDL2-2.0.so.0; the package libsdl2-2.0-0 brings it), and the X "
+                      "display's colours are not 24-bit true colour, which the window draws in, and no terminal to "
+                      "show the picture in\n")
 
 
 def case_cut(args, folder):
@@ -666,21 +735,28 @@ CASES = cases_in(globals())
 CASES.update({name: one_action_case(name, *row) for name, row in ONE_ACTION_CASES.items()})
 
 
-# The cases of what a person sees and types that hold for the window that
-# libX11 alone opens where SDL2 is not installed, run on such a desktop.
-X11_WINDOW_CASES = ("picture", "extended-key", "ctrl-break", "stop", "fullscreen-toggle", "layouts", "one-map",
-                    "display-dies")
+# Desktops other than the usual one, each with the cases of what a person
+# sees and types that hold there: where SDL2 is not installed or makes no
+# window (the window that libX11 alone opens), and where SDL2 has no GL to
+# draw with.
+DESKTOPS = {
+    "x11": (desktop_without_sdl, ("picture", "extended-key", "ctrl-break", "stop", "fullscreen-toggle", "layouts",
+                                  "one-map", "display-dies", "late-window-manager")),
+    "no-sdl-window": (desktop_without_sdl_window, ("picture", "one-map")),
+    "no-gl": (desktop_without_gl, ("picture", "one-map")),
+}
 
 
-def x11_window_case(name):
+def case_on(make_desktop, name):
     def case(args, folder):
         global desktop
-        desktop = desktop_without_sdl(folder)
+        desktop = make_desktop(folder)
         CASES[name](args, folder)
     return case
 
 
-CASES.update({f"x11-{name}": x11_window_case(name) for name in X11_WINDOW_CASES})
+CASES.update({f"{prefix}-{name}": case_on(make_desktop, name)
+              for prefix, (make_desktop, names) in DESKTOPS.items() for name in names})
 
 
 def main():
