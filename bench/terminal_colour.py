@@ -36,17 +36,20 @@ import sys
 import tempfile
 import time
 
+from figure_table import print_table
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 # The block's layout, as the C++ defines it: read from the build's constants
 # file by measure(), before anything uses it.
-BLOCK = PALETTE_BYTES = WIDTH = HEIGHT = 0
+BLOCK = PALETTE_BYTES = WIDTH = HEIGHT = MAX_INTENSITY = 0
 
 
 def load_layout(build):
-    global BLOCK, PALETTE_BYTES, WIDTH, HEIGHT
+    global BLOCK, PALETTE_BYTES, WIDTH, HEIGHT, MAX_INTENSITY
     layout = json.loads((build / "constants/selfshow_constants.json").read_text())
     BLOCK, PALETTE_BYTES = layout["block_size"], layout["palette_bytes"]
     WIDTH, HEIGHT = layout["screen_width"], layout["screen_height"]
+    MAX_INTENSITY = layout["max_intensity"]
 COLUMNS, ROWS = 160, 60  # the pane: a picture of 160×120 dots fills it
 REGIONS = (8, 4)  # dots a side: two periods of the 4×4 dither pattern each way, and one
 TERMINALS = {"256 colours": "xterm-256color", "16 colours": "linux"}
@@ -183,14 +186,14 @@ def many_colours_block():
     colours = palette[:240]
     dac = bytearray()
     for r, g, b in colours + [(i / 15, i / 15, i / 15) for i in range(15)]:
-        dac += bytes(round(c * 63) for c in (r, g, b))
+        dac += bytes(round(c * MAX_INTENSITY) for c in (r, g, b))
     dac += bytes(PALETTE_BYTES - len(dac))
     pixels = bytearray()
     for y in range(HEIGHT):
         for x in range(WIDTH):
             column, row = x * 16 // WIDTH, y * 16 // HEIGHT
             pixels.append(240 + row if column == 15 and row < 15 else (row * 15 + min(column, 14)) % 240)
-    return bytes(dac) + bytes(pixels) + bytes(7) + bytes([0, 0, 0, 0, 0])
+    return bytes(dac) + bytes(pixels) + bytes(BLOCK - len(dac) - len(pixels))  # no fades, no tones, no delay
 
 
 def photograph_block(build, folder):
@@ -204,7 +207,8 @@ def photograph_block(build, folder):
 def reference_dots(block):
     """What each dot of the 160×120 drawing shows of the picture, in 8-bit RGB."""
     dac, pixels = block[:PALETTE_BYTES], block[PALETTE_BYTES:PALETTE_BYTES + WIDTH * HEIGHT]
-    colours = [tuple((dac[3 * i + k] * 255 + 31) // 63 for k in range(3)) for i in range(256)]
+    colours = [tuple((dac[3 * i + k] * 255 + MAX_INTENSITY // 2) // MAX_INTENSITY for k in range(3))
+               for i in range(256)]
     return [[colours[pixels[(y * HEIGHT // (2 * ROWS)) * WIDTH + x * WIDTH // COLUMNS]] for x in range(COLUMNS)]
             for y in range(2 * ROWS)]
 
@@ -275,10 +279,7 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     rows = measure(sys.argv[1], [pathlib.Path(p) for p in sys.argv[2:]] or None)
-    print("| measurement | figure | beside | ratio |")
-    print("|---|---|---|---|")
-    for row in rows:
-        print("| " + " | ".join(row) + " |")
+    print_table(rows)
     return 0
 
 

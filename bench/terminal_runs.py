@@ -30,6 +30,8 @@ import tempfile
 import termios
 import time
 
+from figure_table import print_table
+
 FADE_PASSES = 64
 DEVICE_ATTRIBUTES = b"\x1b[c"
 ANSWER = b"\x1b[?62;22c"  # a VT220-like terminal: no sixel, no kitty
@@ -160,10 +162,7 @@ def measure(build):
 
 def main():
     rows = measure(sys.argv[1] if len(sys.argv) > 1 else "build-bench")
-    print("| measurement | figure | beside | ratio |")
-    print("|---|---|---|---|")
-    for row in rows:
-        print("| " + " | ".join(row) + " |")
+    print_table(rows)
 
 
 if __name__ == "__main__":

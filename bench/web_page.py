@@ -34,7 +34,7 @@ import types
 
 TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests")
 sys.path[:0] = [TESTS, os.path.join(TESTS, "web")]
-from end_to_end import load_constants, make_picture  # noqa: E402
+from end_to_end import load_constants, make_picture, own_file_span  # noqa: E402
 from web_page_test import BROWSERS, RECORDER  # noqa: E402
 
 STEP_DELAY = 16
@@ -84,8 +84,8 @@ window.peerFade = () => new Promise((resolve) => {
 
 
 def own_file_of(page):
-    start = page.index('id="own-file">') + len('id="own-file">')
-    return page[start:page.index("</script>", start)]
+    start, end = own_file_span(page)
+    return page[start:end]
 
 
 def peer_page(constants, own_file):

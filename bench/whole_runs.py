@@ -34,6 +34,7 @@ import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from desktop import Desktop  # noqa: E402
+from figure_table import print_table  # noqa: E402
 
 FADE_PASSES = 64
 
@@ -253,13 +254,6 @@ def measure(build):
         rows.append(("selfshow, stripped release", f"{size:,} bytes", f"limit {block_size:,} bytes",
                      f"{size / block_size:.3f}"))
     return rows
-
-
-def print_table(rows):
-    print("| measurement | figure | beside | ratio |")
-    print("|---|---|---|---|")
-    for row in rows:
-        print("| " + " | ".join(row) + " |")
 
 
 if __name__ == "__main__":

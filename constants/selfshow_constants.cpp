@@ -1,8 +1,8 @@
 // Writes the rules that the C++ defines once (the block's layout, the screen,
-// the program mark, the DOS program's limit, the exit codes) for the build's
-// other languages: CMake, JSON for the Python scripts, and the shell. The
-// build runs it into its own folder, so that a changed rule changes every
-// copy.
+// the program mark, the id of the web page's own-file element, the DOS
+// program's limit, the exit codes) for the build's other languages: CMake,
+// JSON for the Python scripts, and the shell. The build runs it into its own
+// folder, so that a changed rule changes every copy.
 //   selfshow_constants FOLDER   writes selfshow_constants.{cmake,json,sh}
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/web/own_file_text.h"
 #include "picture/picture_block.h"
 #include "platform/program_mark.h"
 #include "platform/services.h"
@@ -62,6 +63,7 @@ std::vector<Constant> constants() {
       // The largest leading part the show stores: the DOS program is held to it.
       number("scratch_area_bytes", kScratchAreaBytes),
       text("program_mark_start", kProgramMarkStart),
+      text("own_file_id", kOwnFileId),
       number("pit_clock_hz", kPitClockHz),
       number("exit_shown", kExitShown),
       number("exit_bad_size", kExitBadSize),

@@ -30,6 +30,7 @@ import time
 
 DOCS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(DOCS, "..", "tests"))
+from end_to_end import end_process, kill_process  # noqa: E402
 from x_desktop import XDesktop, poll  # noqa: E402
 
 PHOTO_PACKAGE = "python3-skimage"
@@ -113,8 +114,7 @@ def end(x, window, process):
     try:
         code = process.wait(20)
     except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
+        kill_process(process)
         raise
     if code != 0:
         raise SystemExit(f"{process.args[0]} ended with exit code {code}")
@@ -152,8 +152,7 @@ def in_a_browser(screen, folder, env):
         window = poll("the browser's window", 30, lambda: (screen.windows("--class", "chromium") or [None])[-1])
         write_png(screen.capture(window), "in-a-browser.png")
     finally:
-        process.terminate()
-        process.wait(20)
+        end_process(process, seconds=20)
 
 
 def the_tool_as_a_page(build, photo, folder):

@@ -1,6 +1,6 @@
 """What the end-to-end scripts of every kind of picture share: the checks, the
-build's constants, the test pictures and their colours, the show's messages,
-and the reading of a recorded tone.
+ending of the processes they start, the build's constants, the test pictures
+and their colours, the show's messages, and the reading of a recorded tone.
 
     from end_to_end import add_picture_arguments, check, constants, make_picture
     add_picture_arguments(parser)   # --constants and --make-test-picture
@@ -19,15 +19,35 @@ import sys
 import tempfile
 import types
 
-from x_desktop import DesktopError
 
-# A failed check and a desktop that cannot be started or read end a case alike.
-Failure = DesktopError
+class Failure(Exception):
+    """A failed check, or a desktop that cannot be started or read: either
+    ends a case."""
 
 
 def check(condition, message):
     if not condition:
         raise Failure(message)
+
+
+def end_process(process, ask=True, seconds=5):
+    """Ends `process` and reaps it: asked to end (SIGTERM) where `ask`, else
+    left to end by itself (a browser after its protocol's close); killed if
+    it has not ended within `seconds`. A process that has ended already is
+    only reaped."""
+    if ask:
+        process.terminate()
+    try:
+        process.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        kill_process(process)
+
+
+def kill_process(process):
+    """Kills `process` where it has not ended, and reaps it."""
+    if process.poll() is None:
+        process.kill()
+    process.wait()
 
 
 # ---- the build's constants and the test pictures
@@ -46,6 +66,14 @@ def load_constants(path):
     with open(path, encoding="utf-8") as f:
         constants.__dict__.update(json.load(f))
     return constants
+
+
+def own_file_span(page):
+    """Where the base64 of a web picture's own file stands in the text of
+    `page`: its start and its end."""
+    start_tag = f'id="{constants.own_file_id}">'
+    start = page.index(start_tag) + len(start_tag)
+    return start, page.index("</script>", start)
 
 
 def make_picture(args, target, program, out, pattern="quadrants", extra=(), **settings):
@@ -236,6 +264,15 @@ def cases_in(namespace):
     return {name[len("case_"):].replace("_", "-"): fn for name, fn in namespace.items() if name.startswith("case_")}
 
 
+def cases_listed(cases):
+    """Whether the script was asked for its cases (`--list`, the build's
+    list, which it then prints)."""
+    if sys.argv[1:] != ["--list"]:
+        return False
+    print(";".join(sorted(cases)))
+    return True
+
+
 def run_program_case(cases, folder_prefix):
     """What a script of cases on one show program does when run:
     `--list` prints the build's list of cases; otherwise
@@ -244,8 +281,7 @@ def run_program_case(cases, folder_prefix):
     its own. A sanitizer build's reports go to files there, as the
     cases read the show's standard error and terminal, and are printed
     when the case fails. Returns the exit code."""
-    if sys.argv[1:] == ["--list"]:
-        print(";".join(sorted(cases)))
+    if cases_listed(cases):
         return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("--selfshow", required=True)

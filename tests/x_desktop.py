@@ -18,9 +18,7 @@ import struct
 import subprocess
 import time
 
-
-class DesktopError(Exception):
-    """The desktop could not be started or read."""
+from end_to_end import Failure, end_process
 
 
 def poll(what, timeout, probe, interval=0.05):
@@ -31,7 +29,7 @@ def poll(what, timeout, probe, interval=0.05):
         if result:
             return result
         if time.monotonic() > deadline:
-            raise DesktopError(f"timed out after {timeout} s waiting for {what}")
+            raise Failure(f"timed out after {timeout} s waiting for {what}")
         time.sleep(interval)
 
 
@@ -46,7 +44,7 @@ class XDesktop:
     def __enter__(self):
         for tool in ("Xvfb", "openbox", "xdotool", "xwd"):
             if shutil.which(tool) is None:
-                raise DesktopError(f"{tool} is missing: run scripts/install-deps.sh")
+                raise Failure(f"{tool} is missing: run scripts/install-deps.sh")
         read_end, write_end = os.pipe()
         try:
             self._start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.width}x{self.height}x{self.depth}",
@@ -65,7 +63,7 @@ class XDesktop:
         try:
             poll("openbox", 15, lambda: subprocess.run(["xdotool", "get_desktop"], env=self.env,
                                                        capture_output=True).returncode == 0)
-        except DesktopError:
+        except Failure:
             self.__exit__(None, None, None)
             raise
         return self
@@ -79,7 +77,7 @@ class XDesktop:
             chunk = os.read(read_end, 16) if ready else b""
             if not chunk:
                 self.__exit__(None, None, None)
-                raise DesktopError("Xvfb did not start")
+                raise Failure("Xvfb did not start")
             number += chunk
         return number.decode().strip()
 
@@ -89,12 +87,7 @@ class XDesktop:
 
     def __exit__(self, *exc):
         for process in reversed(self.processes):
-            process.terminate()
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+            end_process(process)
         self.processes = []
         return False
 
@@ -126,7 +119,7 @@ class XwdImage:
          _unit, _bit_order, _pad, bits_per_pixel, self.bytes_per_line, _class,
          self.red_mask, self.green_mask, self.blue_mask, _bits, _entries, colors) = header[:20]
         if bits_per_pixel not in (24, 32):
-            raise DesktopError(f"xwd gave {bits_per_pixel} bits per pixel")
+            raise Failure(f"xwd gave {bits_per_pixel} bits per pixel")
         self.pixel_bytes = bits_per_pixel // 8
         self.byte_order = "little" if byte_order == 0 else "big"
         self.pixels = data[header_size + 12 * colors:]

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "hosts/shared/key_positions.h"
-
 namespace selfshow {
 
 static_assert(std::count(BrowserModifiers::kNames.begin(), BrowserModifiers::kNames.end(), ' ') + 1 ==
@@ -18,12 +16,6 @@ bool isOneCharacter(std::string_view text) {
 }
 
 }  // namespace
-
-std::string showKeyCodes() {
-  std::string codes = "Pause Cancel";
-  for (const KeyPosition& p : keyPositions()) (codes += ' ') += p.code();
-  return codes;
-}
 
 KeyEvent browserKeyEvent(const BrowserKeyPress& press) {
   const BrowserModifiers& held = press.modifiers;

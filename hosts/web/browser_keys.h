@@ -2,10 +2,10 @@
 
 #include <array>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "hosts/shared/key_event.h"
+#include "hosts/shared/key_positions.h"
 
 namespace selfshow {
 
@@ -44,9 +44,15 @@ struct BrowserKeyPress {
 // event's text is the press's own `key`, and lives as long as it does.
 [[nodiscard]] KeyEvent browserKeyEvent(const BrowserKeyPress& press);
 
-// Every key position that means something to the show, Pause among them, as
-// a list of KeyboardEvent.code names with a space between: the keys the page
-// keeps from the browser while the show runs.
-[[nodiscard]] std::string showKeyCodes();
+// Every key position that means something to the show, Pause among them (and
+// Cancel, its name with Ctrl on some systems), by its KeyboardEvent.code name,
+// each handed to `take` (a NUL follows it): the keys the page keeps from the
+// browser while the show runs.
+template <typename Take>
+void forEachShowKeyCode(Take take) {
+  take(std::string_view("Pause"));
+  take(std::string_view("Cancel"));
+  for (const KeyPosition& p : keyPositions()) take(p.code());
+}
 
 }  // namespace selfshow

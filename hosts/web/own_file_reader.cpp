@@ -1,6 +1,7 @@
 #include "hosts/web/own_file_reader.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace selfshow {
 
@@ -18,11 +19,11 @@ std::size_t OwnFileReader::read(std::span<std::uint8_t> destination) {
         static_cast<std::size_t>(std::min(runEnd - position_, static_cast<std::int64_t>(destination.size() - done)));
     const auto out = destination.subspan(done, count);
     if (position_ < headEnd) {
-      std::copy_n(head.begin() + position_, count, out.begin());
+      std::copy_n(head.begin() + static_cast<std::ptrdiff_t>(position_), count, out.begin());
     } else if (position_ < tailStart) {
       std::fill_n(out.begin(), count, std::uint8_t{0});
     } else {
-      std::copy_n(tail.begin() + (position_ - tailStart), count, out.begin());
+      std::copy_n(tail.begin() + static_cast<std::ptrdiff_t>(position_ - tailStart), count, out.begin());
     }
     done += count;
     position_ += static_cast<std::int64_t>(count);

@@ -6,6 +6,11 @@
 
 namespace selfshow {
 
+// The id of the page's element that holds the text, by which the page's
+// script and veldran both find it. The build writes it into the page's
+// skeleton and script (hosts/web/join_page.cmake).
+inline constexpr std::string_view kOwnFileId = "own-file";
+
 // The rule for the text a web picture carries its own file in, one rule for
 // the page that shows it and for veldran that reads it: base64, with white
 // space (space, tab, line feed, carriage return) anywhere, a last group of

@@ -8,13 +8,25 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <string>
+#include <string_view>
+
+// A call of the page that returns at once. While Asyncify unwinds the show's
+// stack to the browser, or rewinds it, no code of the show runs but the
+// functions the build rewrites for it (the await paths, in
+// hosts/web/CMakeLists.txt); a function on the way to an await that is not
+// among them runs on as the stack unwinds, or runs again as it is rewound,
+// and soon calls the page: the page stops there, saying so, rather than show
+// the show out of order.
+#define PAGE_CALL(type, name, params, ...)                                    \
+  EM_JS(type, name, params, {                                                 \
+    if (Asyncify.state) abort("a call of the page while the show awaits it"); \
+    __VA_ARGS__                                                               \
+  })
 
 // clang-format off
-EM_JS(double, jsNowUs, (), { return selfshowPage.nowUs(); });
+PAGE_CALL(double, jsNowUs, (), { return selfshowPage.nowUs(); });
 EM_ASYNC_JS(void, jsWait, (double ms, int wakeOnInput), { await selfshowPage.wait(ms, wakeOnInput !== 0); });
-EM_JS(int, jsNextKey, (char* code, char* key, int textSize, const char* modifierNames, bool* held), {
+PAGE_CALL(int, jsNextKey, (char* code, char* key, int textSize, const char* modifierNames, bool* held), {
   const press = selfshowPage.nextKey(UTF8ToString(modifierNames).split(" "));
   if (!press) return 0;
   stringToUTF8(press.code, code, textSize);
@@ -22,36 +34,37 @@ EM_JS(int, jsNextKey, (char* code, char* key, int textSize, const char* modifier
   press.held.forEach((down, i) => { HEAPU8[held + i] = down ? 1 : 0; });
   return 1;
 });
-EM_JS(int, jsHasScreen, (), { return selfshowPage.hasScreen() ? 1 : 0; });
-EM_JS(void, jsScreenSize, (std::int32_t* out), {
+PAGE_CALL(int, jsHasScreen, (), { return selfshowPage.hasScreen() ? 1 : 0; });
+PAGE_CALL(void, jsScreenSize, (std::int32_t* out), {
   const [width, height] = selfshowPage.screenSize();
   HEAP32[out >> 2] = width;
   HEAP32[(out >> 2) + 1] = height;
 });
-EM_JS(void, jsSetVideoMode, (int mode), { selfshowPage.setVideoMode(mode); });
-EM_JS(void, jsSetText, (const std::uint32_t* characters, const std::uint8_t* attributes, int columns, int rows,
-                        const std::uint32_t* palette, int colors), {
+PAGE_CALL(void, jsSetVideoMode, (int mode), { selfshowPage.setVideoMode(mode); });
+PAGE_CALL(void, jsSetText, (const std::uint32_t* characters, const std::uint8_t* attributes, int columns, int rows,
+                            const std::uint32_t* palette, int colors), {
   selfshowPage.setText(HEAPU32.subarray(characters >> 2, (characters >> 2) + columns * rows),
                        HEAPU8.subarray(attributes, attributes + columns * rows), columns, rows,
                        HEAPU32.subarray(palette >> 2, (palette >> 2) + colors));
 });
-EM_JS(void, jsPresentPicture, (const std::uint32_t* rgba, int pictureWidth, int pictureHeight, int x, int y,
-                               int width, int height), {
+PAGE_CALL(void, jsPresentPicture, (const std::uint32_t* rgba, int pictureWidth, int pictureHeight, int x, int y,
+                                   int width, int height), {
   selfshowPage.presentPicture(HEAPU8.subarray(rgba, rgba + pictureWidth * pictureHeight * 4), pictureWidth,
                               pictureHeight, x, y, width, height);
 });
-EM_JS(void, jsPresentText, (int x, int y, int width, int height), { selfshowPage.presentText(x, y, width, height); });
-EM_ASYNC_JS(int, jsStartShow, (int tones, const char* showKeyCodes), {
-  return await selfshowPage.startShow(tones !== 0, UTF8ToString(showKeyCodes));
+PAGE_CALL(void, jsPresentText, (int x, int y, int width, int height), {
+  selfshowPage.presentText(x, y, width, height);
 });
-EM_JS(void, jsPlaySamples, (const float* samples, int count), {
+PAGE_CALL(void, jsKeepShowKey, (const char* code), { selfshowPage.keepShowKey(UTF8ToString(code)); });
+EM_ASYNC_JS(int, jsStartShow, (int tones), { return await selfshowPage.startShow(tones !== 0); });
+PAGE_CALL(void, jsPlaySamples, (const float* samples, int count), {
   selfshowPage.playSamples(HEAPF32.slice(samples >> 2, (samples >> 2) + count));
 });
 EM_ASYNC_JS(int, jsOwnFileTextLength, (), { return (await selfshowPage.ownFileText()).length; });
-EM_JS(void, jsCopyOwnFileText, (int offset, char* out, int count), {
+PAGE_CALL(void, jsCopyOwnFileText, (int offset, char* out, int count), {
   selfshowPage.copyOwnFileText(offset, HEAPU8.subarray(out, out + count));
 });
-EM_JS(void, jsRunEnded, (int exitCode), { selfshowPage.runEnded(exitCode); });
+PAGE_CALL(void, jsRunEnded, (int exitCode), { selfshowPage.runEnded(exitCode); });
 EM_ASYNC_JS(void, jsAwaitShowAgain, (), { await selfshowPage.awaitShowAgain(); });
 // clang-format on
 
@@ -103,7 +116,10 @@ void presentPicture(std::span<const std::uint32_t> rgba, int pictureWidth, int x
 
 void presentText(int x, int y, int width, int height) { jsPresentText(x, y, width, height); }
 
-int startShow(bool tones) { return jsStartShow(tones ? 1 : 0, showKeyCodes().c_str()); }
+int startShow(bool tones) {
+  forEachShowKeyCode([](std::string_view code) { jsKeepShowKey(code.data()); });
+  return jsStartShow(tones ? 1 : 0);
+}
 
 void playSamples(std::span<const float> samples) { jsPlaySamples(samples.data(), static_cast<int>(samples.size())); }
 

@@ -26,8 +26,8 @@ import wave
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from end_to_end import (BAD_SIZE_MESSAGE, HIGHEST_LEVEL, QUADRANT_DAC, QUADRANT_TEXT_DAC, Failure,  # noqa: E402
-                        add_picture_arguments, check, constants, cut_copies, load_constants, make_picture, pitch,
-                        rising_crossings, sounded_hz)
+                        add_picture_arguments, cases_listed, check, constants, cut_copies, end_process,
+                        load_constants, make_picture, pitch, rising_crossings, sounded_hz)
 from x_desktop import XDesktop, XwdImage, poll  # noqa: E402
 
 QUADRANT_AT = {"top left": (80, 50), "top right": (240, 50), "bottom left": (80, 150), "bottom right": (240, 150)}
@@ -102,12 +102,7 @@ pcspeaker=true
         return self
 
     def __exit__(self, *exc):
-        self.process.terminate()
-        try:
-            self.process.wait(5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        end_process(self.process)
 
     def _find_window(self):
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "dosbox"], env=self.x.env,
@@ -577,6 +572,8 @@ CASES = {
 
 
 def main():
+    if cases_listed(CASES):
+        return 0
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True, help="selfshow.exe")
     parser.add_argument("--target", default="dos", help="the program's kind: dos, or windows for a Windows program "

@@ -24,9 +24,9 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from end_to_end import (BAD_SIZE_MESSAGE, CUT_PICTURE_NOTE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure,  # noqa: E402
-                        cases_in, check, check_sweeps, constants, cut_copies, make_picture, run_program_case, shown,
-                        without_sdl)
-from x_desktop import DesktopError, XDesktop, poll  # noqa: E402
+                        cases_in, check, check_sweeps, constants, cut_copies, kill_process, make_picture,
+                        run_program_case, shown, without_sdl)
+from x_desktop import XDesktop, poll  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 720
 # The picture at 4:3 on that screen: 960×720, centred.
@@ -165,8 +165,7 @@ class Show:
         try:
             code = self.process.wait(timeout)
         except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+            kill_process(self.process)
             raise Failure(f"the show did not end within {timeout} s")
         with open(self.stderr_path, encoding="utf-8", errors="replace") as err:
             return code, err.read()
@@ -179,9 +178,7 @@ class Show:
         return False
 
     def kill(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
+        kill_process(self.process)
         if self.terminal:
             for fd in self.terminal:
                 os.close(fd)
@@ -371,7 +368,7 @@ def case_late_window_manager(args, folder):
                 poll("the show's window", 10, windows)
                 try:
                     asking = poll("the window asking for full screen before its map", 2, asked_before_map)
-                except DesktopError:
+                except Failure:
                     asking = []
                 for window in asking:
                     x.run("xprop", "-id", window, "-remove", "_NET_WM_STATE")
@@ -546,9 +543,7 @@ def case_broken_pipe(args, folder):
                 process.send_signal(signal.SIGINT)
                 code = process.wait(10)
             finally:
-                if process.poll() is None:
-                    process.kill()
-                    process.wait()
+                kill_process(process)
             check(code == constants.exit_break, f"exit code {code}")
             check(termios.tcgetattr(slave)[3] & termios.ECHOCTL, "the terminal's control-character echo is still off")
         finally:
@@ -631,9 +626,7 @@ def case_break_during_message(args, folder):
             out += chunk
         code = process.wait(10)
     finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
+        kill_process(process)
         os.close(read_end)
     err = out[filler:].decode("utf-8", errors="replace")
     check(code == constants.exit_break, f"exit code {code}; stderr: {err!r}")
@@ -679,9 +672,7 @@ def case_closed_streams(args, folder):
                     process.send_signal(signal.SIGTERM)
                 code = process.wait(10)
             finally:
-                if process.poll() is None:
-                    process.kill()
-                    process.wait()
+                kill_process(process)
             expected = constants.exit_shown if ending == "key" else constants.exit_break
             check(code == expected, f"{ending}: exit code {code}")
 
@@ -725,9 +716,7 @@ def case_display_failure(args, folder):
                 x.xdotool("key", "a")
             code = process.wait(10)
         finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
+            kill_process(process)
         with open(path + ".stderr", encoding="utf-8", errors="replace") as err:
             text = err.read()
         check(code == constants.exit_shown or (code == constants.exit_no_vga and text == NO_VGA),

@@ -27,8 +27,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from end_to_end import (BAD_SIZE_MESSAGE, CUT_PICTURE_NOTE, NO_VGA_MESSAGE, QUADRANT_DAC, Failure,  # noqa: E402
-                        cases_in, check, constants, cut_copies, make_picture, run_program_case, shown,
-                        without_sdl)
+                        cases_in, check, constants, cut_copies, kill_process, make_picture, run_program_case,
+                        shown, without_sdl)
 from x_desktop import XDesktop, poll  # noqa: E402
 
 COLOURS = {name: tuple(map(shown, dac)) for name, dac in QUADRANT_DAC.items()}
@@ -609,8 +609,7 @@ def terminal_case(args, folder, command, env, tolerance, aspect_px=None):
                 code = int(f.read())
             check(code == constants.exit_shown, f"exit code {code}")
         finally:
-            process.kill()
-            process.wait()
+            kill_process(process)
 
 
 def case_xterm_sixel(args, folder):

@@ -30,6 +30,7 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "terminal"))
 from chromium import Chromium  # noqa: E402
 from end_to_end import cases_in, check, constants, load_constants  # noqa: E402
+from end_to_end import shown as rgb8  # noqa: E402
 from firefox import Firefox  # noqa: E402
 
 # The kinds every build of the page carries; a build with the ARM cross
@@ -168,6 +169,15 @@ def made_as_page(case, page, image, kind, *options):
     return case.make(image, kind, *options, name=page.evaluate(f"veldranPage.fileNameOf('{kind}')"))
 
 
+def check_made_as_veldran_makes(case, page, images):
+    """Gives the page each of `images` in turn: its DOS picture of each is the
+    very bytes veldran make writes from it."""
+    for image in images:
+        take(page, image)
+        check(picture_from_page(page, "dos") == made_as_page(case, page, image, "dos"),
+              f"the picture of {os.path.basename(image)} differs from veldran make's")
+
+
 def picture_from_page(page, kind):
     """The picture of `kind` as the page's download holds it."""
     data = page.evaluate(f"(() => {{ const b = veldranPage.pictureOf('{kind}'); let s = '';"
@@ -208,8 +218,9 @@ def block_of(picture):
 def shown_rgb(block):
     """The 320×200 picture as the display shows it: each pixel's palette
     entry, its 6-bit levels at 8 bits."""
-    palette = block[:768]
-    return [round((palette[3 * p + c] & 63) * 255 / 63) for p in block[768:768 + 64000] for c in range(3)]
+    palette = block[constants.palette_offset:constants.palette_offset + constants.palette_bytes]
+    pixels = block[constants.pixels_offset:constants.pixels_offset + constants.pixel_bytes]
+    return [rgb8(palette[3 * p + c] & constants.max_intensity) for p in pixels for c in range(3)]
 
 
 def psnr(a, b):
@@ -362,9 +373,7 @@ def case_show_in_place(case):
         wait_quadrants_on_screen(page, "the show in place")
         page.evaluate("document.getElementById('stop-show').click()")
         check(page.evaluate("document.getElementById('stage').hidden"), "the show stays over the page")
-        take(page, write_photo(case.path("photo.png"), 320, 240))
-        check(picture_from_page(page, "dos") == made_as_page(case, page, case.path("photo.png"), "dos"),
-              "the picture after the show differs from veldran make's")
+        check_made_as_veldran_makes(case, page, [write_photo(case.path("photo.png"), 320, 240)])
 
 
 def case_phone(case):
@@ -444,11 +453,7 @@ def case_own_decoders(case):
               convert(photo, case.path("photo.ppm")), convert(photo, case.path("photo.bmp"), "-type", "TrueColor"),
               write_qoi(case.path("photo.qoi"), width, height, photo_rows(width, height))]
     with case.browser() as browser:
-        page = case.open(browser)
-        for image in images:
-            take(page, image)
-            check(picture_from_page(page, "dos") == made_as_page(case, page, image, "dos"),
-                  f"the picture of {os.path.basename(image)} differs from veldran make's")
+        check_made_as_veldran_makes(case, case.open(browser), images)
 
 
 def case_transparency(case):
@@ -462,10 +467,7 @@ def case_transparency(case):
     with open(image, "wb") as f:
         f.write(png_bytes(width, height, rows, alpha=True))
     with case.browser() as browser:
-        page = case.open(browser)
-        take(page, image)
-        check(picture_from_page(page, "dos") == made_as_page(case, page, image, "dos"),
-              "the picture of a partly transparent PNG differs from veldran make's")
+        check_made_as_veldran_makes(case, case.open(browser), [image])
 
 
 def case_vga_art(case):
@@ -475,11 +477,7 @@ def case_vga_art(case):
     images = [convert(photo, case.path("art.png"), "-colors", "200", prefix="PNG8:"),
               convert(photo, case.path("art.gif"), "-colors", "100")]
     with case.browser() as browser:
-        page = case.open(browser)
-        for image in images:
-            take(page, image)
-            check(picture_from_page(page, "dos") == made_as_page(case, page, image, "dos"),
-                  f"the picture of {os.path.basename(image)} differs from veldran make's")
+        check_made_as_veldran_makes(case, case.open(browser), images)
 
 
 def turned_jpeg(path, orientation):

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace selfshow {
 namespace {
 
@@ -55,7 +57,8 @@ TEST(BrowserKeys, CtrlPauseIsCtrlBreakAndKeysThePcLacksMeanNothing) {
 }
 
 TEST(BrowserKeys, ThePageKeepsFromTheBrowserEveryKeyThatMeansSomething) {
-  const std::string codes = " " + showKeyCodes() + " ";
+  std::string codes = " ";
+  forEachShowKeyCode([&codes](std::string_view code) { (codes += code) += ' '; });
   for (const char* code : {"Pause", "KeyA", "F1", "ArrowUp", "NumpadEnter", "Escape"})
     EXPECT_NE(codes.find(std::string(" ") + code + " "), std::string::npos) << code;
 }

@@ -5,10 +5,11 @@ of the with block."""
 
 import json
 import shutil
-import subprocess
 import time
 
 import websocket
+
+from end_to_end import end_process
 
 
 class BrowserSession:
@@ -59,16 +60,9 @@ class BrowserSession:
         """Ends the browser's process (or its driver's) and reaps it: asked to
         end (SIGTERM) where `ask`, else left to end after the protocol's
         close; killed if it has not ended within close_wait_seconds."""
-        if self._process is None:
-            return
-        if ask:
-            self._process.terminate()
-        try:
-            self._process.wait(timeout=self.close_wait_seconds)
-        except subprocess.TimeoutExpired:
-            self._process.kill()
-            self._process.wait()
-        self._process = None
+        if self._process is not None:
+            end_process(self._process, ask, self.close_wait_seconds)
+            self._process = None
 
     def _receive(self, timeout):
         self._socket.settimeout(timeout)

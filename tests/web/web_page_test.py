@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from chromium import Chromium  # noqa: E402
 from end_to_end import (BAD_SIZE_MESSAGE, CUT_PICTURE_NOTE, NO_VGA_MESSAGE, STRIPES_LOWER, STRIPES_UPPER,  # noqa: E402
-                        add_picture_arguments, bursts, check, constants, load_constants, make_picture,
+                        add_picture_arguments, bursts, check, constants, load_constants, make_picture, own_file_span,
                         rising_crossings, sounded_hz)
 from end_to_end import shown as rgb8  # noqa: E402
 from x_desktop import poll  # noqa: E402
@@ -354,8 +354,7 @@ def case_damaged(case):
     (a browser that wants a gesture first would show its prompt). A file cut
     short says so in one line more."""
     good = open(case.picture("good", fadeInFlag=1, toneInFlag=1)).read()
-    start = good.index('id="own-file">') + len('id="own-file">')
-    end = good.index("</script>", start)
+    start, end = own_file_span(good)
     element = good.rindex("<script", 0, start)
     head = good.index("<head>") + len("<head>")
     damages = {
@@ -381,8 +380,8 @@ def case_cut(case):
     one byte past the program's mark, with half of its block, and one byte
     short of whole: refused with the line for its receiver, nothing shown."""
     good = open(case.picture("good")).read()
-    start = good.index('id="own-file">') + len('id="own-file">')
-    own_bytes = len(base64.b64decode(good[start:good.index("</script>", start)]))
+    start, end = own_file_span(good)
+    own_bytes = len(base64.b64decode(good[start:end]))
     mark_bytes = own_bytes - constants.block_size
     for length in (mark_bytes + 1, mark_bytes + constants.block_size // 2, own_bytes - 1):
         # The base64 characters that give `length` bytes: four for each three, and two or three for the rest.

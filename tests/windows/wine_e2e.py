@@ -29,7 +29,8 @@ import wave
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from end_to_end import (BAD_SIZE_MESSAGE, CUT_PICTURE_NOTE, QUADRANT_DAC, Failure, add_picture_arguments,  # noqa: E402
-                        check, check_sweeps, constants, cut_copies, load_constants, make_picture, shown)
+                        cases_listed, check, check_sweeps, constants, cut_copies, kill_process, load_constants,
+                        make_picture, shown)
 from x_desktop import XDesktop, poll  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 720
@@ -91,9 +92,7 @@ class Show:
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
     def kill(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
+        kill_process(self.process)
 
     def __enter__(self):
         return self
@@ -161,9 +160,7 @@ def case_bare_double_clicked(args, folder, x):
         x.xdotool("key", "Return")
         code = process.wait(20)
     finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
+        kill_process(process)
     check(code == constants.exit_bad_size, f"exit code {code}, expected {constants.exit_bad_size}")
 
 
@@ -303,9 +300,8 @@ def pulse_server(folder):
         yield {"PULSE_SERVER": env["PULSE_SERVER"]}, captured
     finally:
         for process in (capture, server):
-            if process and process.poll() is None:
-                process.kill()
-                process.wait()
+            if process:
+                kill_process(process)
 
 
 def case_heard(args, folder, x):
@@ -336,8 +332,7 @@ def make_prefix(args):
 
 
 def main():
-    if sys.argv[1:] == ["--list"]:  # the build's list of cases
-        print(";".join(sorted(CASES)))
+    if cases_listed(CASES):
         return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("--wine", required=True)

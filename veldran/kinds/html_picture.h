@@ -12,10 +12,9 @@ namespace selfshow::veldran {
 
 // An HTML picture is the web page template (selfshow.html) with the file that
 // its show reads as its own inside it, base64, the text of the one script
-// element whose id is this, wherever it stands among its attributes (the
-// page's script finds it by its id). The template's is empty: the bare page,
-// like a bare show program, shows the bad-size message.
-inline constexpr std::string_view kOwnFileId = "own-file";
+// element whose id is kOwnFileId, wherever it stands among its attributes
+// (the page's script finds it by its id). The template's is empty: the bare
+// page, like a bare show program, shows the bad-size message.
 
 // What else veldran puts in the page, each between its markers in the
 // template: the picture's name as its title, and the picture as a still (a

@@ -275,7 +275,7 @@ function applyShowSettings() {
 function paint() {
   const shown = call("shown_pixels");
   const context = $("shown").getContext("2d");
-  const image = context.createImageData(320, 200);
+  const image = context.createImageData(facts.screen[0], facts.screen[1]);
   image.data.set(heap().subarray(shown, shown + image.data.length));
   context.putImageData(image, 0, 0);
 }

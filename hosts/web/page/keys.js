@@ -3,7 +3,7 @@
 // press of a pointer is Enter, through the same queue.
 const keys = [];
 const pointerKey = { code: "Enter", key: "Enter", getModifierState: () => false };
-let showKeys = new Set();  // the positions the show takes, from the show
+const showKeys = new Set();  // the positions the show takes, from the show
 
 document.addEventListener("keydown", (event) => {
   keyboardSeen = true;
@@ -37,8 +37,8 @@ document.addEventListener("keyup", (event) => {
   if (event.code === swallowedKey) swallowedKey = null;
 });
 
-function takeShowKeys(codes) {
-  showKeys = new Set(codes.split(" "));
+function keepShowKey(code) {
+  showKeys.add(code);
 }
 
 // The oldest press, or null; its modifiers by the names the show asks for.

@@ -12,7 +12,7 @@ let ownText = null;  // as UTF-8 bytes: anything but ASCII is no base64 either
 // text, so the show finds no picture in its file.
 async function ownFileText() {
   await documentRead;
-  const elements = document.querySelectorAll("#own-file");
+  const elements = document.querySelectorAll("#@SELFSHOW_OWN_FILE_ID@");
   ownText ??= new TextEncoder().encode(elements.length === 1 ? elements[0].textContent : "");
   return ownText;
 }

@@ -1,6 +1,5 @@
 // ---- The run's start and end.
-async function startShow(tones, showKeyCodes) {
-  takeShowKeys(showKeyCodes);
+async function startShow(tones) {
   const sampleRate = await startAudio(tones);
   showStarts();
   return sampleRate;
@@ -29,7 +28,7 @@ function failed(what) {
 }
 
 return {
-  status, nowUs: () => nowMs() * 1000, wait, startShow, playSamples, nextKey, hasScreen, screenSize, setVideoMode,
+  status, nowUs: () => nowMs() * 1000, wait, keepShowKey, startShow, playSamples, nextKey, hasScreen, screenSize, setVideoMode,
   setText, presentPicture, presentText, ownFileText, copyOwnFileText, runEnded, awaitShowAgain, failed,
   startRuntime, instantiateProgram, textScreen: () => text.lines.slice(),
 };
