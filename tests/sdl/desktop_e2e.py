@@ -317,6 +317,36 @@ def case_fullscreen_toggle(args, folder):
             expect_exit(show, constants.exit_shown)
 
 
+def stop_window_manager(x):
+    """Stops openbox where it is idle, and returns it: once it has managed a
+    window (xev's) and let it go, as stopped while it starts it may never map
+    the next, and outside a grab of the server, which would stop every other
+    client with it."""
+    window_manager = x.processes[1]
+
+    def managed():
+        return subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST"], env=x.env, capture_output=True, text=True,
+                              timeout=10).stdout.count("0x")
+    probe = subprocess.Popen(["xev"], env=x.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        poll("openbox managing a window", 10, managed)
+    finally:
+        probe.kill()
+        probe.wait()
+    poll("openbox letting the window go", 10, lambda: managed() == 0)
+
+    def stopped_outside_a_grab():
+        window_manager.send_signal(signal.SIGSTOP)
+        try:
+            subprocess.run(["xprop", "-root", "_NET_CURRENT_DESKTOP"], env=x.env, capture_output=True, timeout=2)
+            return True
+        except subprocess.TimeoutExpired:
+            window_manager.send_signal(signal.SIGCONT)
+            return False
+    poll("openbox stopped outside a grab of the server", 20, stopped_outside_a_grab)
+    return window_manager
+
+
 def case_late_window_manager(args, folder):
     """A window manager that takes the window only after the full screen asked
     for before the map is lost (openbox erases the state of a window that has
@@ -324,17 +354,17 @@ def case_late_window_manager(args, folder):
     when the show is started again at once): the picture still comes full
     screen. SDL's window asks only once it is mapped: there is nothing to lose."""
     with XServer() as x:
-        window_manager = x.processes[1]
-        window_manager.send_signal(signal.SIGSTOP)
+        window_manager = stop_window_manager(x)
         try:
             with Show(x, make_show(args, folder, "late.exe")) as show:
                 def windows():
                     return subprocess.run(["xdotool", "search", "--name", "^late\\.exe$"], env=x.env,
-                                          capture_output=True, text=True).stdout.split()
+                                          capture_output=True, text=True, timeout=10).stdout.split()
 
                 def asked_before_map():
                     return [window for window in windows() if "_NET_WM_STATE_FULLSCREEN" in subprocess.run(
-                        ["xprop", "-id", window, "_NET_WM_STATE"], env=x.env, capture_output=True, text=True).stdout]
+                        ["xprop", "-id", window, "_NET_WM_STATE"], env=x.env, capture_output=True, text=True,
+                        timeout=10).stdout]
                 poll("the show's window", 10, windows)
                 try:
                     asking = poll("the window asking for full screen before its map", 2, asked_before_map)
