@@ -562,6 +562,19 @@ AudioBufferSourceNode.prototype.start = function (...rest) { window.recorded.buf
         check(ended["exitCode"] == constants.exit_shown and ended["failure"] is None, f"after the key: {ended}")
 
 
+def case_no_from_base64(case):
+    """A browser without Uint8Array.fromBase64 (Chrome before 140, Safari
+    before 18.2, Firefox before 133): the page reads the show's parts through
+    atob, and the show runs as anywhere."""
+    path = case.picture("older", fadeInFlag=1, stepDelay=5)
+    with case.browser() as browser:
+        page = case.open(browser, path, before_load="delete Uint8Array.fromBase64;")
+        wait_key_wait(page)
+        page.key("KeyA", "a", 65, text="a")
+        ended = wait_ended(page)
+        check(ended["exitCode"] == constants.exit_shown and ended["failure"] is None, f"after the key: {ended}")
+
+
 def case_still(case):
     """Where no script runs, the page shows its still: the picture at 4:3 in
     its colours (at the display's levels), crisp, with a line of text under
@@ -709,6 +722,7 @@ CASES = {
     "click-is-a-key": case_click_is_a_key,
     "phone": case_phone,
     "no-audio-worklet": case_no_audio_worklet,
+    "no-from-base64": case_no_from_base64,
     "still": case_still,
 }
 
