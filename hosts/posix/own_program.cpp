@@ -6,7 +6,7 @@
 #include <array>
 #include <span>
 
-#include "hosts/shared/executable_length.h"
+#include "platform/executable_length.h"
 
 // The linker's name for the ELF header at the start of the first loaded
 // segment.

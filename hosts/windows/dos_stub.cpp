@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "hosts/shared/executable_length.h"
+#include "platform/executable_length.h"
 
 namespace selfshow {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "hosts/shared/executable_length.h"
 #include "hosts/windows/key_meaning.h"
 #include "platform/emulated/pc.h"
+#include "platform/executable_length.h"
 #include "platform/services.h"
 
 namespace selfshow {

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 
-#include "hosts/shared/executable_length.h"
 #include "platform/dos/machine.h"
 #include "platform/dos/real_mode.h"
+#include "platform/executable_length.h"
 #include "platform/machine_contract.h"
 #include "platform/services.h"
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <span>
 
-#include "hosts/shared/executable_length.h"
+#include "platform/executable_length.h"
 
 namespace {
 

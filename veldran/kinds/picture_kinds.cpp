@@ -2,7 +2,7 @@
 // of an OUT whose extension names none.
 //
 // A new kind is: its entry here; the length of its program by its own
-// header, in hosts/shared/executable_length.h, if its container is new (its
+// header, in platform/executable_length.h, if its container is new (its
 // wrapping, if its block is not appended); and its program's declaration,
 // under the same name and file name, in entries/programs.cmake, which links
 // it beside veldran and installs it in lib/selfshow/ (the table does not
@@ -13,7 +13,7 @@
 #include <array>
 
 #include "entries/declared_programs.h"
-#include "hosts/shared/executable_length.h"
+#include "platform/executable_length.h"
 #include "veldran/core/case_folding.h"
 #include "veldran/kinds/appended_block.h"
 #include "veldran/kinds/html_picture.h"
